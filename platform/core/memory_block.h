@@ -1,0 +1,44 @@
+#pragma once
+// A movable block of bytes handed out by handle: the owner keeps the block, users lock it to
+// reach its bytes and unlock it again. A block of size 0 has no bytes and cannot be locked.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace varnell {
+
+class MemoryBlock {
+public:
+    MemoryBlock() = default;
+    MemoryBlock(const MemoryBlock&) = delete;
+    MemoryBlock& operator=(const MemoryBlock&) = delete;
+
+    // A zero-filled block of the size, or null when the memory cannot be had.
+    static std::unique_ptr<MemoryBlock> create(size_t size) noexcept;
+
+    size_t size() const { return size_; }
+    // The bytes of the block, or null for a block of size 0. Every lock is paired with unlock.
+    uint8_t* lock() noexcept;
+    void unlock() noexcept;
+    int lockCount() const { return locks_; }
+    // Direct access for the owner, without lock bookkeeping.
+    uint8_t* data() { return bytes_.get(); }
+    const uint8_t* data() const { return bytes_.get(); }
+
+    // Changes the size, keeping the leading bytes and zero-filling new ones; false (and the
+    // block unchanged) when the memory cannot be had.
+    bool resize(size_t size) noexcept;
+    // A copy of the block, or null when the memory cannot be had.
+    std::unique_ptr<MemoryBlock> clone() const noexcept;
+
+private:
+    std::unique_ptr<uint8_t[]> bytes_;
+    size_t size_ = 0;
+    int locks_ = 0;
+};
+
+// The handle of a block as it crosses library boundaries.
+using BlockHandle = MemoryBlock*;
+
+} // namespace varnell

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, running and testing Varnell needs.
+# Packages already present are left alone; nothing is fetched from anywhere but apt.
+set -euo pipefail
+
+packages=(
+    cmake ninja-build g++ pkg-config file
+    googletest libgtest-dev libgmock-dev libbenchmark-dev
+    qt6-base-dev qt6-base-dev-tools libqt6svg6-dev
+    libjpeg62-turbo-dev libpng-dev libtiff-dev zlib1g-dev
+    libsane-dev sane-utils libsane1
+    xvfb xauth xdg-utils imagemagick poppler-utils
+    dpkg-dev fakeroot
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
