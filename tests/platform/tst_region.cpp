@@ -61,7 +61,7 @@ TEST(Region, PolygonByWindingRule) {
     const std::vector<PointF> star = {{5, 0}, {8, 10}, {0, 4}, {10, 4}, {2, 10}};
     const Region r = Region::fromPolygon(star);
     EXPECT_TRUE(r.contains(5, 5));
-    EXPECT_TRUE(r.contains(5, 1));
+    EXPECT_TRUE(r.contains(4, 2)); // the top point, centre (4.5, 2.5)
     EXPECT_FALSE(r.contains(0, 9));
     // A triangle with pixel centres tested exactly.
     const std::vector<PointF> tri = {{0, 0}, {4, 0}, {0, 4}};
