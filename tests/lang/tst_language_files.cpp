@@ -1,8 +1,10 @@
 #include "app/lang/language_files.h"
+#include "app/lang/language_texts.h"
 #include "tests/lang/qt_print.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -79,4 +81,31 @@ TEST(LanguageFiles, DefaultLanguageFileExistsInTheShippedData) {
     EXPECT_EQ(ChooseLanguageFile(folder, std::nullopt), folder + "/Language/Russian.ini");
     EXPECT_TRUE(QFile::exists(folder + "/Language/Russian.ini"));
     EXPECT_TRUE(QFile::exists(folder + "/Language/English.ini"));
+}
+
+TEST(LanguageFiles, ShippedLanguagesHaveTheSameTextsAndPlaceholders) {
+    const QString folder = QStringLiteral(VARNELL_SOURCE_DIR) + "/data/Language/";
+    TLanguage english;
+    ASSERT_TRUE(english.LoadFromFile(folder + "English.ini"));
+    ASSERT_GE(english.TextCount(english.IndexOfSection("Common")), 83);
+    const QRegularExpression placeholder("%[0-9:.-]*[a-z]");
+    for (const char* other : {"Russian.ini"}) {
+        TLanguage translation;
+        ASSERT_TRUE(translation.LoadFromFile(folder + other));
+        ASSERT_EQ(translation.SectionCount(), english.SectionCount()) << other;
+        for (int s = 0; s < english.SectionCount(); ++s) {
+            const QString section = english.SectionName(s);
+            const int t = translation.IndexOfSection(section);
+            ASSERT_EQ(translation.TextCount(t), english.TextCount(s))
+                << other << " " << section.toStdString();
+            for (int i = 0; i < english.TextCount(s); ++i) {
+                QStringList expected, found;
+                for (const auto& m : placeholder.globalMatch(english.GetStringByIndex(s, i)))
+                    expected.append(m.captured());
+                for (const auto& m : placeholder.globalMatch(translation.GetStringByIndex(t, i)))
+                    found.append(m.captured());
+                EXPECT_EQ(found, expected) << other << " " << section.toStdString() << " " << i;
+            }
+        }
+    }
 }
