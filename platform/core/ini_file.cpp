@@ -22,6 +22,13 @@ char lowerAscii(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+// A value enclosed in one pair of equal quotes, without them.
+std::string_view unquoted(std::string_view s) {
+    if (s.size() >= 2 && (s.front() == '"' || s.front() == '\'') && s.back() == s.front())
+        return s.substr(1, s.size() - 2);
+    return s;
+}
+
 } // namespace
 
 bool IniFile::sameName(std::string_view a, std::string_view b) {
@@ -60,7 +67,7 @@ IniFile IniFile::fromText(std::string_view text) {
             current->entries.push_back(Entry{std::string(line), {}});
         else
             current->entries.push_back(Entry{std::string(trimmed(line.substr(0, eq))),
-                                             std::string(trimmed(line.substr(eq + 1)))});
+                                             std::string(unquoted(trimmed(line.substr(eq + 1))))});
     }
     return ini;
 }

@@ -3,7 +3,9 @@
 // the entries. Sections and keys are kept in file order, because language texts are found by
 // their position in a section. Names are compared without regard to ASCII letter case; when a
 // section or key name occurs twice, lookups by name find the first one. Names and values are
-// trimmed of surrounding blanks; a value is the rest of its line after the first "=".
+// trimmed of surrounding blanks; a value is the rest of its line after the first "=". A value
+// enclosed in a pair of double or single quotes loses them, as the platform's ini functions do,
+// so that a text can keep blanks at its ends.
 //
 // Blank lines and lines starting with ";" are skipped. A line without "=" inside a section is
 // a key with an empty value (it still takes a position). Lines before the first section belong
