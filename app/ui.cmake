@@ -8,7 +8,6 @@ add_library(varnell_ui STATIC
     image/picture_kit_standin.cpp
     image/picture_preview.cpp
     lang/form_translator.cpp
-    lang/language_standin.cpp
     lang/message_functions.cpp
     lang/tip_box.cpp
     shell/dialog_seam.cpp

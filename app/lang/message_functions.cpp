@@ -37,28 +37,4 @@ MessageAnswer MessageFunctions::AskYesNoCancel(const QString& text) const {
     return seam_.message(owner_, request);
 }
 
-QString formatText(const QString& format, const QStringList& arguments) {
-    QString out;
-    int next = 0;
-    for (int i = 0; i < format.size(); ++i) {
-        const QChar c = format.at(i);
-        if (c != QLatin1Char('%') || i + 1 >= format.size()) {
-            out += c;
-            continue;
-        }
-        const QChar kind = format.at(i + 1);
-        if (kind == QLatin1Char('%')) {
-            out += QLatin1Char('%');
-            ++i;
-        } else if ((kind == QLatin1Char('s') || kind == QLatin1Char('d')) &&
-                   next < arguments.size()) {
-            out += arguments.at(next++);
-            ++i;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 } // namespace varnell

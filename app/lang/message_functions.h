@@ -3,6 +3,7 @@
 // box captioned from "Common" texts 35, 36, 37, and a Yes/No question captioned with the
 // product name. They go through the dialog seam, so that tests can answer them.
 
+#include "app/lang/format_text.h"
 #include "app/shell/dialog_seam.h"
 
 #include <QString>
@@ -41,9 +42,5 @@ private:
     const TextSource& texts_;
     QWidget* owner_;
 };
-
-// A text with "%s" and "%d" style placeholders filled in order (the language files use the
-// C style of formatting); placeholders without an argument stay as they are.
-QString formatText(const QString& format, const QStringList& arguments);
 
 } // namespace varnell

@@ -33,7 +33,7 @@ QString techniqueText(const TextSource& texts, int n) {
     if (n < 1 || n > 15)
         return {};
     return texts.text(section(), n + 1) + QStringLiteral("\r\n\r\n") +
-           formatText(texts.text(section(), 1), {QString::number(n)});
+           FormatText(texts.text(section(), 1), {static_cast<long long>(n)});
 }
 
 TTipBox::TTipBox(const TextSource& texts, int& tipNumber, bool& displayTips, QWidget* parent)

@@ -42,7 +42,7 @@ QString FileCommands::pictureFilter() const {
 
 bool FileCommands::OpenImageFile(const QString& path) {
     if (!QFileInfo(path).isFile()) {
-        messages_.ShowError(formatText(common(messages_, 33), {path}));
+        messages_.ShowError(FormatText(common(messages_, 33), {path}));
         return false;
     }
     if (!isSupportedPictureExtension(path)) {
@@ -53,7 +53,7 @@ bool FileCommands::OpenImageFile(const QString& path) {
     {
         BusyCursor cursor;
         if (host_.showBusyText)
-            host_.showBusyText(formatText(common(messages_, 59), {QFileInfo(path).fileName()}));
+            host_.showBusyText(FormatText(common(messages_, 59), {QFileInfo(path).fileName()}));
         loaded = kit_.load(path, {});
         if (host_.hideBusyText)
             host_.hideBusyText();
@@ -141,7 +141,7 @@ bool FileCommands::saveImageUnder(QWidget* parent, ImageWindow& window, const QS
     {
         BusyCursor cursor;
         if (host_.showBusyText)
-            host_.showBusyText(formatText(common(messages_, 61), {QFileInfo(path).fileName()}));
+            host_.showBusyText(FormatText(common(messages_, 61), {QFileInfo(path).fileName()}));
         result = kit_.save(window.picture(), path, options, {});
         if (host_.hideBusyText)
             host_.hideBusyText();

@@ -2,6 +2,7 @@
 
 #include "app/image/picture_kit_standin.h"
 #include "app/lang/form_translator.h"
+#include "app/lang/language_files.h"
 #include "app/lang/tip_box.h"
 #include "app/shell/dialog_seam.h"
 #include "app/shell/drag_drop.h"
@@ -73,13 +74,22 @@ int toolStatusText(int tool) {
 
 } // namespace
 
+QString htmlHelpFile(const QString& programFolder, const QString& storedName) {
+    QString path = ChooseHelpFile(programFolder,
+                                  storedName.isEmpty() ? std::nullopt : std::optional(storedName));
+    // The help files of this program are HTML; the build defaults still name ".hlp" files.
+    if (path.endsWith(QStringLiteral(".hlp"), Qt::CaseInsensitive))
+        path = path.left(path.size() - 4) + QStringLiteral(".html");
+    return path;
+}
+
 QEvent::Type mainWindowEventType(MainWindowEvent message) {
     return static_cast<QEvent::Type>(QEvent::User + (message - kWmUser));
 }
 
 TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
-    : QMainWindow(parent), services_(std::move(services)),
-      messages_(*services_.seam, language_, this) {
+    : QMainWindow(parent), services_(std::move(services)), texts_(Language, YclLanguage()),
+      messages_(*services_.seam, texts_, this) {
     setObjectName(QStringLiteral("frmMDIVRParent"));
     setWindowIcon(programIcon(IconId::Program));
     area_ = new QMdiArea(this);
@@ -102,7 +112,7 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
         QTimer::singleShot(0, this, &QWidget::close);
         return;
     }
-    kit_ = std::make_unique<StandInPictureKit>(language_);
+    kit_ = std::make_unique<StandInPictureKit>(texts_);
     if (auto* qt = dynamic_cast<QtDialogSeam*>(services_.seam))
         qt->setPreviewLoader(
             [kit = kit_.get()](const QString& path) { return kit->preview(path); });
@@ -113,9 +123,9 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
     // 4. Recording and player flags (the show list comes with the example work).
     recording_ = false;
     // 5. Help file.
-    helpFile_ = chooseHelpFile(services_.programFolder,
-                               ReadSettingString(QString::fromLatin1(kDirSection),
-                                                 QStringLiteral("HelpFileName"), QString()));
+    helpFile_ = htmlHelpFile(services_.programFolder,
+                             ReadSettingString(QString::fromLatin1(kDirSection),
+                                               QStringLiteral("HelpFileName"), QString()));
     // 6. Titles.
     baseCaption_ =
         QString::fromLatin1(kProductName) + QLatin1Char(' ') + QString::fromLatin1(kVersionText);
@@ -173,14 +183,16 @@ TfrmMDIVRParent::~TfrmMDIVRParent() = default;
 bool TfrmMDIVRParent::loadLanguage() {
     const QString stored = ReadSettingString(QString::fromLatin1(kDirSection),
                                              QStringLiteral("LanguageFileName"), QString());
-    const QString path = chooseLanguageFile(services_.programFolder, stored);
-    if (!language_.LoadFromFile(path)) {
+    const QString path = ChooseLanguageFile(
+        services_.programFolder, stored.isEmpty() ? std::nullopt : std::optional(stored));
+    YclLanguage().LoadLanguage(path);
+    TranslateComponentTree(this, QStringLiteral("Common"), texts_);
+    if (!Language.LoadFromFile(path)) {
         // The text table is empty here, so the box has an empty caption.
-        messages_.ShowError(formatText(QStringLiteral("Can't open file %s"), {path}));
+        messages_.ShowError(FormatText(QStringLiteral("Can't open file %s"), {path}));
         return false;
     }
-    TranslateComponentTree(this, QStringLiteral("Common"), language_);
-    applyPositionalTexts(this, language_, mainWindowTexts());
+    applyPositionalTexts(this, texts_, mainWindowTexts());
     return true;
 }
 
@@ -283,7 +295,7 @@ void TfrmMDIVRParent::customEvent(QEvent* event) {
 
 void TfrmMDIVRParent::StartupActions() {
     if (QScreen* screen = QGuiApplication::primaryScreen(); screen && screen->depth() < 16)
-        messages_.ShowWarning(common(language_, 51));
+        messages_.ShowWarning(common(texts_, 51));
     if (!services_.commandLineFiles.isEmpty()) {
         for (const QString& file : services_.commandLineFiles)
             OpenImageFile(file);
@@ -291,7 +303,7 @@ void TfrmMDIVRParent::StartupActions() {
     }
     if (!local_.DisplayTips)
         return;
-    TTipBox tips(language_, local_.TipNumber, local_.DisplayTips, this);
+    TTipBox tips(texts_, local_.TipNumber, local_.DisplayTips, this);
     if (services_.seam->runModal(tips) == QDialog::Accepted)
         emit examplePlayRequested(exampleNumberForTip(local_.TipNumber));
 }
@@ -326,7 +338,7 @@ ImageWindow* TfrmMDIVRParent::NewImageWindow(std::unique_ptr<Picture> image, con
 }
 
 ImageWindow* TfrmMDIVRParent::NewUntitledWindow(std::unique_ptr<Picture> image) {
-    const QString name = formatText(common(language_, 0), {QString::number(untitledCounter_)});
+    const QString name = FormatText(common(texts_, 0), {static_cast<long long>(untitledCounter_)});
     untitledCounter_ = untitledCounter_ >= 99 ? 0 : untitledCounter_ + 1;
     return NewImageWindow(std::move(image), name);
 }
@@ -335,7 +347,7 @@ bool TfrmMDIVRParent::closeQuery(ImageWindow& window) {
     if (!config_.PromptToSave || window.saved())
         return true;
     const QString question =
-        formatText(language_.text(QStringLiteral("Child window"), 8), {window.fileName()});
+        FormatText(texts_.text(QStringLiteral("Child window"), 8), {window.fileName()});
     switch (messages_.AskYesNoCancel(question)) {
     case MessageAnswer::Yes:
         // The save request of a closing window; cancelling the dialog still closes it.
@@ -414,7 +426,7 @@ void TfrmMDIVRParent::SetToolMode(int tool) {
             b->setChecked(down && (tool != 6 || b == c_.btRefColor));
     }
     const int status = toolStatusText(tool);
-    statusPanel1_->setText(status < 0 ? QString() : common(language_, status));
+    statusPanel1_->setText(status < 0 ? QString() : common(texts_, status));
     for (ImageWindow* w : imageWindows())
         w->setToolCursor(tool);
     UpdateControls();
@@ -479,7 +491,7 @@ void TfrmMDIVRParent::showHelp(int context) {
 void TfrmMDIVRParent::showAbout() {
     QStringList lines = {baseCaption_};
     for (int i = 0; i < 4; ++i) {
-        const QString line = language_.text(QStringLiteral("About"), i);
+        const QString line = texts_.text(QStringLiteral("About"), i);
         if (!line.isEmpty())
             lines << line;
     }

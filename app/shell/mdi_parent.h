@@ -3,7 +3,7 @@
 // the bottom panel and the status bar. It creates its collaborators in the order of start-up,
 // routes the commands to them and saves the settings when it closes.
 
-#include "app/lang/language_standin.h"
+#include "app/lang/language_text_source.h"
 #include "app/lang/message_functions.h"
 #include "app/shell/file_commands.h"
 #include "app/shell/help_viewer.h"
@@ -39,6 +39,10 @@ enum MainWindowEvent : int {
     kStartupActions = 1187,
 };
 QEvent::Type mainWindowEventType(MainWindowEvent message);
+
+// The help file: chosen like the language file (the setting "HelpFileName", then the build
+// default), with the ".html" help files of this program in place of ".hlp" ones.
+QString htmlHelpFile(const QString& programFolder, const QString& storedName);
 
 struct MainWindowServices {
     DialogSeam* seam = nullptr;
@@ -80,7 +84,7 @@ public:
     const Folders& folders() const { return folders_; }
     LocalSettingsStandIn& localSettings() { return local_; }
     ConfigSettingsStandIn& configSettings() { return config_; }
-    const TextSource& texts() const { return language_; }
+    const TextSource& texts() const { return texts_; }
     QString helpFile() const { return helpFile_; }
     HelpViewer* helpViewer() const { return helpViewer_; }
     bool Busy() const { return busy_; }
@@ -107,7 +111,7 @@ private:
     void saveSettings();
 
     MainWindowServices services_;
-    StandInLanguage language_; // to be replaced by the language work's text table
+    LanguageTextSource texts_;
     MessageFunctions messages_;
     std::unique_ptr<PictureKit> kit_;
     ConfigSettingsStandIn config_;
