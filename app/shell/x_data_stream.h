@@ -37,6 +37,9 @@ namespace varnell {
 
 using TChunkId = uint32_t;
 
+// The clipboard format under which collection entries travel as chunk stream bytes.
+inline constexpr char kCollectionClipboardFormat[] = "KQ_ColorCollection format";
+
 class TXDataStream : public TXStream {
 public:
     static constexpr int32_t kGroupBegin = -1;
