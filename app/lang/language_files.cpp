@@ -1,7 +1,10 @@
 #include "language_files.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+
+#include <algorithm>
 
 namespace varnell {
 
@@ -23,6 +26,14 @@ QString firstExisting(const QString& folder, const QString& first, const QString
         if (isBareFileName(name) && QFileInfo(folder + name).isFile())
             return folder + name;
     return folder + lastResort;
+}
+
+QStringList fileNames(const QString& folder, const QString& pattern) {
+    QStringList names = QDir(folder).entryList({pattern}, QDir::Files);
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    return names;
 }
 
 } // namespace
@@ -96,6 +107,22 @@ QString ChooseHelpFile(const QString& programFolder, const std::optional<QString
     const QString folder = folderPath(programFolder);
     const QString fallback = DefaultHelpFile();
     return firstExisting(folder, storedName.value_or(fallback), fallback, PlainDefaultHelpFile);
+}
+
+QStringList LanguageFileNames(const QString& programFolder) {
+    return fileNames(folderPath(programFolder) + QStringLiteral("Language"),
+                     QStringLiteral("*.ini"));
+}
+
+QStringList HelpFileNames(const QString& programFolder) {
+    return fileNames(programFolder, QStringLiteral("*.hlp"));
+}
+
+int StoredNameIndex(const QStringList& names, const std::optional<QString>& storedName,
+                    const QString& plainDefault) {
+    if (names.isEmpty())
+        return -1;
+    return std::max(0, static_cast<int>(names.indexOf(storedName.value_or(plainDefault))));
 }
 
 } // namespace varnell

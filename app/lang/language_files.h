@@ -3,6 +3,7 @@
 // search with its fallbacks at start-up.
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -53,5 +54,14 @@ QString ChooseLanguageFile(const QString& programFolder, const std::optional<QSt
 // missing, DefaultHelpFile then), else programFolder/DefaultHelpFile(), else
 // programFolder/Russian.hlp without testing it.
 QString ChooseHelpFile(const QString& programFolder, const std::optional<QString>& storedName);
+
+// For the Options dialog: the names (without folder) of the files programFolder/Language/*.ini
+// and programFolder/*.hlp, sorted without regard to letter case.
+QStringList LanguageFileNames(const QString& programFolder);
+QStringList HelpFileNames(const QString& programFolder);
+// The entry to select in such a list: the stored name (nullopt: the plain default) when
+// listed, otherwise the first entry; -1 for an empty list.
+int StoredNameIndex(const QStringList& names, const std::optional<QString>& storedName,
+                    const QString& plainDefault);
 
 } // namespace varnell

@@ -3,6 +3,8 @@
 #include "app/lang/ini_text.h"
 #include "platform/core/ini_file.h"
 
+#include <QSet>
+
 #include <new>
 
 namespace varnell {
@@ -27,11 +29,18 @@ bool TLanguage::LoadFromIni(const IniFile& ini) {
                 break;
             }
         QList<Section> sections;
-        sections.reserve(static_cast<qsizetype>(names.size()));
+        QSet<QString> taken;
         for (const std::string& name : names) {
-            Section section{FromIniText(name), {}};
-            for (const std::string& key : ini.keyNames(name))
-                section.texts.append(FromIniText(ini.value(name, key)));
+            // A section that repeats the name of one already in the table could never be
+            // found by its name: it is not stored a second time.
+            const QString sectionName = FromIniText(name);
+            const QString key = sectionName.toCaseFolded();
+            if (taken.contains(key))
+                continue;
+            taken.insert(key);
+            Section section{sectionName, {}};
+            for (const std::string& text : ini.values(name))
+                section.texts.append(FromIniText(text));
             sections.append(std::move(section));
         }
         sections_ = std::move(sections);

@@ -78,23 +78,24 @@ int TShowList::InsertNote(const QString& text, int32_t displayTime, int index) {
     return index;
 }
 
-TNoteItem* TShowList::currentNoteItem(TShowCmd* command) const {
-    auto* note = dynamic_cast<TShowCmdNote*>(command);
+int TShowList::currentNoteIndex(const TShowCmd* command) const {
+    const auto* note = dynamic_cast<const TShowCmdNote*>(command);
     const int language = GetCurrentLanguage();
     // A note read from a file may hold fewer texts than the show has languages.
-    if (!note || language < 0 || language >= note->Notes.Count())
-        return nullptr;
-    return note->Notes.Items(language);
+    if (!note || language < 0 || language >= note->Notes.Count() || !note->Notes.Items(language))
+        return -1;
+    return language;
 }
 
 TNoteItem TShowList::GetNote(const TShowCmd* command) const {
-    const TNoteItem* item = currentNoteItem(const_cast<TShowCmd*>(command));
-    return item ? *item : TNoteItem{};
+    const int i = currentNoteIndex(command);
+    return i < 0 ? TNoteItem{} : *static_cast<const TShowCmdNote*>(command)->Notes.Items(i);
 }
 
 void TShowList::SetNote(TShowCmd* command, int32_t displayTime, const QString& text) {
-    if (TNoteItem* item = currentNoteItem(command))
-        *item = TNoteItem{displayTime, text};
+    const int i = currentNoteIndex(command);
+    if (i >= 0)
+        *static_cast<TShowCmdNote*>(command)->Notes.Items(i) = TNoteItem{displayTime, text};
 }
 
 void TShowList::Assign(const TShowList& other) {

@@ -100,10 +100,12 @@ public:
 
 private:
     bool loadFile(const QString& path, bool headerOnly);
+    void clearError();
     void fail(int text);
     // Reads one command; null for an unknown kind or a command cut off by the end of the data.
     std::unique_ptr<TShowCmd> readCommand(QIODevice& stream, const QString& folder);
-    TNoteItem* currentNoteItem(TShowCmd* command) const;
+    // Position of the current language's text in a note command, or -1 when there is none.
+    int currentNoteIndex(const TShowCmd* command) const;
 
     QStringList languages_;
     bool headerOnly_ = false;

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace varnell {
@@ -38,6 +39,9 @@ public:
     // Key names of the first section of that name, in file order, repeated keys included;
     // empty when there is no such section.
     std::vector<std::string> keyNames(std::string_view section) const;
+    // The values of the keys of the first section of that name, in key order, each looked up
+    // by its key name (a repeated name repeats the first one's value): the texts by position.
+    std::vector<std::string> values(std::string_view section) const;
     // The value of the first key of that name in the first section of that name, or
     // defaultValue when either is missing.
     std::string value(std::string_view section, std::string_view key,
@@ -55,11 +59,17 @@ private:
     struct Section {
         std::string name;
         std::vector<Entry> entries;
+        // Folded key name -> position of its first entry.
+        std::unordered_map<std::string, size_t> firstKey;
     };
 
     const Section* findSection(std::string_view name) const;
+    static const Entry* findEntry(const Section& section, std::string_view key);
 
     std::vector<Section> sections_;
+    // Folded section name -> position of its first section. The maps keep every lookup
+    // constant-time, so that a file of many names reads in linear time.
+    std::unordered_map<std::string, size_t> firstSection_;
 };
 
 } // namespace varnell

@@ -69,6 +69,15 @@ TEST(LanguageFiles, StartUpChoiceFallsBackToTheDefaults) {
     EXPECT_EQ(ChooseHelpFile(dir.path(), QString("English.hlp")), root + "English.hlp");
     EXPECT_EQ(ChooseHelpFile(dir.path(), QString("Spanish.hlp")), root + "Russian.hlp");
 
+    // The lists of the Options dialog and the entry they select.
+    EXPECT_EQ(LanguageFileNames(dir.path()), QStringList{"English.ini"});
+    EXPECT_EQ(HelpFileNames(dir.path()), (QStringList{"English.hlp", "Russian.hlp"}));
+    const QStringList help = HelpFileNames(dir.path());
+    EXPECT_EQ(StoredNameIndex(help, std::nullopt, PlainDefaultHelpFile), 1);
+    EXPECT_EQ(StoredNameIndex(help, QString("English.hlp"), PlainDefaultHelpFile), 0);
+    EXPECT_EQ(StoredNameIndex(help, QString("Gone.hlp"), PlainDefaultHelpFile), 0);
+    EXPECT_EQ(StoredNameIndex({}, std::nullopt, PlainDefaultHelpFile), -1);
+
     // With no Russian file either, the last fallback is still named.
     ASSERT_TRUE(QFile::remove(root + "Russian.hlp"));
     EXPECT_EQ(ChooseHelpFile(dir.path(), std::nullopt), root + "Russian.hlp");

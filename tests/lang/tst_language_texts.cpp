@@ -70,9 +70,10 @@ TEST(Language, TextsByPosition) {
     EXPECT_EQ(table.GetStringByIndex(99, 0), "");
 }
 
-TEST(Language, RepeatedKeysTakeTheFirstValue) {
-    const TLanguage table = loaded("[S]\nk=first\nother=x\nK=second\n");
-    EXPECT_EQ(table.TextCount(0), 3);
+TEST(Language, RepeatedNamesTakeTheFirst) {
+    const TLanguage table = loaded("[S]\nk=first\nother=x\nK=second\n[s]\nk=never\n");
+    EXPECT_EQ(table.SectionCount(), 1) << "a repeated section could never be found";
+    EXPECT_EQ(table.TextCount(0), 3) << "every key counts as a position";
     EXPECT_EQ(table.GetString("S", 2), "first");
 }
 
