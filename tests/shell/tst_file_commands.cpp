@@ -113,7 +113,7 @@ void TestFileCommands::saveAsAsksTheOptionsOfItsFormat() {
 void TestFileCommands::optionDialogsStartFromTheSettings() {
     ShellFixture f;
     auto w = f.start();
-    LocalSettingsStandIn& s = w->localSettings();
+    TLocalSettings& s = w->localSettings();
     {
         TJPEGOptions d(w->texts(), s.JpegQuality, s.ShowJpegOptions);
         QCOMPARE(d.cmbQuality->count(), 9);
