@@ -26,9 +26,7 @@ TCorrectionTable randomTable(std::mt19937& rng) {
     return t;
 }
 
-TEST(LutKernels, Avx2EqualsScalarForEveryLength) {
-    if (!cpuHasAvx2())
-        GTEST_SKIP() << "no AVX2 on this CPU";
+TEST(LutKernels, PairKernelsEqualScalarForEveryLength) {
     std::mt19937 rng(5);
     for (int32_t bpp : {3, 4}) {
         const TCorrectionTable t = randomTable(rng);
@@ -40,9 +38,17 @@ TEST(LutKernels, Avx2EqualsScalarForEveryLength) {
                 b = static_cast<uint8_t>(rng());
             std::vector<uint8_t> a(src.size(), 0xEE), b(src.size(), 0xEE);
             lutPixelsScalar(src.data(), a.data(), pixels, bpp, t);
-            lutPixelsAvx2(src.data(), b.data(), pixels, bpp, t, pairs);
+            lutPixelsPairs(src.data(), b.data(), pixels, bpp, t, pairs);
             ASSERT_EQ(a, b) << bpp << " " << pixels;
             std::vector<uint8_t> inPlace = src; // in place as well
+            lutPixelsPairs(inPlace.data(), inPlace.data(), pixels, bpp, t, pairs);
+            ASSERT_EQ(inPlace, a) << bpp << " " << pixels;
+            if (!cpuHasAvx2())
+                continue;
+            std::fill(b.begin(), b.end(), 0xEE);
+            lutPixelsAvx2(src.data(), b.data(), pixels, bpp, t, pairs);
+            ASSERT_EQ(a, b) << bpp << " " << pixels;
+            inPlace = src;
             lutPixelsAvx2(inPlace.data(), inPlace.data(), pixels, bpp, t, pairs);
             ASSERT_EQ(inPlace, a) << bpp << " " << pixels;
         }
@@ -77,9 +83,12 @@ TEST(LutKernels, ApplyTableGivesTheSameBytesWithEveryKernel) {
                 p.table = &t;
                 p.tone = tone;
                 ASSERT_EQ(ApplyTable(p, nullptr, LutKernelKind::Scalar), TNC_OK);
-                p.destination = b.data();
-                ASSERT_EQ(ApplyTable(p, nullptr, bestLutKernel()), TNC_OK);
-                ASSERT_EQ(a, b) << bpp << " " << tone << " " << masked;
+                for (const LutKernelKind kernel : {LutKernelKind::Pairs, LutKernelKind::Avx2}) {
+                    std::fill(b.begin(), b.end(), 0);
+                    p.destination = b.data();
+                    ASSERT_EQ(ApplyTable(p, nullptr, kernel), TNC_OK);
+                    ASSERT_EQ(a, b) << bpp << " " << tone << " " << masked;
+                }
             }
         }
 }
