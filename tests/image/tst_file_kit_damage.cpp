@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -89,7 +90,8 @@ Bytes bmpRle8(const Bytes& data) {
     put16(b, 26, 1);
     put16(b, 28, 8);
     put32(b, 30, 1);
-    b.insert(b.end(), data.begin(), data.end());
+    b.resize(54 + 1024 + data.size());
+    std::copy(data.begin(), data.end(), b.begin() + 54 + 1024);
     return b;
 }
 
