@@ -9,11 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
+#include <thread>
 
 using namespace varnell;
 
@@ -198,6 +200,12 @@ public:
     bool ScanProgress(int page, double fraction) override {
         ++ProgressCalls;
         LastFraction = fraction;
+        // The test scanner writes a page through a pipe from a reader thread and cancels that
+        // thread at the end of the page; a cancel that lands while the thread is releasing its
+        // memory can leave the allocator locked for good. Like a real progress box, which
+        // repaints here, give the thread time: a page of these tests fits the pipe, so the
+        // thread has written everything and ended long before the page is read to its end.
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
         return page != CancelAtPage;
     }
     QString DefaultSource() override { return Default; }
