@@ -90,10 +90,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Varnell developers <varnell@orrowin.example
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The engine ships in this package: dpkg-shlibdeps resolves it here instead of looking for
-# another package that provides it.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS
-    ${CPACK_PACKAGING_INSTALL_PREFIX}/${VARNELL_INSTALL_LIBDIR})
+# dpkg-shlibdeps finds the engine inside the package through the programs' run path, so the
+# dependencies name only the system's libraries.
 # The scanner adapter loads libsane at run time; mail goes through xdg-email.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsane1, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "parallel")
