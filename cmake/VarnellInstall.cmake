@@ -3,8 +3,8 @@
 #   bin/Varnell, bin/varnell-batch          the programs; they find the engine through their
 #                                           run path $ORIGIN/../lib
 #   lib/libtintcore.so.<version>            the engine, with its soname and link names
-#   share/varnell/                          everything of data/: Language/, Images/, the
-#                                           shipped collections, the help files
+#   share/varnell/                          the program folder: data/'s Language/, Images/,
+#                                           the shipped collections, and the help files
 #   share/applications/varnell.desktop      the desktop entry
 #   share/icons/hicolor/<size>/apps/        the icon, PNG sizes and SVG
 #   share/mime/packages/varnell.xml         the file types .prs, .col, .shw
@@ -32,11 +32,21 @@ foreach(program Varnell varnell-batch)
     endif()
 endforeach()
 
-if(EXISTS ${PROJECT_SOURCE_DIR}/data)
-    install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/varnell
-        COMPONENT runtime)
-endif()
+# The program folder of an installed program: each folder of data/ by its name, except the
+# help files, which the program looks for directly in its folder.
+file(GLOB varnell_data_entries LIST_DIRECTORIES true ${PROJECT_SOURCE_DIR}/data/*)
+foreach(entry ${varnell_data_entries})
+    get_filename_component(name ${entry} NAME)
+    if(IS_DIRECTORY ${entry} AND name STREQUAL "help")
+        install(DIRECTORY ${entry}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/varnell
+            COMPONENT runtime)
+    elseif(IS_DIRECTORY ${entry})
+        install(DIRECTORY ${entry} DESTINATION ${CMAKE_INSTALL_DATADIR}/varnell
+            COMPONENT runtime)
+    else()
+        install(FILES ${entry} DESTINATION ${CMAKE_INSTALL_DATADIR}/varnell COMPONENT runtime)
+    endif()
+endforeach()
 
 install(FILES ${VARNELL_PACKAGING_DIR}/varnell.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
@@ -80,10 +90,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Varnell developers <varnell@orrowin.example
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The engine ships in this package: dpkg-shlibdeps resolves it here instead of looking for
-# another package that provides it.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS
-    ${CPACK_PACKAGING_INSTALL_PREFIX}/${VARNELL_INSTALL_LIBDIR})
+# dpkg-shlibdeps finds the engine inside the package through the programs' run path, so the
+# dependencies name only the system's libraries.
 # The scanner adapter loads libsane at run time; mail goes through xdg-email.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsane1, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "parallel")

@@ -1,5 +1,6 @@
 #include "app/batch/dib_picture_editor.h"
 
+#include "app/batch/picture_files.h"
 #include "app/image/dib_image.h"
 #include "app/image/file_kit.h"
 #include "app/image/image_transforms.h"
@@ -66,10 +67,9 @@ DibPictureEditor::~DibPictureEditor() = default;
 
 StepError DibPictureEditor::load(const std::string& path) {
     picture_ = std::make_unique<TDIBImage>();
-    const int32_t code = picture_->LoadFromFile(path);
-    if (code != 0) {
+    if (const int32_t code = loadPicture(path, *picture_); code != kKitOk) {
         picture_.reset();
-        return code < 0 ? "reading was stopped" : kitError(code);
+        return kitError(code);
     }
     if (picture_->BitCount() != 24) {
         picture_.reset();
@@ -111,11 +111,10 @@ StepError DibPictureEditor::transform(const Step& step) {
         // would give results of different sizes without a word.
         if (int64_t(step.x) + step.width > source.Width() ||
             int64_t(step.y) + step.height > source.Height())
-            return "the crop rectangle " + std::to_string(step.x) + "," +
-                   std::to_string(step.y) + "," + std::to_string(step.width) + "," +
-                   std::to_string(step.height) + " does not lie inside the " +
-                   std::to_string(source.Width()) + "x" + std::to_string(source.Height()) +
-                   " picture";
+            return "the crop rectangle " + std::to_string(step.x) + "," + std::to_string(step.y) +
+                   "," + std::to_string(step.width) + "," + std::to_string(step.height) +
+                   " does not lie inside the " + std::to_string(source.Width()) + "x" +
+                   std::to_string(source.Height()) + " picture";
         const TRect rect{step.x, step.y, step.x + step.width, step.y + step.height};
         return creatingTransform(picture_, CropImage(source, rect));
     }
@@ -141,14 +140,8 @@ StepError DibPictureEditor::applyProcessing(const std::string& processingFile) {
 StepError DibPictureEditor::save(const std::string& path, const SaveSettings& settings) {
     if (!picture_)
         return "no picture";
-    ImageExportOptions options;
-    options.Interlaced = settings.pngInterlaced;
-    options.TiffCompression = settings.tiffPackBits ? 1 : 0;
-    options.JpegQuality = settings.jpegQuality;
-    const int32_t code = picture_->SaveToFile(path, nullptr, options);
-    if (code != 0)
-        return code < 0 ? "writing was stopped" : kitError(code);
-    return {};
+    const int32_t code = savePicture(*picture_, path, settings);
+    return code == kKitOk ? StepError{} : kitError(code);
 }
 
 StepError checkProcessingFile(const std::string& processingFile) {

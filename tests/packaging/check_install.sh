@@ -28,12 +28,14 @@ if [ -n "$lib" ]; then
     [ "$(readlink "$prefix/lib/$soname")" = "$(basename "$lib")" ] || fail "$soname does not name $(basename "$lib")"
 fi
 
-# Data: everything of data/ under share/varnell.
+# Data: every folder of data/ under share/varnell, the help files directly in it.
 if [ -d "$source/data" ]; then
     while IFS= read -r -d '' file; do
-        need "share/varnell/${file#"$source/data/"}"
+        relative=${file#"$source/data/"}
+        need "share/varnell/${relative#help/}"
     done < <(find "$source/data" -type f -print0)
 fi
+[ -d "$prefix/share/varnell/Language" ] || fail "missing share/varnell/Language"
 
 # Desktop entry.
 desktop=$prefix/share/applications/varnell.desktop
@@ -69,7 +71,8 @@ xmllint --noout "$mime" || fail "MIME file is not well formed"
 if command -v update-mime-database >/dev/null; then
     mkdir -p "$work/mime/packages"
     cp "$mime" "$work/mime/packages/"
-    update-mime-database "$work/mime" || fail "update-mime-database refuses the MIME file"
+    update-mime-database "$work/mime" >/dev/null 2>"$work/mime.log" ||
+        fail "update-mime-database refuses the MIME file: $(cat "$work/mime.log")"
     for type in processing collection show; do
         [ -f "$work/mime/application/x-varnell-$type.xml" ] || fail "MIME type x-varnell-$type not compiled"
     done
@@ -99,9 +102,13 @@ for program in Varnell varnell-batch; do
     [ -e "$exe" ] || continue
     runpath=$(readelf -d "$exe" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]/\1/p')
     [ "$runpath" = '$ORIGIN/../lib' ] || fail "$program has run path '$runpath'"
-    resolved=$(run ldd "$exe" | sed -n 's/.*libtintcore\.so\.[0-9]* => \([^ ]*\).*/\1/p')
-    [ "$(readlink -f "$resolved")" = "$(readlink -f "$lib")" ] ||
-        fail "$program finds libtintcore at '$resolved', not in the installed tree"
+    if readelf -d "$exe" | grep -q 'NEEDED.*\[libtintcore\.so\.0\]'; then
+        resolved=$(run ldd "$exe" | sed -n 's/.*libtintcore\.so\.[0-9]* => \([^ ]*\).*/\1/p')
+        [ "$(readlink -f "$resolved")" = "$(readlink -f "$lib")" ] ||
+            fail "$program finds libtintcore at '$resolved', not in the installed tree"
+    elif [ "$program" = varnell-batch ]; then
+        fail "$program does not link libtintcore through its soname"
+    fi
     if run ldd "$exe" | grep -F "$build"; then fail "$program loads from the build folder"; fi
 done
 
@@ -125,15 +132,32 @@ if [ -x "$prefix/bin/varnell-batch" ]; then
     [ -s "$work/pictures/sample-varnell.bmp" ] || fail "installed varnell-batch wrote no result"
 fi
 
-# Varnell on the offscreen platform with the picture: it must come up with the installed data
-# (share/varnell) and stay up until it is told to end.
+# Varnell on the offscreen platform, started with the picture: it must come up with the
+# installed data (share/varnell), open the picture and answer a second start, which hands its
+# (empty) argument over to the first and ends. Its own user name and temporary folder keep it
+# apart from any Varnell the user is running.
 if [ -x "$prefix/bin/Varnell" ]; then
-    status=0
-    (cd "$work" && run QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/home" \
-        timeout -s TERM 8 "$prefix/bin/Varnell" "$picture") >"$work/varnell.log" 2>&1 || status=$?
-    # 124: still running when the time was up; anything else but 0 is a failed start.
-    if [ "$status" -ne 124 ] && [ "$status" -ne 0 ]; then
-        fail "installed Varnell ended with status $status: $(cat "$work/varnell.log")"
+    mkdir -p -m 700 "$work/tmp"
+    gui() {
+        env -i PATH=/usr/bin:/bin HOME="$work/home" LANG=C.UTF-8 USER=varnell-install-check \
+            TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/tmp" QT_QPA_PLATFORM=offscreen "$@"
+    }
+    (cd "$work" && gui "$prefix/bin/Varnell" "$picture") >"$work/varnell.log" 2>&1 &
+    first=$!
+    for _ in $(seq 100); do
+        [ -S "$work/tmp/TfrmMDIVRParent-varnell-install-check" ] && break
+        kill -0 "$first" 2>/dev/null || break
+        sleep 0.1
+    done
+    if ! kill -0 "$first" 2>/dev/null; then
+        wait "$first" || true
+        fail "installed Varnell ended at start: $(cat "$work/varnell.log")"
+    else
+        (cd "$work" && gui timeout 20 "$prefix/bin/Varnell") >>"$work/varnell.log" 2>&1 ||
+            fail "a second start of the installed Varnell got no answer from the first"
+        kill -0 "$first" 2>/dev/null || fail "installed Varnell ended after the hand-over"
+        kill -TERM "$first" 2>/dev/null || true
+        wait "$first" 2>/dev/null || true
     fi
 fi
 
