@@ -1,6 +1,5 @@
 #include "mdi_parent.h"
 
-#include "app/image/picture_kit_standin.h"
 #include "app/lang/form_translator.h"
 #include "app/lang/language_files.h"
 #include "app/lang/tip_box.h"
@@ -114,7 +113,7 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
         QTimer::singleShot(0, this, &QWidget::close);
         return;
     }
-    kit_ = std::make_unique<StandInPictureKit>(texts_);
+    kit_ = std::make_unique<FilePictureKit>();
     if (auto* qt = dynamic_cast<QtDialogSeam*>(services_.seam))
         qt->setPreviewLoader(
             [kit = kit_.get()](const QString& path) { return kit->preview(path); });

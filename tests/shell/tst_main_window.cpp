@@ -38,10 +38,8 @@ QObject* control(QObject* root, const QString& name) {
     return root->findChild<QObject*>(name);
 }
 
-std::unique_ptr<Picture> picture(int w = 16, int h = 12) {
-    QImage image(w, h, QImage::Format_RGB888);
-    image.fill(Qt::gray);
-    return std::make_unique<Picture>(image);
+std::unique_ptr<Picture> picture() {
+    return solidPicture(16, 12);
 }
 
 } // namespace
@@ -206,8 +204,10 @@ void TestMainWindow::openingFiles_data() {
     QTest::newRow("upper-case JPG") << "a.JPG" << true << "" << -1;
     QTest::newRow("jpeg refused") << "a.jpeg" << false << "INPUT_OUTPUT" << 10;
     QTest::newRow("missing") << "missing.bmp" << false << "Common" << 33;
-    QTest::newRow("damaged") << "damaged.png" << false << "INPUT_OUTPUT" << 1;
-    QTest::newRow("8 bits per pixel") << "gray8.bmp" << false << "Common" << 58;
+    QTest::newRow("damaged") << "damaged.png" << false << "INPUT_OUTPUT" << -1;
+    // The kit delivers every picture it reads with 24 bits per pixel.
+    QTest::newRow("8 bits per pixel") << "gray8.bmp" << true << "" << -1;
+    QTest::newRow("a folder") << "folder.bmp" << false << "Common" << 33;
 }
 
 void TestMainWindow::openingFiles() {
@@ -223,6 +223,8 @@ void TestMainWindow::openingFiles() {
         damaged.write("\x89PNG\r\n\x1a\nnot really a picture");
     } else if (file == QStringLiteral("gray8.bmp")) {
         path = f.picture(file, 8, 8, QImage::Format_Indexed8);
+    } else if (file == QStringLiteral("folder.bmp")) {
+        QVERIFY(QDir().mkpath(path));
     } else if (file != QStringLiteral("missing.bmp")) {
         path = f.picture(file);
     }
@@ -240,6 +242,13 @@ void TestMainWindow::openingFiles() {
     QCOMPARE(f.seam.messages.size(), 1);
     QCOMPARE(f.seam.messages[0].kind, MessageKind::Error);
     QCOMPARE(f.seam.messages[0].caption, f.common(35));
+    if (position < 0) { // one of the kit's error texts
+        QStringList kitTexts;
+        for (int i = 0; i < 10; ++i)
+            kitTexts << Language.GetString(section, i);
+        QVERIFY2(kitTexts.contains(f.seam.messages[0].text), qPrintable(f.seam.messages[0].text));
+        return;
+    }
     QString expected = Language.GetString(section, position);
     if (position == 33 && section == QStringLiteral("Common"))
         expected = FormatText(expected, {path});
