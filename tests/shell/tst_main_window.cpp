@@ -1,5 +1,7 @@
 // The main window: its controls, start-up, opening files, windows, recent files and closing.
 
+#include "app/shell/gamma_list.h"
+#include "app/shell/help_viewer.h"
 #include "app/shell/image_window_seam.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -16,6 +18,7 @@
 #include <QMimeData>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -64,6 +67,10 @@ private slots:
     void closingAsksForEveryUnsavedPicture();
     void techniquesDialogAtStartUp();
     void handOverBringsTheFileIn();
+    void settingsSurviveARestart();
+    void malformedSettingsGiveTheDefaults();
+    void helpOpensItsContexts_data();
+    void helpOpensItsContexts();
 };
 
 void TestMainWindow::everyNamedControlExists_data() {
@@ -455,6 +462,73 @@ void TestMainWindow::handOverBringsTheFileIn() {
     QVERIFY(w->imageWindows().isEmpty());
     w->HandOver(f.picture(QStringLiteral("handed.bmp")));
     QCOMPARE(w->imageWindows().size(), 1);
+}
+
+void TestMainWindow::settingsSurviveARestart() {
+    ShellFixture f;
+    {
+        auto w = f.start();
+        w->setGeometry(120, 90, 900, 640);
+        w->localSettings().OpenFilterIndex = 4;
+        w->configSettings().PromptToSave = false;
+        w->controls().rbtBrightness->setChecked(true);
+        w->controls().cmbCreateNewImage->setChecked(false);
+        QVERIFY(w->close());
+    }
+    // The records are the program's globals: forget them before the next start.
+    SetConfigDefaults(ConfigSettings);
+    SetLocalDefaults(LocalSettings);
+    auto w = f.start();
+    QCOMPARE(w->geometry(), QRect(120, 90, 900, 640));
+    QCOMPARE(w->localSettings().OpenFilterIndex, 4);
+    QCOMPARE(w->localSettings().TipNumber, 3); // each start's Techniques dialog moved it on
+    QVERIFY(!w->configSettings().PromptToSave);
+    QVERIFY(w->controls().rbtBrightness->isChecked());
+    QVERIFY(!w->controls().cmbCreateNewImage->isChecked());
+    QCOMPARE(w->gammaList(), DefaultGammaTexts());
+}
+
+void TestMainWindow::malformedSettingsGiveTheDefaults() {
+    ShellFixture f;
+    f.setSetting(QStringLiteral("ConfigSettingsSize"), 126);
+    f.setSetting(QStringLiteral("ConfigSettings"), QByteArray(126, '\x7f'));
+    f.setSetting(QStringLiteral("LocalSettings"), QByteArray("short"));
+    f.setSetting(QStringLiteral("GammasBufSize"), 1000);
+    f.setSetting(QStringLiteral("GammasBuffer"), QByteArray("\xff\xff\xff\x7f"));
+    f.setSetting(QStringLiteral("DirSection/ImageDirectory"), QStringList{"a", "b"});
+    f.setSetting(QStringLiteral("Recent File List/File1"), 42);
+    ConfigSettings.PromptToSave = false; // left over from an earlier run of the process
+    auto w = f.start();
+    QVERIFY(w->created());
+    QVERIFY(f.seam.messages.isEmpty());
+    QVERIFY(w->configSettings().PromptToSave);
+    QCOMPARE(w->localSettings().OpenFilterIndex, 1);
+    QCOMPARE(w->gammaList(), DefaultGammaTexts());
+    QVERIFY(w->folders().ImageDirectory.isEmpty() || QFileInfo(w->folders().ImageDirectory).isDir());
+    QVERIFY(w->width() >= 640); // a first size of its own
+}
+
+void TestMainWindow::helpOpensItsContexts_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("anchor");
+    QTest::newRow("first steps") << "mnHelpYourfirststep" << "context-7";
+    QTest::newRow("technical support") << "mnHelpTechnicalSupport" << "context-13";
+    QTest::newRow("contents") << "mnHelpContents" << "";
+}
+
+void TestMainWindow::helpOpensItsContexts() {
+    QFETCH(QString, item);
+    QFETCH(QString, anchor);
+    ShellFixture f;
+    auto w = f.start();
+    QCOMPARE(w->helpFile(), f.folder() + QStringLiteral("/Russian.html"));
+    w->findChild<QAction*>(item)->trigger();
+    QVERIFY(w->helpViewer() != nullptr);
+    QTextBrowser* browser = w->helpViewer()->browser();
+    QCOMPARE(browser->source().fileName(), QStringLiteral("Russian.html"));
+    QCOMPARE(browser->source().fragment(), anchor);
+    QVERIFY(browser->toPlainText().contains(QStringLiteral("Первые шаги")));
+    QVERIFY(w->helpViewer()->isVisible());
 }
 
 QTEST_MAIN(TestMainWindow)
