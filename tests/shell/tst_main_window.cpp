@@ -71,6 +71,7 @@ private slots:
     void malformedSettingsGiveTheDefaults();
     void helpOpensItsContexts_data();
     void helpOpensItsContexts();
+    void privateMessages();
 };
 
 void TestMainWindow::everyNamedControlExists_data() {
@@ -529,6 +530,32 @@ void TestMainWindow::helpOpensItsContexts() {
     QCOMPARE(browser->source().fragment(), anchor);
     QVERIFY(browser->toPlainText().contains(QStringLiteral("Первые шаги")));
     QVERIFY(w->helpViewer()->isVisible());
+}
+
+void TestMainWindow::privateMessages() {
+    ShellFixture f;
+    auto w = f.start();
+    MainWindowMessage tool(kToolModeMessage, 0x1205); // the low byte is the tool
+    QCoreApplication::sendEvent(w.get(), &tool);
+    QCOMPARE(w->ToolMode(), uint8_t{5});
+    QVERIFY(w->controls().btRefGray->isChecked());
+    MainWindowMessage bad(kToolModeMessage, 0x40);
+    QCoreApplication::sendEvent(w.get(), &bad);
+    QCOMPARE(w->ToolMode(), uint8_t{5});
+    uint32_t added = 0;
+    connect(w.get(), &TfrmMDIVRParent::colorAdded, this, [&added](uint32_t c) { added = c; });
+    MainWindowMessage color(kAddColorMessage, 0x7F102030);
+    QCoreApplication::sendEvent(w.get(), &color);
+    QCOMPARE(added, 0x00102030u);
+    // A save request of a window of this frame runs the save dialog; of a gone one, nothing.
+    ImageWindow* window = w->NewUntitledWindow(picture());
+    MainWindowMessage save(kSaveImageRequest, 0, window->subWindow());
+    QCoreApplication::sendEvent(w.get(), &save);
+    QCOMPARE(f.seam.fileRequests.size(), 1);
+    QObject stranger;
+    MainWindowMessage stray(kSaveImageRequest, 0, &stranger);
+    QCoreApplication::sendEvent(w.get(), &stray);
+    QCOMPARE(f.seam.fileRequests.size(), 1);
 }
 
 QTEST_MAIN(TestMainWindow)
