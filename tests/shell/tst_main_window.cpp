@@ -164,12 +164,12 @@ void TestMainWindow::textsComeFromTheChosenLanguageFile_data() {
     QTest::addColumn<QString>("invert");
     QTest::addColumn<QString>("start");
     QTest::newRow("build default")
-        << QString() << QStringLiteral("&Открыть...") << QString() << QStringLiteral("Пуск");
+        << QString() << QStringLiteral("&Открыть...") << QString() << QStringLiteral("Старт");
     QTest::newRow("English") << QStringLiteral("English.ini") << QStringLiteral("&Open...")
                              << QStringLiteral("Invert") << QStringLiteral("Start");
     QTest::newRow("not in the folder")
         << QStringLiteral("Klingon.ini") << QStringLiteral("&Открыть...") << QString()
-        << QStringLiteral("Пуск");
+        << QStringLiteral("Старт");
 }
 
 void TestMainWindow::textsComeFromTheChosenLanguageFile() {
