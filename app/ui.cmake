@@ -20,6 +20,8 @@ add_library(varnell_ui STATIC
     shell/main_actions.cpp
     shell/main_texts.cpp
     shell/mdi_parent.cpp
+    shell/mdi_parent_commands.cpp
+    shell/mdi_parent_windows.cpp
     shell/placeholder_image_window.cpp
     shell/recent_files.cpp
     shell/single_instance.cpp
