@@ -179,6 +179,30 @@ TEST(RangeMatcher, IntervalSetsEqualThePlainLoop) {
     }
 }
 
+TEST(RangeMatcher, PixelTablesEqualTheRatioTest) {
+    std::mt19937 rng(33);
+    for (int32_t count = 1; count <= 8; ++count) {
+        std::vector<TColorRange> ranges;
+        for (int32_t i = 0; i < count; ++i) {
+            const auto rl = static_cast<uint16_t>(rng() % 300);
+            const auto bl = static_cast<uint16_t>(rng() % 300);
+            const auto l = static_cast<uint16_t>(rng() % 200);
+            ranges.push_back({rl, static_cast<uint16_t>(rl + rng() % 200), bl,
+                              static_cast<uint16_t>(bl + rng() % 200), l,
+                              static_cast<uint16_t>(l + rng() % 100)});
+        }
+        const RangeMatcher m(ranges.data(), count);
+        ASSERT_NE(m.pixelTables(), nullptr);
+        for (int i = 0; i < 50000; ++i) {
+            const auto b = static_cast<uint8_t>(rng()), g = static_cast<uint8_t>(rng()),
+                       r = static_cast<uint8_t>(rng());
+            const uint8_t br = std::max({b, g, r});
+            ASSERT_EQ(m.matchesPixel(b, g, r), m.matches(ratio(r, g), ratio(b, g), br))
+                << count << " " << int(b) << "," << int(g) << "," << int(r);
+        }
+    }
+}
+
 TEST(ThinMask, RunsLoseGroupsOfThreeAndTheNextRowIsNotRead) {
     auto mask = TSelectionMask::create(32, 2);
     fillMaskBits(mask->row(0), 0, 7, true);   // run of 7
