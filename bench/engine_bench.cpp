@@ -188,6 +188,9 @@ void BM_ColorFilterSpot(benchmark::State& state) {
 void BM_ColorFilter20x20(benchmark::State& state) {
     timedFilter(state, 20);
 }
+void BM_ColorFilter100x100(benchmark::State& state) {
+    timedFilter(state, 100);
+}
 
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImageCorrection)->Unit(benchmark::kMillisecond);
@@ -196,6 +199,7 @@ BENCHMARK(BM_ImageCorrectionTone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayerCorrection)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColorFilterSpot)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColorFilter20x20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColorFilter100x100)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -149,7 +149,7 @@ TEST(RatioTable, RoundsAndTakesGreenZeroAsOne) {
 
 TEST(RangeMatcher, IntervalSetsEqualThePlainLoop) {
     std::mt19937 rng(21);
-    for (int32_t count : {1, 5, 7, 64, 65, 300}) {
+    for (int32_t count : {1, 5, 7, 9, 64, 65, 300, 5000}) {
         std::vector<TColorRange> ranges;
         for (int32_t i = 0; i < count; ++i) {
             auto pair = [&](int32_t maxValue) {
