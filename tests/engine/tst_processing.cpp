@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 using namespace enginetest;
 namespace fs = std::filesystem;
@@ -315,6 +316,27 @@ TEST_F(Processing, PresetAppliesInPlaceToAPictureBlock) {
     PackedPicture small(4, 2, {10, 20, 30, 0});
     putU32(small.block->data() + 8, 1000);
     EXPECT_EQ(TNCApplyPresetCorrection(small.block.get()), TNC_INVALID_REQUEST);
+}
+
+// Headers that do not describe the block are refused; none makes the engine reach past it.
+TEST_F(Processing, HostileBlockHeadersAreRefused) {
+    TestPicture src(2, 2), unused(2, 2);
+    TCorrectionParams p = correction(src, unused);
+    ASSERT_EQ(TNCPrepareImageOperation(TNC_OP_IMAGE_CORRECTION, &p), TNC_OK);
+    std::mt19937 rng(17);
+    for (int i = 0; i < 2000; ++i) {
+        auto block = varnell::MemoryBlock::create(rng() % 120);
+        if (block->size() >= 16) {
+            uint8_t* b = block->data();
+            putU32(b, rng() % 3 == 0 ? 40 : rng() % 200);
+            putU32(b + 4, rng() % 4 == 0 ? rng() : rng() % 12);
+            putU32(b + 8, rng() % 4 == 0 ? rng() : rng() % 12);
+            b[14] = rng() % 2 ? 24 : static_cast<uint8_t>(rng());
+        }
+        const int32_t r = TNCApplyPreparedCorrection(TNC_OP_IMAGE_CORRECTION, block.get());
+        ASSERT_TRUE(r == TNC_OK || r == TNC_INVALID_REQUEST) << r;
+        ASSERT_EQ(block->lockCount(), 0);
+    }
 }
 
 TEST_F(Processing, PresetOfALayerTransformation) {
