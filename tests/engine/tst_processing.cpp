@@ -138,6 +138,41 @@ TEST_F(Processing, SavedTransformationAndFilterSizes) {
     EXPECT_EQ(bytes[24], 6);
 }
 
+// Saving, loading and saving again gives the same bytes for every operation's processing.
+TEST_F(Processing, SaveLoadSaveRoundTripsEveryOperation) {
+    TestPicture src(6, 3), dst(6, 3);
+    src.randomize(8);
+    std::vector<TReference> refs{reference(TNC_REF_WHITE, 0, 0, 2, 2),
+                                 reference(TNC_REF_GRAY, 2, 0, 4, 3)};
+    std::vector<TLayerRegion> regions{layerRegion(src, 0, 0, 2, 2, 10),
+                                      layerRegion(src, 3, 1, 5, 3, -20)};
+    TCorrectionParams c = correction(src, dst, &refs);
+    c.Tone = 1.7;
+    c.LayerRegions = regions.data();
+    c.LayerRegionCount = 2;
+    ASSERT_EQ(TNCDoImageOperation(TNC_OP_IMAGE_CORRECTION, &c, nullptr), TNC_OK);
+    ASSERT_EQ(TNCDoImageOperation(TNC_OP_LAYER_CORRECTION, &c, nullptr), TNC_OK);
+    TLayerParams l = layerRequest(src, dst, regions);
+    const uint8_t color[4] = {10, 20, 30, 0};
+    std::memcpy(l.Parameter.Color, color, 4);
+    for (int32_t op : {TNC_OP_LAYER_REPLACE, TNC_OP_LAYER_FILL, TNC_OP_LAYER_TRANSFER})
+        ASSERT_EQ(TNCDoImageOperation(op, &l, nullptr), TNC_OK);
+    l.Parameter.Passes = 3;
+    ASSERT_EQ(TNCDoImageOperation(TNC_OP_COLOR_FILTER, &l, nullptr), TNC_OK);
+
+    const size_t sizes[6] = {1052, 1080, 20 + 4 + 4 + 24, 52, 52, 20 + 4 + 4 + 8 * 12};
+    for (int32_t op = 0; op < 6; ++op) {
+        ASSERT_EQ(TNCSaveLastProcessing(file("a.prs").c_str(), op), TNC_OK);
+        int32_t loaded = -1;
+        ASSERT_EQ(TNCLoadLastProcessing(file("a.prs").c_str(), &loaded), TNC_OK);
+        EXPECT_EQ(loaded, op);
+        ASSERT_EQ(TNCSaveLastProcessing(file("b.prs").c_str(), op), TNC_OK);
+        const std::vector<uint8_t> first = readAll(file("a.prs"));
+        EXPECT_EQ(first.size(), sizes[op]) << op;
+        EXPECT_EQ(first, readAll(file("b.prs"))) << op;
+    }
+}
+
 TEST_F(Processing, LoadedFillRepeatsWithItsColour) {
     TestPicture src(4, 1);
     src.fill({40, 80, 120, 0});
