@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
 
     DibPictureEditor editor;
     const PictureJob job = [&](size_t index) {
-        return processPicture(editor, plan[index], options.steps, settings);
+        return preparePicture(editor, plan[index], options.steps, settings);
     };
 
     ProgressLine progress(!options.quiet && isatty(STDOUT_FILENO));
