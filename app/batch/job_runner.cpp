@@ -36,13 +36,19 @@ constexpr size_t kMaxMessage = 3000;
 // The last record of a worker that ran out of pictures: "end <worker>".
 constexpr const char* kFarewell = "end ";
 
-template <class Work> auto guarded(Work work) -> decltype(work()) {
+// Runs the work of a picture; an exception out of it becomes the picture's failure.
+std::string pictureName(const RunCallbacks& callbacks, size_t index) {
+    return callbacks.nameOf ? callbacks.nameOf(index) : "picture " + std::to_string(index + 1);
+}
+
+template <class Work> auto guarded(const std::string& name, Work work) -> decltype(work()) {
     using Result = decltype(work());
-    const auto failure = [](const char* text) {
+    const auto failure = [&](const char* text) {
+        PictureOutcome outcome{false, name + ": " + text};
         if constexpr (std::is_same_v<Result, PictureOutcome>)
-            return PictureOutcome{false, text};
+            return outcome;
         else
-            return Result{PictureOutcome{false, text}, {}};
+            return Result{outcome, {}};
     };
     try {
         return work();
@@ -55,17 +61,14 @@ template <class Work> auto guarded(Work work) -> decltype(work()) {
     }
 }
 
-std::string pictureName(const RunCallbacks& callbacks, size_t index) {
-    return callbacks.nameOf ? callbacks.nameOf(index) : "picture " + std::to_string(index + 1);
-}
-
 // Runs the pictures that next() hands out, one after the other, each picture's save on a
 // second thread while the next picture is prepared; so at most two pictures are in hand.
 // started(index, slot) tells which picture a slot (0 preparing, 1 saving) holds, -1 none.
 // report(index, outcome) is called as each picture ends, from either thread but never from
 // both at once; a save reports as soon as it is done.
 template <class Next, class Started, class Report>
-void runPipelined(const PictureJob& job, Next next, Started started, Report report) {
+void runPipelined(const PictureJob& job, const RunCallbacks& callbacks, Next next, Started started,
+                  Report report) {
     std::mutex reporting;
     const auto reportOne = [&](size_t index, const PictureOutcome& outcome) {
         const std::lock_guard<std::mutex> lock(reporting);
@@ -74,7 +77,8 @@ void runPipelined(const PictureJob& job, Next next, Started started, Report repo
     std::future<void> saving;
     for (int64_t index; (index = next()) >= 0;) {
         started(index, 0);
-        PreparedPicture prepared = guarded([&] { return job(size_t(index)); });
+        const std::string name = pictureName(callbacks, size_t(index));
+        PreparedPicture prepared = guarded(name, [&] { return job(size_t(index)); });
         if (saving.valid())
             saving.get();
         started(-1, 0);
@@ -83,8 +87,8 @@ void runPipelined(const PictureJob& job, Next next, Started started, Report repo
             continue;
         }
         started(index, 1);
-        auto save = [&, index, work = std::move(prepared.finish)] {
-            reportOne(size_t(index), guarded(work));
+        auto save = [&, index, name, work = std::move(prepared.finish)] {
+            reportOne(size_t(index), guarded(name, work));
             started(-1, 1);
         };
         try {
@@ -150,10 +154,10 @@ void writeRecord(int fd, size_t index, const PictureOutcome& outcome) {
     }
 }
 
-[[noreturn]] void workerMain(const PictureJob& job, size_t count, SharedCounters& shared,
-                             int worker, int fd) {
+[[noreturn]] void workerMain(const PictureJob& job, const RunCallbacks& callbacks, size_t count,
+                             SharedCounters& shared, int worker, int fd) {
     runPipelined(
-        job,
+        job, callbacks,
         [&]() -> int64_t {
             const int64_t index = shared.next().fetch_add(1);
             return index < int64_t(count) ? index : -1;
@@ -211,7 +215,7 @@ private:
         const pid_t pid = fork();
         if (pid == 0) {
             close(fds_[0]);
-            workerMain(job_, count_, shared_, worker, fds_[1]);
+            workerMain(job_, callbacks_, count_, shared_, worker, fds_[1]);
         }
         if (pid > 0) {
             pids_[size_t(worker)] = pid;
@@ -318,7 +322,8 @@ RunReport runHere(size_t count, const PictureJob& job, const RunCallbacks& callb
     RunReport report;
     int64_t next = 0;
     runPipelined(
-        job, [&]() -> int64_t { return next < int64_t(count) ? next++ : -1; }, [](int64_t, int) {},
+        job, callbacks, [&]() -> int64_t { return next < int64_t(count) ? next++ : -1; },
+        [](int64_t, int) {},
         [&](size_t, const PictureOutcome& outcome) {
             if (outcome.done) {
                 ++report.done;

@@ -219,7 +219,7 @@ TEST(RunPictures, WorkerThatDiesCostsOnlyItsPicture) {
     EXPECT_NE(failures[0].find("pic4: the worker process ended unexpectedly (signal 9)"),
               std::string::npos)
         << failures[0];
-    EXPECT_EQ(failures[1], "thrown");
+    EXPECT_EQ(failures[1], "pic7: thrown");
 }
 
 } // namespace
