@@ -126,7 +126,9 @@ TEST_P(FileKitRoundTrip, PixelsAndResolutionComeBack) {
     const RoundTrip& t = GetParam();
     ScratchFolder folder;
     // Widths 1 to 5 give every row padding; 150 and 300 dpi as pixels per metre.
-    for (const auto& [w, h] : {std::pair{1, 1}, {2, 3}, {3, 2}, {5, 4}, {37, 23}, {64, 64}}) {
+    // 701 x 301 is larger than the buffers of the readers.
+    for (const auto& [w, h] :
+         {std::pair{1, 1}, {2, 3}, {3, 2}, {5, 4}, {37, 23}, {64, 64}, {701, 301}}) {
         const Rgb source = patternPicture(w, h, t.meanTolerance > 0);
         auto block = dibFromRgb(source, 5906, 11811);
         const std::string path = folder.path(t.name);
