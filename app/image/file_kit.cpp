@@ -5,7 +5,9 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
+#include <memory>
 #include <random>
 #include <string>
 #include <sys/stat.h>
@@ -148,6 +150,15 @@ private:
     std::string path_;
 };
 
+// Saving through a symbolic link replaces the file it points to, not the link.
+std::string resolvedTarget(const char* name) {
+    struct stat st {};
+    if (::lstat(name, &st) != 0 || !S_ISLNK(st.st_mode))
+        return name;
+    std::unique_ptr<char, decltype(&std::free)> real(::realpath(name, nullptr), &std::free);
+    return real ? std::string(real.get()) : std::string(name);
+}
+
 } // namespace
 
 int kitErrorTextIndex(int32_t code) {
@@ -233,7 +244,7 @@ int32_t ipExportInd(KitFileRecord* record) {
     Progress progress(record->progress);
     if (!progress.report(0, 1))
         return kKitStopped;
-    const std::string target = record->fileName;
+    const std::string target = resolvedTarget(record->fileName);
     TemporaryFile temp;
     if (const int32_t code = temp.create(target); code != kKitOk)
         return code;

@@ -378,6 +378,22 @@ TEST(FileKitNoLoss, AFailedWriteKeepsTheOldFile) {
     }
 }
 
+TEST(FileKitNoLoss, SavingThroughALinkReplacesTheFileItNames) {
+    ScratchFolder folder;
+    const std::string file = folder.path("real.bmp");
+    const std::string link = folder.path("link.bmp");
+    auto small = dibFromRgb(patternPicture(4, 4), 0, 0);
+    ASSERT_EQ(exportFile(file, *small, 0x30A), kKitOk);
+    std::filesystem::create_symlink(file, link);
+    auto big = dibFromRgb(patternPicture(9, 9), 0, 0);
+    ASSERT_EQ(exportFile(link, *big, 0x30A), kKitOk);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    const Imported back = importFile(file);
+    ASSERT_EQ(back.code, kKitOk);
+    EXPECT_EQ(dibHeader(*back.block).width, 9);
+    EXPECT_EQ(folder.names().size(), 2u);
+}
+
 TEST(FileKitNoLoss, ReplacingKeepsTheModeAndReadOnlyStaysUntouched) {
     ScratchFolder folder;
     const std::string path = folder.path("m.png");
