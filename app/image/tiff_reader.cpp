@@ -74,7 +74,10 @@ enum class Direct { None, Gray, WhiteIsZero, Palette, Rgb };
 
 // The layouts read scan line by scan line without libtiff's RGBA interface.
 Direct directKind(TIFF* tif, const Layout& l) {
-    if (l.tiled || l.planar != PLANARCONFIG_CONTIG || l.bits != 8 || l.extraSamples != 0)
+    uint16_t orientation = ORIENTATION_TOPLEFT;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
+    if (l.tiled || l.planar != PLANARCONFIG_CONTIG || l.bits != 8 || l.extraSamples != 0 ||
+        orientation != ORIENTATION_TOPLEFT)
         return Direct::None;
     if (l.samples == 1 && l.photometric == PHOTOMETRIC_MINISBLACK)
         return Direct::Gray;

@@ -105,9 +105,10 @@ INSTANTIATE_TEST_SUITE_P(
                     Variant{"tiff_gray16.tif", 1, 0}, Variant{"tiff_rgb16.tif", 1, 0},
                     Variant{"tiff_palette.tif", 1, 0}, Variant{"tiff_cmyk.tif", 2, 0},
                     Variant{"tiff_rgba.tif", 1, 0}, Variant{"tiff_separate.tif", 0, 0},
-                    Variant{"tiff_pages.tif", 0, 0}, Variant{"pcx_1bit.pcx", 0, 0},
-                    Variant{"pcx_16colour.pcx", 0, 0}, Variant{"pcx_packed4.pcx", 0, 0},
-                    Variant{"pcx_8bit.pcx", 0, 0}, Variant{"pcx_24bit.pcx", 0, 96}),
+                    Variant{"tiff_pages.tif", 0, 0}, Variant{"tiff_bottom_left.tif", 0, 0},
+                    Variant{"pcx_1bit.pcx", 0, 0}, Variant{"pcx_16colour.pcx", 0, 0},
+                    Variant{"pcx_packed4.pcx", 0, 0}, Variant{"pcx_8bit.pcx", 0, 0},
+                    Variant{"pcx_24bit.pcx", 0, 96}),
     [](const testing::TestParamInfo<Variant>& info) {
         std::string name = info.param.file;
         return name.substr(0, name.rfind('.'));
