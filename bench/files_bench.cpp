@@ -20,6 +20,10 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace varnell;
 
 namespace {
@@ -115,6 +119,45 @@ void Load(benchmark::State& state) {
         benchmark::DoNotOptimize(block.get());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * kWidth * kHeight * 3);
+}
+
+// The memory a load needs beyond the picture it delivers: a child process loads the file and
+// reports how far its peak resident size grew.
+void LoadPeakMemory(benchmark::State& state) {
+    const Format& f = kFormats[state.range(0)];
+    state.SetLabel(f.name);
+    const std::string path = scratch(f.file);
+    if (!std::filesystem::exists(path))
+        save(path, f.flags);
+    double extra = 0;
+    for (auto _ : state) {
+        int pipeFds[2];
+        if (pipe(pipeFds) != 0)
+            state.SkipWithError("no pipe");
+        const pid_t child = fork();
+        if (child == 0) {
+            rusage before{}, after{};
+            getrusage(RUSAGE_SELF, &before);
+            KitFileRecord record;
+            record.size = kKitRecordSize;
+            record.flags = kKitImportFlags;
+            record.fileName = path.c_str();
+            ipImportInd(&record);
+            getrusage(RUSAGE_SELF, &after);
+            const long grown = after.ru_maxrss - before.ru_maxrss; // kilobytes
+            const ssize_t ignored = write(pipeFds[1], &grown, sizeof grown);
+            (void)ignored;
+            _exit(0);
+        }
+        long grown = 0;
+        if (read(pipeFds[0], &grown, sizeof grown) != sizeof grown)
+            state.SkipWithError("child failed");
+        waitpid(child, nullptr, 0);
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        extra = grown / 1024.0 - double(picture().size()) / (1 << 20);
+    }
+    state.counters["MB_beyond_picture"] = extra;
 }
 
 void Memcpy(benchmark::State& state) {
@@ -252,6 +295,7 @@ void BareTiffDecode(benchmark::State& state) {
 
 BENCHMARK(Save)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Load)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(LoadPeakMemory)->DenseRange(0, 6)->Iterations(1);
 BENCHMARK(Memcpy)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(MemcpyFresh)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BareJpegDecode)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -226,7 +226,8 @@ int32_t readTiff(ImportJob& job) {
     if (got < sizeof magic)
         return kKitReadError;
     tiff::Handle h;
-    if (!h.open(job.file, job.path, "r")) {
+    // Read, not mapped ("m"): the file's pages do not add to the memory a load takes.
+    if (!h.open(job.file, job.path, "rm")) {
         // A classic file whose first directory lies beyond its end was cut short.
         const uint32_t first =
             little ? getU32(magic + 4)
