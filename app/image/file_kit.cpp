@@ -63,13 +63,23 @@ public:
         if (file_)
             std::fclose(file_);
     }
+    // Only regular files are read: opening without waiting, a named pipe cannot hang the
+    // import.
     int32_t open(const char* path) {
-        file_ = std::fopen(path, "rbe");
-        if (!file_)
+        const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
             return errno == ENOMEM ? kKitTooLarge : kKitCannotOpen;
         struct stat st {};
-        if (fstat(fileno(file_), &st) != 0 || !S_ISREG(st.st_mode))
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+            ::close(fd);
             return kKitCannotOpen;
+        }
+        file_ = ::fdopen(fd, "rb");
+        if (!file_) {
+            ::close(fd);
+            return kKitTooLarge;
+        }
         size_ = static_cast<uint64_t>(st.st_size);
         std::setvbuf(file_, nullptr, _IOFBF, kFileBuffer);
         return kKitOk;

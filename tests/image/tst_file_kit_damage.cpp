@@ -233,6 +233,9 @@ TEST(FileKitRequest, MissingFilesAndFoldersCannotBeOpened) {
         EXPECT_EQ(importFile(folder.path(name)).code, kKitCannotOpen) << name;
     std::filesystem::create_directory(folder.path("folder.png"));
     EXPECT_EQ(importFile(folder.path("folder.png")).code, kKitCannotOpen);
+    // A named pipe is refused at once instead of waiting for a writer.
+    ASSERT_EQ(::mkfifo(folder.path("pipe.bmp").c_str(), 0600), 0);
+    EXPECT_EQ(importFile(folder.path("pipe.bmp")).code, kKitCannotOpen);
 }
 
 TEST(FileKitRequest, OtherNamesAndBadRecordsAreRefused) {
