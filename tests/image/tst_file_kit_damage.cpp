@@ -12,6 +12,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -420,6 +421,54 @@ TEST(FileKitNoLoss, ReplacingKeepsTheModeAndReadOnlyStaysUntouched) {
     ::chmod(dir.c_str(), 0700);
     EXPECT_EQ(readBytes(path), before);
     EXPECT_EQ(folder.names().size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// Every fixture cut short at many places and with bytes changed at random, and every file
+// that once made a reader fail (crash_*), gives a result code; a success gives a whole picture.
+TEST(FileKitDamage, DamagedFixturesGiveACodeNotACrash) {
+    ScratchFolder folder;
+    std::mt19937 random(1234);
+    int tried = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(fixture(""))) {
+        const std::string name = entry.path().filename().string();
+        const KitFormat format = kitFormatForName(name);
+        if (format == KitFormat::None)
+            continue;
+        const Bytes original = readBytes(entry.path().string());
+        std::vector<Bytes> variants;
+        if (name.rfind("crash_", 0) == 0)
+            variants.push_back(original);
+        for (int cut = 1; cut < 12; ++cut)
+            variants.emplace_back(original.begin(),
+                                  original.begin() + std::ptrdiff_t(original.size() * cut / 12));
+        for (int round = 0; round < 12 && !original.empty(); ++round) {
+            Bytes changed = original;
+            for (int k = 0; k < 1 + round; ++k)
+                changed[random() % changed.size()] = uint8_t(random());
+            variants.push_back(changed);
+        }
+        const std::string path = folder.path("damaged" + name.substr(name.rfind('.')));
+        for (const Bytes& bytes : variants) {
+            writeBytes(path, bytes);
+            const Imported got = importFile(path);
+            ++tried;
+            if (got.code == kKitOk) {
+                ASSERT_TRUE(got.block) << name;
+                const DibView v = dibHeader(*got.block);
+                EXPECT_EQ(v.bitCount, 24) << name;
+                EXPECT_EQ(got.block->size(), 40 + size_t((v.width * 3 + 3) / 4 * 4) * v.height)
+                    << name;
+            } else {
+                EXPECT_FALSE(got.block) << name;
+                EXPECT_NE(kitErrorTextIndex(got.code), -1) << name << " code " << got.code;
+            }
+        }
+    }
+    EXPECT_GT(tried, 500);
 }
 
 } // namespace
