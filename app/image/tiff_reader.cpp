@@ -12,7 +12,7 @@ namespace varnell::kit::tiff {
 
 namespace {
 
-constexpr uint64_t kMaxRasterBytes = uint64_t{256} << 20;
+constexpr uint64_t kMaxRasterBytes = uint64_t{64} << 20;
 
 struct Layout {
     uint32_t width = 0;
@@ -176,7 +176,9 @@ int32_t readRgba(Handle& h, const Layout& l, DibOutput& dib, Progress& progress)
     if (pieceWidth == 0 || pieceHeight == 0)
         return kKitDamaged;
     const uint64_t rasterBytes = uint64_t{pieceWidth} * pieceHeight * 4;
-    if (rasterBytes > std::max<uint64_t>(kMaxRasterBytes, uint64_t{l.width} * 16))
+    // A piece may be as large as the whole picture (single-strip files), never much larger
+    // (hostile tile sizes).
+    if (rasterBytes > std::max<uint64_t>(kMaxRasterBytes, uint64_t{l.width} * l.height * 4))
         return kKitTooLarge;
     auto block = MemoryBlock::create(static_cast<size_t>(rasterBytes));
     if (!block)

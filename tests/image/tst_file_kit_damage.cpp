@@ -104,6 +104,25 @@ Bytes pcxWith(size_t at, std::initializer_list<uint8_t> values) {
     return b;
 }
 
+// A tiled TIFF fixture whose tiles claim another size.
+Bytes tiffTilesOf(uint32_t side) {
+    Bytes b = readBytes(fixture("tiff_tiles.tif"));
+    const uint32_t dir = uint32_t(b[4] | b[5] << 8 | b[6] << 16 | b[7] << 24);
+    const unsigned count = b[dir] | b[dir + 1] << 8;
+    for (unsigned i = 0; i < count; ++i) {
+        const size_t e = dir + 2 + 12 * i;
+        const unsigned tag = b[e] | b[e + 1] << 8;
+        const unsigned type = b[e + 2] | b[e + 3] << 8;
+        if (tag == 322 || tag == 323) {
+            if (type == 3) // short
+                put16(b, e + 8, side);
+            else
+                put32(b, e + 8, side);
+        }
+    }
+    return b;
+}
+
 Bytes firstHalf(const char* name) {
     Bytes b = readBytes(fixture(name));
     b.resize(b.size() / 2);
@@ -215,6 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
                     return b;
                 },
                 kKitReadError},
+        BadFile{"tif_huge_tiles", "x.tif", [] { return tiffTilesOf(0xFFF0); }, kKitTooLarge},
         BadFile{"tif_no_size", "x.tif",
                 [] {
                     // The directory of the fixture without its width and height.
