@@ -9,7 +9,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libqt6svg6-dev
     libjpeg62-turbo-dev libpng-dev libtiff-dev zlib1g-dev
     libsane-dev sane-utils libsane1
-    xvfb xauth xdg-utils imagemagick poppler-utils
+    xvfb xauth xdg-utils imagemagick netpbm poppler-utils
     dpkg-dev fakeroot
 )
 

@@ -17,6 +17,27 @@ int32_t versionOf(const std::array<uint8_t, TPaletteList::kHeaderSize>& header) 
     return qFromLittleEndian<qint32>(header.data() + kVersionOffset);
 }
 
+// Reads the entry's picture block. A size beyond the end of the file is refused before
+// anything is allocated; on a stream of unknown size the bytes are gathered first.
+void readPicture(QIODevice& stream, int32_t size, TPaletteEntry& entry) {
+    const qint64 left = BytesLeft(stream);
+    if (left < 0) {
+        const QByteArray bytes = ReadBytes(stream, size);
+        if (!entry.SetPicture(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                              static_cast<size_t>(bytes.size())))
+            throw std::bad_alloc();
+        return;
+    }
+    if (size > left)
+        throw TStreamError("picture beyond the end of the file");
+    auto block = MemoryBlock::create(static_cast<size_t>(size));
+    if (!block)
+        throw std::bad_alloc();
+    ReadExact(stream, block->data(), size);
+    entry.Picture = std::move(block);
+    entry.PictureSize = size;
+}
+
 } // namespace
 
 bool TPaletteEntry::SetPicture(const uint8_t* bytes, size_t size) {
@@ -137,13 +158,8 @@ TPaletteList::ItemPtr TPaletteList::ReadItem(QIODevice& stream) {
             entry->Reserved2 = entry->Color;
         }
         entry->Comment = ReadString(stream);
-        if (version == 3 && pictureSize > 0) {
-            // ReadBytes refuses a size beyond the end of the file before allocating it.
-            QByteArray bytes = ReadBytes(stream, pictureSize);
-            if (!entry->SetPicture(reinterpret_cast<const uint8_t*>(bytes.constData()),
-                                   static_cast<size_t>(bytes.size())))
-                throw std::bad_alloc();
-        }
+        if (version == 3 && pictureSize > 0)
+            readPicture(stream, pictureSize, *entry);
         return entry;
     } catch (...) {
         status_ = TPaletteStatus::ReadError;

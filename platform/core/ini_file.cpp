@@ -18,8 +18,23 @@ std::string_view trimmed(std::string_view s) {
     return s;
 }
 
+// A value enclosed in one pair of equal quotes, without them.
+std::string_view unquoted(std::string_view s) {
+    if (s.size() >= 2 && (s.front() == '"' || s.front() == '\'') && s.back() == s.front())
+        return s.substr(1, s.size() - 2);
+    return s;
+}
+
 char lowerAscii(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The name in the form names are compared in.
+std::string folded(std::string_view name) {
+    std::string result(name);
+    for (char& c : result)
+        c = lowerAscii(c);
+    return result;
 }
 
 } // namespace
@@ -49,18 +64,21 @@ IniFile IniFile::fromText(std::string_view text) {
             const size_t close = line.find(']');
             const std::string_view name =
                 trimmed(line.substr(1, close == std::string_view::npos ? line.npos : close - 1));
-            ini.sections_.push_back(Section{std::string(name), {}});
+            ini.firstSection_.try_emplace(folded(name), ini.sections_.size());
+            ini.sections_.push_back(Section{std::string(name), {}, {}});
             current = &ini.sections_.back();
             continue;
         }
         if (!current)
             continue;
         const size_t eq = line.find('=');
-        if (eq == std::string_view::npos)
-            current->entries.push_back(Entry{std::string(line), {}});
-        else
-            current->entries.push_back(Entry{std::string(trimmed(line.substr(0, eq))),
-                                             std::string(trimmed(line.substr(eq + 1)))});
+        const std::string_view key =
+            eq == std::string_view::npos ? line : trimmed(line.substr(0, eq));
+        const std::string_view value = eq == std::string_view::npos
+                                           ? std::string_view()
+                                           : unquoted(trimmed(line.substr(eq + 1)));
+        current->firstKey.try_emplace(folded(key), current->entries.size());
+        current->entries.push_back(Entry{std::string(key), std::string(value)});
     }
     return ini;
 }
@@ -82,10 +100,13 @@ bool IniFile::loadFromFile(const std::string& path) {
 }
 
 const IniFile::Section* IniFile::findSection(std::string_view name) const {
-    for (const Section& section : sections_)
-        if (sameName(section.name, name))
-            return &section;
-    return nullptr;
+    const auto it = firstSection_.find(folded(name));
+    return it == firstSection_.end() ? nullptr : &sections_[it->second];
+}
+
+const IniFile::Entry* IniFile::findEntry(const Section& section, std::string_view key) {
+    const auto it = section.firstKey.find(folded(key));
+    return it == section.firstKey.end() ? nullptr : &section.entries[it->second];
 }
 
 std::vector<std::string> IniFile::sectionNames() const {
@@ -110,21 +131,27 @@ std::vector<std::string> IniFile::keyNames(std::string_view section) const {
     return names;
 }
 
+std::vector<std::string> IniFile::values(std::string_view section) const {
+    std::vector<std::string> result;
+    if (const Section* s = findSection(section)) {
+        result.reserve(s->entries.size());
+        for (const Entry& entry : s->entries)
+            result.push_back(findEntry(*s, entry.key)->value);
+    }
+    return result;
+}
+
 std::string IniFile::value(std::string_view section, std::string_view key,
                            std::string_view defaultValue) const {
     if (const Section* s = findSection(section))
-        for (const Entry& entry : s->entries)
-            if (sameName(entry.key, key))
-                return entry.value;
+        if (const Entry* entry = findEntry(*s, key))
+            return entry->value;
     return std::string(defaultValue);
 }
 
 bool IniFile::hasKey(std::string_view section, std::string_view key) const {
-    if (const Section* s = findSection(section))
-        for (const Entry& entry : s->entries)
-            if (sameName(entry.key, key))
-                return true;
-    return false;
+    const Section* s = findSection(section);
+    return s && findEntry(*s, key);
 }
 
 } // namespace varnell

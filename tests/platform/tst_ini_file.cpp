@@ -21,6 +21,10 @@ const char kSample[] = "\xEF\xBB\xBF"
                        "bare line\r\n"
                        "[ Main Menu ]\n"
                        "x=\n"
+                       "quoted=\" keeps blanks \"\n"
+                       "single=' a '\n"
+                       "half=\"open\n"
+                       "lone=\"\n"
                        "[common]\n"
                        "late=never found\n";
 
@@ -31,7 +35,8 @@ TEST(IniFile, SectionsAndKeysKeepFileOrder) {
     EXPECT_EQ(ini.sectionNames(), (std::vector<std::string>{"Common", "Main Menu", "common"}));
     EXPECT_EQ(ini.keyNames("Common"),
               (std::vector<std::string>{"First", "second", "FIRST", "bare line"}));
-    EXPECT_EQ(ini.keyNames("main menu"), std::vector<std::string>{"x"});
+    EXPECT_EQ(ini.keyNames("main menu"),
+              (std::vector<std::string>{"x", "quoted", "single", "half", "lone"}));
     EXPECT_TRUE(ini.keyNames("Missing").empty());
 }
 
@@ -43,11 +48,15 @@ TEST(IniFile, LookupsIgnoreCaseAndTakeTheFirstName) {
         const char* expected;
     };
     const Case cases[] = {
-        {"Common", "first", "one"},        // trimmed, first of two equal names
-        {"COMMON", "Second", "two=2"},     // value is everything after the first "="
-        {"Common", "bare line", ""},       // a line without "=" is a key without value
-        {"common", "late", "(default)"},   // a repeated section header is never looked up
-        {"Main Menu", "x", ""},            // empty value, not the default
+        {"Common", "first", "one"},                // trimmed, first of two equal names
+        {"COMMON", "Second", "two=2"},             // value is everything after the first "="
+        {"Common", "bare line", ""},               // a line without "=" is a key without value
+        {"common", "late", "(default)"},           // a repeated section header is never looked up
+        {"Main Menu", "x", ""},                    // empty value, not the default
+        {"Main Menu", "quoted", " keeps blanks "}, // one pair of quotes is removed
+        {"Main Menu", "single", " a "},
+        {"Main Menu", "half", "\"open"},
+        {"Main Menu", "lone", "\""},
         {"Nowhere", "first", "(default)"}, // missing section
         {"Common", "stray", "(default)"},  // keys before any section belong to none
     };

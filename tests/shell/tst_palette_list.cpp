@@ -5,6 +5,9 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <algorithm>
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 using namespace varnell;
@@ -47,6 +50,26 @@ bool load(TPaletteList& list, QByteArray bytes) {
     buffer.open(QIODevice::ReadOnly);
     return list.LoadFromStream(buffer);
 }
+
+// A read-only device that cannot tell its size, as a pipe would.
+class Pipe : public QIODevice {
+public:
+    explicit Pipe(const QByteArray& bytes) : bytes_(bytes) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* out, qint64 max) override {
+        const qint64 n = std::min<qint64>(max, bytes_.size() - at_);
+        std::memcpy(out, bytes_.constData() + at_, static_cast<size_t>(n));
+        at_ += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray bytes_;
+    qint64 at_ = 0;
+};
 
 } // namespace
 
@@ -212,4 +235,24 @@ TEST(PaletteList, FilesAndWriteErrors) {
     EXPECT_EQ(back.Status(), TPaletteStatus::ReadError);
     EXPECT_FALSE(list.SaveToFile(dir.filePath("missing/folder.col")));
     EXPECT_EQ(list.Status(), TPaletteStatus::WriteError);
+}
+
+TEST(PaletteList, StreamsOfUnknownSizeReadPicturesAndRefuseShortOnes) {
+    TPaletteList list;
+    auto entry = TPaletteList::NewEntry(3, "pictured");
+    const uint8_t picture[] = {40, 0, 0, 0, 1, 2, 3};
+    ASSERT_TRUE(entry->SetPicture(picture, sizeof picture));
+    list.Add(std::move(entry));
+    QByteArray bytes = save(list);
+    {
+        Pipe in(bytes);
+        TPaletteList back;
+        ASSERT_TRUE(back.LoadFromStream(in));
+        ASSERT_TRUE(back.Items(0)->HasPicture());
+        EXPECT_EQ(back.Items(0)->Picture->data()[6], 3);
+    }
+    Pipe in(bytes.left(bytes.size() - 1));
+    TPaletteList back;
+    EXPECT_FALSE(back.LoadFromStream(in));
+    EXPECT_EQ(back.Status(), TPaletteStatus::ReadError);
 }

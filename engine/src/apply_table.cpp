@@ -1,0 +1,114 @@
+#include "apply_table.h"
+
+#include "tone_table.h"
+
+#include <cstring>
+#include <memory>
+#include <new>
+
+namespace tintcore {
+
+namespace {
+
+// Scalar pixel helper with a tone: table first, then the tone row of the largest channel.
+inline void tonePixel(const uint8_t* src, uint8_t* dst, int32_t bpp, const TCorrectionTable& t,
+                      const ToneTable& tone) {
+    uint8_t p[4];
+    uint8_t m = 0;
+    for (int32_t c = 0; c < bpp; ++c) {
+        p[c] = t.channels[c][src[c]];
+        m = std::max(m, p[c]);
+    }
+    const uint8_t* row = tone.row(m);
+    for (int32_t c = 0; c < bpp; ++c)
+        dst[c] = row[p[c]];
+}
+
+void tonePixels(const uint8_t* src, uint8_t* dst, int32_t pixels, int32_t bpp,
+                const TCorrectionTable& t, const ToneTable& tone) {
+    if (bpp == 3) {
+        const uint8_t* t0 = t.channels[0].data();
+        const uint8_t* t1 = t.channels[1].data();
+        const uint8_t* t2 = t.channels[2].data();
+        for (int32_t i = 0; i < pixels; ++i, src += 3, dst += 3) {
+            const uint8_t a = t0[src[0]], b = t1[src[1]], c = t2[src[2]];
+            const uint8_t* row = tone.row(std::max(a, std::max(b, c)));
+            dst[0] = row[a];
+            dst[1] = row[b];
+            dst[2] = row[c];
+        }
+        return;
+    }
+    for (int32_t i = 0; i < pixels; ++i, src += bpp, dst += bpp)
+        tonePixel(src, dst, bpp, t, tone);
+}
+
+// One row: the processed runs through the kernel, the others copied.
+class RowApplier {
+public:
+    RowApplier(const TApplyParams& p, LutKernelKind kernel, const ToneTable* tone)
+        : p_(p), lut_(*p.table, p.bpp, kernel), tone_(tone) {}
+
+    void run(const uint8_t* src, uint8_t* dst, const uint8_t* maskRow) const {
+        if (!maskRow) {
+            process(src, dst, 0, p_.width);
+            return;
+        }
+        forEachMaskRun(
+            maskRow, p_.width, [&](int32_t x0, int32_t x1) { process(src, dst, x0, x1); },
+            [&](int32_t x0, int32_t x1) {
+                if (src != dst)
+                    std::memmove(dst + offset(x0), src + offset(x0),
+                                 static_cast<size_t>(offset(x1 - x0)));
+            });
+    }
+
+private:
+    ptrdiff_t offset(int32_t x) const { return static_cast<ptrdiff_t>(x) * p_.bpp; }
+    void process(const uint8_t* src, uint8_t* dst, int32_t x0, int32_t x1) const {
+        if (tone_)
+            tonePixels(src + offset(x0), dst + offset(x0), x1 - x0, p_.bpp, *p_.table, *tone_);
+        else
+            lut_.run(src + offset(x0), dst + offset(x0), x1 - x0);
+    }
+
+    const TApplyParams& p_;
+    ChannelLut lut_;
+    const ToneTable* tone_;
+};
+
+} // namespace
+
+int32_t ApplyTable(const TApplyParams& params, TProgressCallback callback) {
+    // Small pictures do not repay building the vector kernel's tables.
+    const int64_t pixels = static_cast<int64_t>(params.width) * params.height;
+    return ApplyTable(params, callback, pixels >= 65536 ? bestLutKernel() : LutKernelKind::Scalar);
+}
+
+int32_t ApplyTable(const TApplyParams& params, TProgressCallback callback, LutKernelKind kernel) {
+    if (!params.source || !params.destination || !params.table)
+        return TNC_INVALID_REQUEST;
+    std::unique_ptr<ToneTable> tone;
+    if (params.tone != 1.0) {
+        tone.reset(new (std::nothrow) ToneTable);
+        if (!tone)
+            return TNC_OUT_OF_MEMORY;
+        buildToneTable(params.tone, *tone);
+    }
+    const RowApplier applier(params, kernel, tone.get());
+    const Picture src{params.width,       params.height, params.stride,
+                      params.orientation, params.bpp,    const_cast<uint8_t*>(params.source)};
+    const Picture dst{params.width,       params.height, params.stride,
+                      params.orientation, params.bpp,    params.destination};
+    for (int32_t y = 0; y < params.height; ++y) {
+        const uint8_t* maskRow =
+            params.maskBits ? params.maskBits + static_cast<ptrdiff_t>(y) * params.maskStride
+                            : nullptr;
+        applier.run(src.row(y), dst.row(y), maskRow);
+        if (callback && !callback(static_cast<double>(y + 1) / params.height))
+            return TNC_CANCELLED;
+    }
+    return TNC_OK;
+}
+
+} // namespace tintcore

@@ -1,0 +1,87 @@
+#include "layer_select.h"
+
+#include "color_range.h"
+#include "ratio_table.h"
+
+#include <new>
+
+namespace tintcore {
+
+void selectRow(const uint8_t* row, int32_t bpp, int32_t x0, int32_t x1, const RangeMatcher& matcher,
+               uint8_t* maskRow) {
+    // Bits are gathered in a byte and written once per mask byte.
+    auto walk = [&](auto&& matches) {
+        const uint8_t* p = row + static_cast<ptrdiff_t>(x0) * bpp;
+        uint32_t bits = 0;
+        for (int32_t x = x0; x < x1; ++x, p += bpp) {
+            bits |= static_cast<uint32_t>(matches(p[0], p[1], p[2])) << (7 - (x & 7));
+            if ((x & 7) == 7 || x + 1 == x1) {
+                maskRow[x >> 3] = static_cast<uint8_t>(maskRow[x >> 3] | bits);
+                bits = 0;
+            }
+        }
+    };
+    if (matcher.pixelTables()) {
+        walk([&](uint8_t blue, uint8_t green, uint8_t red) {
+            return matcher.matchesPixel(blue, green, red);
+        });
+        return;
+    }
+    walk([&](uint8_t blue, uint8_t green, uint8_t red) {
+        const uint8_t brightness = std::max(blue, std::max(green, red));
+        return matcher.matches(ratio(red, green), ratio(blue, green), brightness);
+    });
+}
+
+SelectionResult SelectLayer(const Picture& pic, const TArea* area, const RangeMatcher& matcher,
+                            TProgressCallback callback) {
+    SelectionResult out{TNC_OK, TSelectionMask::create(pic.width, pic.height)};
+    if (!out.mask)
+        return {TNC_OUT_OF_MEMORY, nullptr};
+    const Rect r =
+        area ? pic.clip({area->Left, area->Top, area->Right, area->Bottom}) : pic.bounds();
+    const varnell::Region* region = area ? regionOf(area->Region) : nullptr;
+    for (int32_t y = r.top; y < r.bottom; ++y) {
+        const uint8_t* row = pic.row(y);
+        uint8_t* maskRow = out.mask->row(y);
+        forEachRowSpan(region, y, r.left, r.right, [&](int32_t x0, int32_t x1) {
+            selectRow(row, pic.bpp, x0, x1, matcher, maskRow);
+        });
+        if (callback && !callback(static_cast<double>(y - r.top + 1) / r.height()))
+            return {TNC_CANCELLED, nullptr};
+    }
+    return out;
+}
+
+SelectionResult SelectLayer(const Picture& pic, const TArea* area, const TColorRange* ranges,
+                            int32_t count, TProgressCallback callback) {
+    if (!ranges || count <= 0)
+        return {TNC_INVALID_REQUEST, nullptr};
+    try {
+        const RangeMatcher matcher(ranges, count);
+        return SelectLayer(pic, area, matcher, callback);
+    } catch (const std::bad_alloc&) {
+        return {TNC_OUT_OF_MEMORY, nullptr};
+    }
+}
+
+int32_t selectLayerFromRegions(TLayerSelectParams& params, std::vector<TColorRange>& ranges,
+                               TProgressCallback callback) {
+    if (!params.picture.pixels || !params.regions || params.regionCount <= 0)
+        return TNC_INVALID_REQUEST;
+    if (!regionsHavePixels(params.regions, params.regionCount))
+        return TNC_INVALID_REQUEST;
+    if (ranges.empty()) {
+        try {
+            ranges = BuildRanges(params.regions, params.regionCount);
+        } catch (const std::bad_alloc&) {
+            return TNC_OUT_OF_MEMORY;
+        }
+    }
+    SelectionResult s = SelectLayer(params.picture, params.area, ranges.data(),
+                                    static_cast<int32_t>(ranges.size()), callback);
+    params.mask = std::move(s.mask);
+    return s.result;
+}
+
+} // namespace tintcore

@@ -1,0 +1,58 @@
+#pragma once
+// Row kernels that map every byte of a run of pixels through its channel's table. The scalar
+// loop is the reference; vector kernels, chosen by the CPU at run time, equal it byte for byte.
+
+#include "correction_table.h"
+
+#include <memory>
+
+namespace tintcore {
+
+enum class LutKernelKind {
+    Scalar, // one table look-up per byte: the reference
+    Pairs,  // one look-up of the pair tables per two bytes, in plain integer code
+    Avx2    // pair tables gathered eight at a time
+};
+
+// The scalar pixel helper and row function.
+inline void lutPixel(const uint8_t* src, uint8_t* dst, int32_t bpp, const TCorrectionTable& t) {
+    for (int32_t c = 0; c < bpp; ++c)
+        dst[c] = t.channels[c][src[c]];
+}
+void lutPixelsScalar(const uint8_t* src, uint8_t* dst, int32_t pixels, int32_t bpp,
+                     const TCorrectionTable& t);
+
+bool cpuHasAvx2();
+// The fastest kernel this CPU offers, timed once on a small photo-like buffer at first use:
+// whether gathers beat plain loads differs between processor families.
+LutKernelKind bestLutKernel();
+
+// Tables of two neighbouring bytes at once: entry lo | hi << 8 of phase p gives both bytes
+// mapped through the tables of their channels. 3-byte pixels need three phases, 4-byte two.
+struct PairTables {
+    std::unique_ptr<uint16_t[]> entries; // phases x 65536, plus padding for 4-byte reads
+    int32_t phases = 0;
+};
+// False when the memory cannot be had.
+bool buildPairTables(const TCorrectionTable& t, int32_t bpp, PairTables& pairs);
+
+void lutPixelsPairs(const uint8_t* src, uint8_t* dst, int32_t pixels, int32_t bpp,
+                    const TCorrectionTable& t, const PairTables& pairs);
+void lutPixelsAvx2(const uint8_t* src, uint8_t* dst, int32_t pixels, int32_t bpp,
+                   const TCorrectionTable& t, const PairTables& pairs);
+
+// A table application prepared once per picture: picks the kernel and builds its tables.
+class ChannelLut {
+public:
+    ChannelLut(const TCorrectionTable& table, int32_t bpp, LutKernelKind kind);
+    void run(const uint8_t* src, uint8_t* dst, int32_t pixels) const;
+    LutKernelKind kind() const { return kind_; }
+
+private:
+    const TCorrectionTable& table_;
+    int32_t bpp_;
+    LutKernelKind kind_;
+    PairTables pairs_;
+};
+
+} // namespace tintcore

@@ -1,0 +1,79 @@
+#include "processing_file.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace tintcore {
+
+namespace {
+
+constexpr char signature[] = "KQPRESET";
+constexpr int32_t formatVersion = 1;
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+uint64_t fileSize(std::FILE* f) {
+    if (std::fseek(f, 0, SEEK_END) != 0)
+        return 0;
+    const long size = std::ftell(f);
+    std::rewind(f);
+    return size > 0 ? static_cast<uint64_t>(size) : 0;
+}
+
+} // namespace
+
+int32_t saveProcessingFile(const char* fileName, int32_t operation, const TRepeatBase& object) {
+    if (!fileName)
+        return TNC_CANNOT_WRITE_FILE;
+    ByteWriter out;
+    uint8_t head[12] = {};
+    std::memcpy(head, signature, 8);
+    out.bytes(head, sizeof head);
+    out.i32(formatVersion);
+    out.i32(operation);
+    object.WriteData(out);
+
+    std::FILE* raw = std::fopen(fileName, "wb");
+    if (!raw)
+        return TNC_CANNOT_WRITE_FILE;
+    const std::vector<uint8_t>& bytes = out.data();
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), raw) == bytes.size();
+    const bool closed = std::fclose(raw) == 0;
+    return written && closed ? TNC_OK : TNC_CANNOT_WRITE_FILE;
+}
+
+LoadedProcessing readProcessingFile(const char* fileName) {
+    LoadedProcessing loaded;
+    if (!fileName)
+        return loaded;
+    File file(std::fopen(fileName, "rb"));
+    if (!file)
+        return loaded;
+    FileReader in(file.get(), fileSize(file.get()));
+    uint8_t head[12];
+    int32_t version = 0, operation = 0;
+    if (!in.bytes(head, sizeof head) || !in.i32(version) || !in.i32(operation))
+        return loaded;
+    // The signature is compared as a zero-terminated string.
+    if (std::memcmp(head, signature, 9) != 0) {
+        loaded.result = TNC_NOT_PROCESSING_FILE;
+        return loaded;
+    }
+    std::unique_ptr<TRepeatBase> object = createRepeatObject(operation);
+    if (!object) {
+        loaded.result = TNC_NOT_PROCESSING_FILE;
+        return loaded;
+    }
+    loaded.operation = operation;
+    if (!object->ReadData(in))
+        return loaded;
+    object->Available = -1;
+    loaded.object = std::move(object);
+    loaded.result = TNC_OK;
+    return loaded;
+}
+
+} // namespace tintcore
