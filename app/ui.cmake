@@ -44,3 +44,9 @@ add_custom_target(varnell_data ALL
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${varnell_data_dir}/help $<TARGET_FILE_DIR:Varnell>
     COMMENT "Copying the program's data files beside Varnell")
 add_dependencies(Varnell varnell_data)
+
+# Printing: the Print dialog, the abort box and the output to the printer.
+target_sources(varnell_ui PRIVATE
+    image/abort_print_form.cpp
+    image/print_form_images.cpp
+)
