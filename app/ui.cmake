@@ -48,5 +48,6 @@ add_dependencies(Varnell varnell_data)
 # Printing: the Print dialog, the abort box and the output to the printer.
 target_sources(varnell_ui PRIVATE
     image/abort_print_form.cpp
+    image/print_form.cpp
     image/print_form_images.cpp
 )

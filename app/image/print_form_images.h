@@ -3,6 +3,7 @@
 // the page layout needs them.
 
 #include "app/image/print_layout.h"
+#include "app/image/scaled_draw.h"
 
 #include <QColor>
 #include <QFont>
@@ -10,6 +11,7 @@
 
 #include <cstdint>
 
+class QPainter;
 class QPrinter;
 class QWidget;
 
@@ -41,7 +43,17 @@ TPrinterMetrics ReadPrinterMetrics(QPrinter& printer);
 // The printer's name as shown to the user ("Print to PDF" for the PDF output).
 QString PrinterDisplayName(const QPrinter& printer);
 
-enum class TPrintResult { Printed, Refused, Cancelled };
+// Resampled buffers copied one to one onto a painter (a printer page or the print preview).
+class TPainterXDevice final : public TXDevice {
+public:
+    explicit TPainterXDevice(QPainter& painter) : painter_(painter) {}
+    void CopyBits(int32_t x, int32_t y, const TXDIB& bits) override;
+
+private:
+    QPainter& painter_;
+};
+
+enum class TPrintResult { Printed, Refused, Cancelled, NotStarted };
 
 // Prints every picture of the layout, from the last to the first, with its title under it,
 // while an abort box offers Cancel. A job the printer refuses prints and shows nothing.
