@@ -45,9 +45,12 @@ add_custom_target(varnell_data ALL
     COMMENT "Copying the program's data files beside Varnell")
 add_dependencies(Varnell varnell_data)
 
-# Printing: the Print dialog, the abort box and the output to the printer.
+# Printing and scanning: the Print dialog, the abort box and the output to the printer; the
+# scanner commands and their dialogs.
 target_sources(varnell_ui PRIVATE
     image/abort_print_form.cpp
     image/print_form.cpp
     image/print_form_images.cpp
+    image/twain_adapter_commands.cpp
+    image/twain_adapter_host.cpp
 )
