@@ -5,6 +5,7 @@
 #include "app/lang/format_text.h"
 #include "app/lang/text_source.h"
 #include "app/shell/dialog_seam.h"
+#include "app/shell/local_settings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -103,6 +104,26 @@ const char* const kFlagTexts[5] = {"Keep aspect ratio", "Fit to page", "Print 1 
 const char* const kFieldNames[4] = {"edtLeft", "edtTop", "edtWidth", "edtHeight"};
 
 } // namespace
+
+TPrintFormSettings PrintFormSettingsOf(const TLocalSettings& local) {
+    TPrintFormSettings s;
+    s.TitleFont.Name = local.TitleFontName;
+    s.TitleFont.Size = local.TitleFontSize;
+    s.TitleFont.Style = local.TitleFontStyle;
+    s.TitleFont.Color = local.TitleFontColor;
+    s.Copies = std::clamp(local.PrintCopies, 1, 10000);
+    s.Units = local.PrintUnits == 1 ? TPrintUnits::Inches : TPrintUnits::Millimetres;
+    return s;
+}
+
+void StorePrintFormSettings(const TPrintFormSettings& settings, TLocalSettings& local) {
+    local.TitleFontName = settings.TitleFont.Name;
+    local.TitleFontSize = settings.TitleFont.Size;
+    local.TitleFontStyle = settings.TitleFont.Style;
+    local.TitleFontColor = settings.TitleFont.Color;
+    local.PrintCopies = settings.Copies;
+    local.PrintUnits = uint8_t(settings.Units);
+}
 
 TPrintForm::TPrintForm(QPrinter& printer, const std::vector<TPrintSource>& sources,
                        const TPrintFormSettings& settings, const TextSource& texts,

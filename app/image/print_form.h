@@ -30,6 +30,7 @@ namespace varnell {
 class DialogSeam;
 class TextSource;
 class TPaintBox;
+struct TLocalSettings;
 
 // What the dialog reads from and stores into the settings.
 struct TPrintFormSettings {
@@ -37,6 +38,11 @@ struct TPrintFormSettings {
     int32_t Copies = 1;
     TPrintUnits Units = TPrintUnits::Millimetres;
 };
+
+// The dialog's part of the local settings record, and storing it back (font, copies, units;
+// the record's other fields stay as they are).
+TPrintFormSettings PrintFormSettingsOf(const TLocalSettings& local);
+void StorePrintFormSettings(const TPrintFormSettings& settings, TLocalSettings& local);
 
 class TPrintForm : public QDialog {
     Q_OBJECT

@@ -6,6 +6,7 @@
 #include "app/image/print_settings_file.h"
 #include "app/lang/text_source.h"
 #include "app/shell/dialog_seam.h"
+#include "app/shell/local_settings.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,6 +18,8 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTemporaryDir>
 
@@ -48,7 +51,8 @@ public:
         return {!SaveAs.isEmpty(), {SaveAs}, 1};
     }
     QColor chooseColor(QWidget*, const QColor&) override { return {}; }
-    bool choosePrinter(QWidget*, QPrinter&) override { return false; }
+    std::function<bool(QPrinter&)> Printer = [](QPrinter&) { return false; };
+    bool choosePrinter(QWidget*, QPrinter& printer) override { return Printer(printer); }
     int runModal(QDialog& dialog) override { return Modal(dialog); }
 };
 
@@ -136,6 +140,50 @@ TEST_F(PrintForm, CheckBoxesDriveTheFields) {
     EXPECT_EQ(form->Layout().Current().Height, 300);
     form->UnitsClick(TPrintUnits::Inches);
     EXPECT_NEAR(child<QDoubleSpinBox>(*form, "edtHeight")->value(), 2.0, 1e-9);
+}
+
+TEST_F(PrintForm, PrinterSetupReadsTheMetricsAgain) {
+    auto form = open();
+    seam_.Printer = [](QPrinter&) { return false; };
+    form->btPrinterSetupClick();
+    EXPECT_EQ(form->Layout().Metrics().DpiX, 150);
+    seam_.Printer = [](QPrinter& printer) {
+        printer.setResolution(300);
+        return true;
+    };
+    form->btPrinterSetupClick();
+    EXPECT_EQ(form->Layout().Metrics().DpiX, 300);
+    EXPECT_EQ(form->Layout().Metrics().SheetWidth, 1750);
+    EXPECT_EQ(child<QLabel>(*form, "lb_PrinterResolution")->text(),
+              QStringLiteral("300 x 300 dpi"));
+    // The sheet keeps its size in the preview; a dot is half as large.
+    EXPECT_EQ(form->Preview().Sheet.Right, 148);
+    EXPECT_DOUBLE_EQ(double(form->Preview().FactorX), 148.0 / 1750);
+}
+
+TEST_F(PrintForm, SettingsComeFromAndGoToTheLocalRecord) {
+    TLocalSettings local;
+    local.TitleFontName = QStringLiteral("DejaVu Sans");
+    local.TitleFontSize = 11;
+    local.TitleFontStyle = FontBold | FontItalic;
+    local.PrintCopies = 3;
+    local.PrintUnits = 1;
+    const TPrintFormSettings s = PrintFormSettingsOf(local);
+    EXPECT_EQ(s.Units, TPrintUnits::Inches);
+    TPrintForm form(printer_, sources_, s, texts_, seam_, prn());
+    EXPECT_EQ(child<QLabel>(form, "lbFont")->text(), QStringLiteral("DejaVu Sans, 11"));
+    EXPECT_EQ(child<QSpinBox>(form, "edtCopies")->value(), 3);
+    EXPECT_TRUE(child<QRadioButton>(form, "rbInch")->isChecked());
+    child<QSpinBox>(form, "edtCopies")->setValue(5);
+    form.UnitsClick(TPrintUnits::Millimetres);
+    form.btStartClick();
+    TLocalSettings back = local;
+    back.PrintCopies = 0;
+    StorePrintFormSettings(form.Settings(), back);
+    EXPECT_EQ(back.PrintCopies, 5);
+    EXPECT_EQ(back.PrintUnits, 0);
+    EXPECT_EQ(back.TitleFontName, QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(back.TitleFontStyle, FontBold | FontItalic);
 }
 
 TEST_F(PrintForm, ChoosingAndDeletingPictures) {
