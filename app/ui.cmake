@@ -44,3 +44,13 @@ add_custom_target(varnell_data ALL
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${varnell_data_dir}/help $<TARGET_FILE_DIR:Varnell>
     COMMENT "Copying the program's data files beside Varnell")
 add_dependencies(Varnell varnell_data)
+
+# Printing and scanning: the Print dialog, the abort box and the output to the printer; the
+# scanner commands and their dialogs.
+target_sources(varnell_ui PRIVATE
+    image/abort_print_form.cpp
+    image/print_form.cpp
+    image/print_form_images.cpp
+    image/twain_adapter_commands.cpp
+    image/twain_adapter_host.cpp
+)
