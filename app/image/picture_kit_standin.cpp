@@ -1,6 +1,7 @@
 #include "picture_kit_standin.h"
 
 #include "app/lang/text_source.h"
+#include "app/shell/image_clipboard.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -39,12 +40,9 @@ PictureLoadResult StandInPictureKit::load(const QString& path, const PictureProg
         result.code = -1;
         return result;
     }
-    const bool indexed = image.format() == QImage::Format_Indexed8 ||
-                         image.format() == QImage::Format_Mono ||
-                         image.format() == QImage::Format_MonoLSB;
-    const int bitCount = indexed ? image.depth() : 24;
-    result.picture =
-        std::make_unique<Picture>(image.convertToFormat(QImage::Format_RGB888), bitCount);
+    result.picture = ImageOfQImage(image);
+    if (!result.picture)
+        result.code = kCannotRead;
     return result;
 }
 
@@ -54,7 +52,7 @@ int StandInPictureKit::save(const Picture& picture, const QString& path,
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QStringLiteral("jpg"))
         writer.setQuality(options.jpegQuality * 10);
-    if (!writer.write(picture.image()))
+    if (!writer.write(QImageOfImage(picture)))
         return kCannotWrite;
     if (progress)
         progress(1.0);

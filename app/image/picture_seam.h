@@ -3,11 +3,10 @@
 // loading with progress, saving with export options, the error texts of the file kit and the
 // preview for the open dialog.
 //
-// STAND-IN: until TDIBImage and the file kit land, StandInPicture and StandInPictureKit (Qt's
-// image readers) take their place. When they land, `Picture` becomes TDIBImage and the kit
-// adapter calls TDIBImage::LoadFromFile / SaveToFile / ErrorText; nothing else changes.
+// The picture is TDIBImage. STAND-IN: until the file kit's adapter lands, StandInPictureKit
+// (Qt's image readers, converting to and from 24-bit pictures) loads and saves.
 
-#include "app/image/picture_standin.h"
+#include "app/image/dib_image.h"
 
 #include <QImage>
 #include <QString>
@@ -18,7 +17,7 @@
 
 namespace varnell {
 
-using Picture = StandInPicture; // to be replaced by TDIBImage
+using Picture = TDIBImage;
 
 // Fraction done (0..1) -> true to go on, false to cancel.
 using PictureProgress = std::function<bool(double fraction)>;
