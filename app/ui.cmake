@@ -5,7 +5,7 @@ find_package(Qt6 REQUIRED COMPONENTS Network)
 
 add_library(varnell_ui STATIC
     image/export_options_dialogs.cpp
-    image/picture_kit_standin.cpp
+    image/picture_kit.cpp
     image/picture_preview.cpp
     lang/form_translator.cpp
     lang/message_functions.cpp
@@ -18,14 +18,14 @@ add_library(varnell_ui STATIC
     shell/main_actions.cpp
     shell/main_texts.cpp
     shell/mdi_parent.cpp
+    shell/placeholder_image_window.cpp
     shell/recent_files.cpp
-    shell/settings_standin.cpp
     shell/single_instance.cpp
     shell/update_controls.cpp
     shell/window_settings.cpp
 )
 target_link_libraries(varnell_ui
-    PUBLIC varnell_core Qt6::Widgets Qt6::PrintSupport Qt6::Network
+    PUBLIC varnell_core varnell_gui Qt6::Widgets Qt6::PrintSupport Qt6::Network
     PRIVATE varnell_warnings)
 
 add_executable(Varnell main.cpp)
@@ -46,4 +46,3 @@ add_dependencies(Varnell varnell_data)
 
 # The image window, its mouse tools, the Image menu commands, their dialogs and the clipboard.
 target_sources(varnell_ui PRIVATE shell/mdi_child.cpp shell/image_view.cpp shell/mouse_tools.cpp shell/draw_tool.cpp shell/crop_unit.cpp shell/region_tools.cpp shell/hatch_tools.cpp shell/color_pick_tool.cpp shell/tool_cursors.cpp shell/image_clipboard.cpp shell/image_commands.cpp shell/image_menu.cpp image/image_info_dialog.cpp image/image_size_dialog.cpp image/image_resolution_dialog.cpp resources/cursors.qrc)
-target_link_libraries(varnell_ui PUBLIC varnell_gui)

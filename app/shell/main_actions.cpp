@@ -312,7 +312,7 @@ void buildBottomPanel(QMainWindow* w, MainControls& c) {
     c.cmpPalette = named(new QFrame(palette), "cmpPalette");
     c.cmpPalette->setFrameShape(QFrame::Panel);
     c.cmpPalette->setFrameShadow(QFrame::Sunken);
-    c.cmpPalette->setMinimumSize(220, 30);
+    c.cmpPalette->setMinimumSize(140, 30);
     c.cmpPalette->setContextMenuPolicy(Qt::CustomContextMenu);
     c.edtLayerRange = named(new QSpinBox(palette), "edtLayerRange");
     c.edtLayerRange->setRange(-99, 100);
@@ -355,6 +355,10 @@ void buildBottomPanel(QMainWindow* w, MainControls& c) {
         b->setText(b->toolTip());
         row->addWidget(b);
     }
+    // On a narrow screen the panel gives way (its right end is cut) rather than forcing the
+    // window wider than the screen.
+    panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    panel->setMinimumWidth(320);
     bar->addWidget(panel);
 
     for (auto [button, code] :

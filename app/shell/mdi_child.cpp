@@ -24,10 +24,6 @@ constexpr int kZoomItems[] = {1, 2, 4, 6, 8, 10, 12, 14, 16};
 
 } // namespace
 
-ImageWindow* imageWindowOf(QMdiSubWindow* window) {
-    return dynamic_cast<ImageWindow*>(window);
-}
-
 TfrmMDIChild::TfrmMDIChild(const uint8_t& toolMode, std::unique_ptr<TDIBImage> image,
                            const QString& name, ImageWindowCallbacks callbacks,
                            ChildWindowServices services)

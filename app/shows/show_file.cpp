@@ -11,6 +11,11 @@
 
 namespace varnell {
 
+void TShowList::clearError() {
+    lastError_.clear();
+    lastErrorText_ = 0;
+}
+
 void TShowList::fail(int text) {
     const TLanguage& texts = texts_ ? *texts_ : Language;
     lastErrorText_ = text;
@@ -20,8 +25,7 @@ void TShowList::fail(int text) {
 }
 
 bool TShowList::loadFile(const QString& path, bool headerOnly) {
-    lastError_.clear();
-    lastErrorText_ = 0;
+    clearError();
     fileName_ = path;
     headerOnly_ = headerOnly;
     const bool ok = TMyList::LoadFromFile(path);
@@ -40,8 +44,7 @@ bool TShowList::LoadLanguagesOnly(const QString& path) {
 }
 
 bool TShowList::SaveToFile(const QString& path) {
-    lastError_.clear();
-    lastErrorText_ = 0;
+    clearError();
     fileName_ = path;
     streamSaved_ = false;
     const bool ok = TMyList::SaveToFile(path);
@@ -76,6 +79,7 @@ std::unique_ptr<TShowCmd> TShowList::readCommand(QIODevice& stream, const QStrin
 }
 
 bool TShowList::LoadFromStream(QIODevice& stream) {
+    clearError();
     Clear();
     int32_t commandCount = 0;
     try {
@@ -134,6 +138,7 @@ bool TShowList::LoadFromStream(QIODevice& stream) {
 }
 
 bool TShowList::SaveToStream(QIODevice& stream) {
+    clearError();
     streamSaved_ = false;
     try {
         WriteExact(stream, ShowSignature, 6);

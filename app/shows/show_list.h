@@ -100,6 +100,7 @@ public:
 
 private:
     bool loadFile(const QString& path, bool headerOnly);
+    void clearError();
     void fail(int text);
     // Reads one command; null for an unknown kind or a command cut off by the end of the data.
     std::unique_ptr<TShowCmd> readCommand(QIODevice& stream, const QString& folder);

@@ -209,6 +209,27 @@ TEST_F(ShowFile, UnreadableCommandsBecomeOneEmptyEntry) {
     EXPECT_EQ(saved(show_), head + ShowBytes().i32(1).raw(delay).bytes());
 }
 
+TEST_F(ShowFile, EveryTruncationIsARefusalOrAShorterShow) {
+    const QByteArray full = fullShow();
+    const int commandsStart = 6 + 92 + 4 + 11 + 11 + 4 + 3 + 4;
+    for (int length = 0; length < full.size(); ++length) {
+        QByteArray bytes = full.left(length);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        const bool loaded = show_.LoadFromStream(buffer);
+        if (length < commandsStart) {
+            EXPECT_FALSE(loaded) << length;
+            EXPECT_EQ(show_.LastErrorText(), ShowTextReadError) << length;
+            continue;
+        }
+        ASSERT_TRUE(loaded) << length;
+        EXPECT_EQ(show_.LastErrorText(), 0) << length;
+        ASSERT_LE(show_.Count(), 4) << length;
+        for (int i = 0; i + 1 < show_.Count(); ++i)
+            EXPECT_NE(show_.Items(i), nullptr) << length << " " << i;
+    }
+}
+
 TEST_F(ShowFile, LanguagesOnlyStopsBeforeTheCommands) {
     QByteArray bytes = fullShow();
     bytes.chop(30); // the command part is now broken
