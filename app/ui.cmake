@@ -54,3 +54,5 @@ target_sources(varnell_ui PRIVATE
     image/twain_adapter_commands.cpp
     image/twain_adapter_host.cpp
 )
+# The image window, its mouse tools, the Image menu commands, their dialogs and the clipboard.
+target_sources(varnell_ui PRIVATE shell/mdi_child.cpp shell/image_view.cpp shell/mouse_tools.cpp shell/draw_tool.cpp shell/crop_unit.cpp shell/region_tools.cpp shell/hatch_tools.cpp shell/color_pick_tool.cpp shell/tool_cursors.cpp shell/image_clipboard.cpp shell/image_commands.cpp shell/image_menu.cpp image/image_info_dialog.cpp image/image_size_dialog.cpp image/image_resolution_dialog.cpp resources/cursors.qrc)
