@@ -276,12 +276,12 @@ void TfrmMDIVRParent::connectCommands() {
     connect(c.mnHelpAbout, &QAction::triggered, this, &TfrmMDIVRParent::showAbout);
 
     // The example master is hidden from the menu and reached through its shortcut.
+    // A hidden action has no working shortcut, so the window holds it; UpdateControls enables
+    // it with the item's rule (it shares the item's name).
     auto* makeExample = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_M), this);
-    makeExample->setObjectName(QStringLiteral("MakeExampleShortcut"));
-    connect(makeExample, &QShortcut::activated, this, [this] {
-        if (c_.mnMakeExample->isEnabled())
-            c_.mnMakeExample->trigger();
-    });
+    makeExample->setObjectName(QStringLiteral("mnMakeExample"));
+    connect(makeExample, &QShortcut::activated, this,
+            [this] { emit c_.mnMakeExample->triggered(false); });
 
     connect(area_, &QMdiArea::subWindowActivated, this, [this] { UpdateControls(); });
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
@@ -338,9 +338,14 @@ ImageWindow* TfrmMDIVRParent::NewImageWindow(std::unique_ptr<Picture> image, con
 }
 
 ImageWindow* TfrmMDIVRParent::NewUntitledWindow(std::unique_ptr<Picture> image) {
+    // The counters restart before the name is made, so that the first untitled window after
+    // all were closed is number 0 and the next one number 1 (not 0 again).
+    if (imageWindows().isEmpty())
+        untitledCounter_ = 0;
     const QString name = FormatText(common(texts_, 0), {static_cast<long long>(untitledCounter_)});
+    ImageWindow* window = NewImageWindow(std::move(image), name);
     untitledCounter_ = untitledCounter_ >= 99 ? 0 : untitledCounter_ + 1;
-    return NewImageWindow(std::move(image), name);
+    return window;
 }
 
 bool TfrmMDIVRParent::closeQuery(ImageWindow& window) {
@@ -506,9 +511,12 @@ void TfrmMDIVRParent::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void TfrmMDIVRParent::dropEvent(QDropEvent* event) {
-    const QStringList files = droppedFiles(event->mimeData());
     event->acceptProposedAction();
-    for (const QString& file : files)
+    OpenDroppedFiles(event->mimeData());
+}
+
+void TfrmMDIVRParent::OpenDroppedFiles(const QMimeData* mime) {
+    for (const QString& file : droppedFiles(mime))
         OpenImageFile(file);
 }
 

@@ -21,6 +21,7 @@
 
 class QLabel;
 class QMdiArea;
+class QMimeData;
 
 namespace varnell {
 
@@ -70,6 +71,8 @@ public:
     void ShowStatusText(const QString& text);
     // A file handed over by a later start of the program (empty: none).
     void HandOver(const QString& file);
+    // Files dropped on the window, opened in the order given.
+    void OpenDroppedFiles(const QMimeData* mime);
 
     ImageWindow* activeImageWindow() const;
     QList<ImageWindow*> imageWindows() const;
