@@ -20,7 +20,6 @@ add_library(varnell_ui STATIC
     shell/mdi_parent.cpp
     shell/placeholder_image_window.cpp
     shell/recent_files.cpp
-    shell/settings_standin.cpp
     shell/single_instance.cpp
     shell/update_controls.cpp
     shell/window_settings.cpp

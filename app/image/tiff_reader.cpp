@@ -212,19 +212,27 @@ int32_t readRgba(Handle& h, const Layout& l, DibOutput& dib, Progress& progress)
 namespace varnell::kit {
 
 int32_t readTiff(ImportJob& job) {
-    uint8_t magic[4] = {};
+    uint8_t magic[8] = {};
     const size_t got = std::fread(magic, 1, sizeof magic, job.file);
     if (got == 0)
         return kKitReadError;
     const bool little = magic[0] == 'I' && magic[1] == 'I' && (magic[2] == 42 || magic[2] == 43);
     const bool big = magic[0] == 'M' && magic[1] == 'M' && (magic[3] == 42 || magic[3] == 43);
     if ((!little && !big) || (little && magic[3] != 0) || (big && magic[2] != 0))
-        return got < sizeof magic && magic[0] == magic[1] ? kKitReadError : kKitNotThisFormat;
-    if (job.fileSize < 8)
+        return got < 4 && magic[0] == magic[1] ? kKitReadError : kKitNotThisFormat;
+    if (got < sizeof magic)
         return kKitReadError;
     tiff::Handle h;
-    if (!h.open(job.file, job.path, "r"))
+    if (!h.open(job.file, job.path, "r")) {
+        // A classic file whose first directory lies beyond its end was cut short.
+        const uint32_t first =
+            little ? getU32(magic + 4)
+                   : uint32_t{magic[4]} << 24 | magic[5] << 16 | magic[6] << 8 | magic[7];
+        const bool classic = (little ? magic[2] : magic[3]) == 42;
+        if (classic && first + uint64_t{2} > job.fileSize)
+            return kKitReadError;
         return h.errorCode(kKitDamaged);
+    }
     const tiff::Layout l = tiff::readLayout(h.get());
     if (l.width == 0 || l.height == 0)
         return kKitDamaged;

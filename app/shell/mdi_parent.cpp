@@ -6,11 +6,13 @@
 #include "app/lang/tip_box.h"
 #include "app/shell/dialog_seam.h"
 #include "app/shell/drag_drop.h"
+#include "app/shell/gamma_list.h"
 #include "app/shell/help_viewer.h"
 #include "app/shell/icons.h"
 #include "app/shell/image_window_seam.h"
 #include "app/shell/main_texts.h"
 #include "app/shell/program_folder.h"
+#include "app/shell/registry_settings.h"
 #include "app/shell/update_controls.h"
 
 #include <QAction>
@@ -118,7 +120,7 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
             [kit = kit_.get()](const QString& path) { return kit->preview(path); });
     // 3. Folders and the local settings; the collection folder exists from now on.
     folders_ = readFolders();
-    LoadLocalSettings(local_);
+    LoadLocalSettings(LocalSettings);
     ensureCollectionFolder(folders_, writableProgramFolder());
     // 4. Recording and player flags (the show list comes with the example work).
     recording_ = false;
@@ -132,19 +134,22 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
     QApplication::setApplicationDisplayName(QString());
     setWindowTitle(baseCaption_);
     // 7. The working settings; without stored ones the window keeps its first placement.
-    LoadConfigSettings(config_);
-    // 8-11. The palette panel's scaling, the example master, the play dialog, the contrast,
-    //       gamma and tune dialogs and the progress box come with their own work.
+    LoadConfigSettings(ConfigSettings, capturePlacement(*this));
+    // 8-11. The palette panel's scaling, the example master, the play dialog, the contrast and
+    //       tune dialogs and the progress box come with their own work; the gamma list is
+    //       read here for the gamma dialog.
+    gammas_ = DefaultGammaTexts();
+    ReadStoredGammaList(gammas_);
     // 12. Settings into the controls.
-    c_.rbtColor->setChecked(config_.ColorMode == 0);
-    c_.rbtColorBrightness->setChecked(config_.ColorMode == 1);
-    c_.rbtBrightness->setChecked(config_.ColorMode == 2);
-    c_.edtLayerRange->setValue(config_.LayerRange);
-    c_.chbAuto->setChecked(config_.AutoCorrection);
+    c_.rbtColor->setChecked(ConfigSettings.ColorMode == 0);
+    c_.rbtColorBrightness->setChecked(ConfigSettings.ColorMode == 1);
+    c_.rbtBrightness->setChecked(ConfigSettings.ColorMode == 2);
+    c_.edtLayerRange->setValue(ConfigSettings.LayerRange);
+    c_.chbAuto->setChecked(ConfigSettings.AutoCorrection);
     c_.edtGamma->setValue(1.0);
-    c_.edtFilterRange->setValue(config_.FilterRange);
-    c_.edtFilterPasses->setValue(config_.FilterPasses);
-    c_.cmbCreateNewImage->setChecked(config_.CreateNewWindow);
+    c_.edtFilterRange->setValue(ConfigSettings.FilterRange);
+    c_.edtFilterPasses->setValue(ConfigSettings.FilterPasses);
+    c_.cmbCreateNewImage->setChecked(ConfigSettings.CreateNewWindow);
     // 13.
     SetToolMode(0);
     untitledCounter_ = 0;
@@ -155,14 +160,19 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
     recent_.read();
     refreshRecentMenu();
     files_ = std::make_unique<FileCommands>(
-        messages_, *kit_, local_, folders_, recent_,
+        messages_, *kit_, LocalSettings, folders_, recent_,
         FileCommandHost{[this](std::unique_ptr<Picture> p, const QString& name) {
                             return NewImageWindow(std::move(p), name);
                         },
                         [this](const QString&) { busy_ = true; }, [this] { busy_ = false; },
                         [this] { refreshRecentMenu(); }});
     // 15. Placement: the stored one, or a sensible first size on the current screen.
-    if (!restorePlacement(*this, config_.MainWindowPlacement)) {
+    // Without stored settings the record holds the window's placement of this moment, which
+    // is no choice of the user's: the window then gets a first size of its own.
+    const bool stored = !(ConfigSettings.MainWindowPlacement == capturePlacement(*this));
+    if (stored && restorePlacement(*this, ConfigSettings.MainWindowPlacement)) {
+        startMaximized_ = ConfigSettings.MainWindowPlacement.ShowCmd == kShowMaximized;
+    } else {
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         resize(std::min(1280, screen.width() * 9 / 10), std::min(860, screen.height() * 9 / 10));
         move(screen.center() - rect().center());
@@ -242,18 +252,19 @@ void TfrmMDIVRParent::connectCommands() {
         UpdateControls();
     });
     connect(c.operationGroup, &QActionGroup::triggered, this, [this](QAction* item) {
-        config_.Operation = static_cast<uint8_t>(item->data().toInt());
+        ConfigSettings.Operation = static_cast<uint8_t>(item->data().toInt());
     });
-    connect(c.chbAuto, &QCheckBox::toggled, this, [this](bool on) { config_.AutoCorrection = on; });
+    connect(c.chbAuto, &QCheckBox::toggled, this,
+            [this](bool on) { ConfigSettings.AutoCorrection = on; });
     connect(c.cmbCreateNewImage, &QCheckBox::toggled, this,
-            [this](bool on) { config_.CreateNewWindow = on; });
+            [this](bool on) { ConfigSettings.CreateNewWindow = on; });
     const std::pair<QRadioButton*, uint8_t> modes[] = {
         {c.rbtColor, 0}, {c.rbtColorBrightness, 1}, {c.rbtBrightness, 2}};
     for (auto [button, mode] : modes) {
         const uint8_t m = mode;
         connect(button, &QRadioButton::toggled, this, [this, m](bool on) {
             if (on)
-                config_.ColorMode = m;
+                ConfigSettings.ColorMode = m;
         });
         connect(button, &QWidget::customContextMenuRequested, this, [this, button](QPoint at) {
             c_.TuneColorMenuItem1->setEnabled(activeImageWindow() != nullptr);
@@ -301,11 +312,11 @@ void TfrmMDIVRParent::StartupActions() {
             OpenImageFile(file);
         return;
     }
-    if (!local_.DisplayTips)
+    if (!LocalSettings.DisplayTips)
         return;
-    TTipBox tips(texts_, local_.TipNumber, local_.DisplayTips, this);
+    TTipBox tips(texts_, LocalSettings.TipNumber, LocalSettings.DisplayTips, this);
     if (services_.seam->runModal(tips) == QDialog::Accepted)
-        emit examplePlayRequested(exampleNumberForTip(local_.TipNumber));
+        emit examplePlayRequested(exampleNumberForTip(LocalSettings.TipNumber));
 }
 
 bool TfrmMDIVRParent::OpenImageFile(const QString& path) {
@@ -349,7 +360,7 @@ ImageWindow* TfrmMDIVRParent::NewUntitledWindow(std::unique_ptr<Picture> image) 
 }
 
 bool TfrmMDIVRParent::closeQuery(ImageWindow& window) {
-    if (!config_.PromptToSave || window.saved())
+    if (!ConfigSettings.PromptToSave || window.saved())
         return true;
     const QString question =
         FormatText(texts_.text(QStringLiteral("Child window"), 8), {window.fileName()});
@@ -521,11 +532,18 @@ void TfrmMDIVRParent::OpenDroppedFiles(const QMimeData* mime) {
 }
 
 void TfrmMDIVRParent::saveSettings() {
-    config_.MainWindowPlacement = capturePlacement(*this);
-    SaveConfigSettings(config_);
+    SaveConfigSettings(ConfigSettings, capturePlacement(*this));
     writeFolders(folders_);
-    SaveLocalSettings(local_);
+    SaveLocalSettings(LocalSettings);
+    WriteStoredGammaList(gammas_);
     recent_.write();
+}
+
+void TfrmMDIVRParent::showAsPlaced() {
+    if (startMaximized_)
+        showMaximized();
+    else
+        show();
 }
 
 void TfrmMDIVRParent::closeEvent(QCloseEvent* event) {

@@ -5,11 +5,12 @@
 
 #include "app/lang/language_text_source.h"
 #include "app/lang/message_functions.h"
+#include "app/shell/config_settings.h"
 #include "app/shell/file_commands.h"
 #include "app/shell/help_viewer.h"
+#include "app/shell/local_settings.h"
 #include "app/shell/main_actions.h"
 #include "app/shell/recent_files.h"
-#include "app/shell/settings_standin.h"
 #include "app/shell/window_settings.h"
 
 #include <QEvent>
@@ -60,6 +61,8 @@ public:
 
     // false when the language file could not be loaded: the window closes and the program ends.
     bool created() const { return created_; }
+    // Shows the window as it was placed when the program last ended (maximised included).
+    void showAsPlaced();
 
     bool OpenImageFile(const QString& path);
     ImageWindow* NewImageWindow(std::unique_ptr<Picture> image, const QString& name);
@@ -85,8 +88,9 @@ public:
     int WindowCounter() const { return windowCounter_; }
     const RecentFiles& recentFiles() const { return recent_; }
     const Folders& folders() const { return folders_; }
-    LocalSettingsStandIn& localSettings() { return local_; }
-    ConfigSettingsStandIn& configSettings() { return config_; }
+    TLocalSettings& localSettings() { return LocalSettings; }
+    TConfigSettings& configSettings() { return ConfigSettings; }
+    const QStringList& gammaList() const { return gammas_; }
     const TextSource& texts() const { return texts_; }
     QString helpFile() const { return helpFile_; }
     HelpViewer* helpViewer() const { return helpViewer_; }
@@ -117,8 +121,8 @@ private:
     LanguageTextSource texts_;
     MessageFunctions messages_;
     std::unique_ptr<PictureKit> kit_;
-    ConfigSettingsStandIn config_;
-    LocalSettingsStandIn local_;
+    QStringList gammas_; // the gamma dialog's list, until the gamma dialog lands
+    bool startMaximized_ = false;
     Folders folders_;
     RecentFiles recent_;
     std::unique_ptr<FileCommands> files_;

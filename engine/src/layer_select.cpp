@@ -9,15 +9,28 @@ namespace tintcore {
 
 void selectRow(const uint8_t* row, int32_t bpp, int32_t x0, int32_t x1, const RangeMatcher& matcher,
                uint8_t* maskRow) {
-    const uint8_t* p = row + static_cast<ptrdiff_t>(x0) * bpp;
-    for (int32_t x = x0; x < x1; ++x, p += bpp) {
-        const uint8_t blue = p[0], green = p[1], red = p[2];
-        const uint16_t rg = ratio(red, green);
-        const uint16_t bg = ratio(blue, green);
-        const uint8_t brightness = std::max(blue, std::max(green, red));
-        if (matcher.matches(rg, bg, brightness))
-            setMaskBit(maskRow, x);
+    // Bits are gathered in a byte and written once per mask byte.
+    auto walk = [&](auto&& matches) {
+        const uint8_t* p = row + static_cast<ptrdiff_t>(x0) * bpp;
+        uint32_t bits = 0;
+        for (int32_t x = x0; x < x1; ++x, p += bpp) {
+            bits |= static_cast<uint32_t>(matches(p[0], p[1], p[2])) << (7 - (x & 7));
+            if ((x & 7) == 7 || x + 1 == x1) {
+                maskRow[x >> 3] = static_cast<uint8_t>(maskRow[x >> 3] | bits);
+                bits = 0;
+            }
+        }
+    };
+    if (matcher.pixelTables()) {
+        walk([&](uint8_t blue, uint8_t green, uint8_t red) {
+            return matcher.matchesPixel(blue, green, red);
+        });
+        return;
     }
+    walk([&](uint8_t blue, uint8_t green, uint8_t red) {
+        const uint8_t brightness = std::max(blue, std::max(green, red));
+        return matcher.matches(ratio(red, green), ratio(blue, green), brightness);
+    });
 }
 
 SelectionResult SelectLayer(const Picture& pic, const TArea* area, const RangeMatcher& matcher,

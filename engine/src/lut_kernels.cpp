@@ -1,5 +1,8 @@
 #include "lut_kernels.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <new>
 
 namespace tintcore {
@@ -27,9 +30,107 @@ bool cpuHasAvx2() {
     return __builtin_cpu_supports("avx2");
 }
 
+namespace {
+
+// Times the kernels that need pair tables on a photo-like buffer (gradients with noise, a
+// curved table) and keeps the fastest. The rounds alternate so that a busy machine slows
+// both alike.
+LutKernelKind timeKernels() {
+    if (!cpuHasAvx2())
+        return LutKernelKind::Pairs;
+    constexpr int32_t side = 256;
+    constexpr int32_t pixels = side * side;
+    std::unique_ptr<uint8_t[]> src(new (std::nothrow) uint8_t[pixels * 3]);
+    std::unique_ptr<uint8_t[]> dst(new (std::nothrow) uint8_t[pixels * 3]);
+    TCorrectionTable table;
+    PairTables pairs;
+    if (!src || !dst)
+        return LutKernelKind::Pairs;
+    uint32_t seed = 12345;
+    auto noise = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int32_t>(seed >> 28);
+    };
+    for (int32_t y = 0; y < side; ++y)
+        for (int32_t x = 0; x < side; ++x) {
+            uint8_t* p = &src[(y * side + x) * 3];
+            p[0] = static_cast<uint8_t>(30 + 190 * x / side + noise());
+            p[1] = static_cast<uint8_t>(20 + 210 * y / side + noise());
+            p[2] = static_cast<uint8_t>(50 + 170 * (x + y) / (2 * side) + noise());
+        }
+    for (int32_t c = 0; c < 4; ++c)
+        for (int32_t v = 0; v < 256; ++v)
+            table.channels[c][v] = static_cast<uint8_t>(v * (255 + c * 8 - v) / 255);
+    if (!buildPairTables(table, 3, pairs))
+        return LutKernelKind::Pairs;
+    auto seconds = [](auto&& kernel) {
+        const auto t0 = std::chrono::steady_clock::now();
+        kernel();
+        const std::chrono::duration<double> dt = std::chrono::steady_clock::now() - t0;
+        return dt.count();
+    };
+    double plain = 1e30, gathered = 1e30;
+    for (int32_t round = 0; round < 5; ++round) {
+        plain = std::min(
+            plain, seconds([&] { lutPixelsPairs(src.get(), dst.get(), pixels, 3, table, pairs); }));
+        gathered = std::min(gathered, seconds([&] {
+                                lutPixelsAvx2(src.get(), dst.get(), pixels, 3, table, pairs);
+                            }));
+    }
+    return gathered < plain ? LutKernelKind::Avx2 : LutKernelKind::Pairs;
+}
+
+} // namespace
+
 LutKernelKind bestLutKernel() {
-    static const LutKernelKind kind = cpuHasAvx2() ? LutKernelKind::Avx2 : LutKernelKind::Scalar;
+    static const LutKernelKind kind = timeKernels();
     return kind;
+}
+
+namespace {
+inline uint16_t load16(const uint8_t* p) {
+    uint16_t v;
+    std::memcpy(&v, p, 2);
+    return v;
+}
+inline void store16(uint8_t* p, uint16_t v) {
+    std::memcpy(p, &v, 2);
+}
+} // namespace
+
+// Two bytes are read, looked up and written as one 16-bit value: the loop is bound by loads
+// and stores, not by arithmetic.
+void lutPixelsPairs(const uint8_t* src, uint8_t* dst, int32_t pixels, int32_t bpp,
+                    const TCorrectionTable& t, const PairTables& pairs) {
+    const uint16_t* p0 = pairs.entries.get();
+    const uint16_t* p1 = p0 + 65536;
+    const uint16_t* p2 = p1 + 65536;
+    int32_t i = 0;
+    if (bpp == 3) {
+        // 4 pixels = 12 bytes = 6 pairs of the phases 0, 1, 2, 0, 1, 2.
+        for (; i + 4 <= pixels; i += 4, src += 12, dst += 12) {
+            const uint16_t a = p0[load16(src)], b = p1[load16(src + 2)], c = p2[load16(src + 4)];
+            const uint16_t d = p0[load16(src + 6)], e = p1[load16(src + 8)];
+            const uint16_t f = p2[load16(src + 10)];
+            store16(dst, a);
+            store16(dst + 2, b);
+            store16(dst + 4, c);
+            store16(dst + 6, d);
+            store16(dst + 8, e);
+            store16(dst + 10, f);
+        }
+    } else {
+        // 2 pixels = 8 bytes = 4 pairs of the phases 0, 1, 0, 1.
+        for (; i + 2 <= pixels; i += 2, src += 8, dst += 8) {
+            const uint16_t a = p0[load16(src)], b = p1[load16(src + 2)];
+            const uint16_t c = p0[load16(src + 4)], d = p1[load16(src + 6)];
+            store16(dst, a);
+            store16(dst + 2, b);
+            store16(dst + 4, c);
+            store16(dst + 6, d);
+        }
+    }
+    lutPixelsScalar(src, dst, pixels - i, bpp, t);
 }
 
 bool buildPairTables(const TCorrectionTable& t, int32_t bpp, PairTables& pairs) {
@@ -44,7 +145,7 @@ bool buildPairTables(const TCorrectionTable& t, int32_t bpp, PairTables& pairs) 
         const ChannelMap& hi = t.channels[(2 * p + 1) % bpp];
         uint16_t* out = pairs.entries.get() + static_cast<size_t>(p) * 65536;
         for (int32_t h = 0; h < 256; ++h) {
-            const uint16_t high = static_cast<uint16_t>(hi[h] << 8);
+            const auto high = static_cast<uint16_t>(hi[h] << 8);
             for (int32_t l = 0; l < 256; ++l)
                 out[h * 256 + l] = static_cast<uint16_t>(high | lo[l]);
         }
@@ -55,15 +156,24 @@ bool buildPairTables(const TCorrectionTable& t, int32_t bpp, PairTables& pairs) 
 
 ChannelLut::ChannelLut(const TCorrectionTable& table, int32_t bpp, LutKernelKind kind)
     : table_(table), bpp_(bpp), kind_(kind) {
-    if (kind_ == LutKernelKind::Avx2 && !(cpuHasAvx2() && buildPairTables(table, bpp, pairs_)))
+    if (kind_ == LutKernelKind::Avx2 && !cpuHasAvx2())
+        kind_ = LutKernelKind::Pairs;
+    if (kind_ != LutKernelKind::Scalar && !buildPairTables(table, bpp, pairs_))
         kind_ = LutKernelKind::Scalar;
 }
 
 void ChannelLut::run(const uint8_t* src, uint8_t* dst, int32_t pixels) const {
-    if (kind_ == LutKernelKind::Avx2)
+    switch (kind_) {
+    case LutKernelKind::Avx2:
         lutPixelsAvx2(src, dst, pixels, bpp_, table_, pairs_);
-    else
+        break;
+    case LutKernelKind::Pairs:
+        lutPixelsPairs(src, dst, pixels, bpp_, table_, pairs_);
+        break;
+    case LutKernelKind::Scalar:
         lutPixelsScalar(src, dst, pixels, bpp_, table_);
+        break;
+    }
 }
 
 } // namespace tintcore

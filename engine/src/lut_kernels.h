@@ -8,7 +8,11 @@
 
 namespace tintcore {
 
-enum class LutKernelKind { Scalar, Avx2 };
+enum class LutKernelKind {
+    Scalar, // one table look-up per byte: the reference
+    Pairs,  // one look-up of the pair tables per two bytes, in plain integer code
+    Avx2    // pair tables gathered eight at a time
+};
 
 // The scalar pixel helper and row function.
 inline void lutPixel(const uint8_t* src, uint8_t* dst, int32_t bpp, const TCorrectionTable& t) {
@@ -19,6 +23,8 @@ void lutPixelsScalar(const uint8_t* src, uint8_t* dst, int32_t pixels, int32_t b
                      const TCorrectionTable& t);
 
 bool cpuHasAvx2();
+// The fastest kernel this CPU offers, timed once on a small photo-like buffer at first use:
+// whether gathers beat plain loads differs between processor families.
 LutKernelKind bestLutKernel();
 
 // Tables of two neighbouring bytes at once: entry lo | hi << 8 of phase p gives both bytes
@@ -30,6 +36,8 @@ struct PairTables {
 // False when the memory cannot be had.
 bool buildPairTables(const TCorrectionTable& t, int32_t bpp, PairTables& pairs);
 
+void lutPixelsPairs(const uint8_t* src, uint8_t* dst, int32_t pixels, int32_t bpp,
+                    const TCorrectionTable& t, const PairTables& pairs);
 void lutPixelsAvx2(const uint8_t* src, uint8_t* dst, int32_t pixels, int32_t bpp,
                    const TCorrectionTable& t, const PairTables& pairs);
 

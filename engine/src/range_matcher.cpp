@@ -1,5 +1,7 @@
 #include "range_matcher.h"
 
+#include "ratio_table.h"
+
 #include <algorithm>
 
 namespace tintcore {
@@ -14,6 +16,7 @@ auto rangeKey(const TColorRange& r) {
 // Up to this many distinct ranges the plain loop is as fast as the interval sets; beyond the
 // upper limit the sets would grow too large and the loop is used as well.
 constexpr size_t linearLimit = 6;
+constexpr size_t pixelTableLimit = 8; // bits of a table entry
 constexpr size_t intervalLimit = 8192;
 
 } // namespace
@@ -42,8 +45,39 @@ RangeMatcher::RangeMatcher(const TColorRange* ranges, int32_t count) {
         lowBr_ = std::min(lowBr_, r.BrightnessLow);
         highBr_ = std::max(highBr_, r.BrightnessHigh);
     }
-    if (ranges_.size() <= linearLimit || ranges_.size() > intervalLimit)
+    if (ranges_.size() <= pixelTableLimit) {
+        auto tables = std::make_unique<PixelTables>();
+        tables->redGreen.fill(0);
+        tables->blueGreen.fill(0);
+        tables->brightness.fill(0);
+        for (size_t k = 0; k < ranges_.size(); ++k) {
+            const TColorRange& r = ranges_[k];
+            const auto bit = static_cast<uint8_t>(1u << k);
+            for (int32_t i = 0; i < 65536; ++i) {
+                const uint16_t v = ratioTable[i];
+                if (r.RedGreenLow <= v && v <= r.RedGreenHigh)
+                    tables->redGreen[i] |= bit;
+                if (r.BlueGreenLow <= v && v <= r.BlueGreenHigh)
+                    tables->blueGreen[i] |= bit;
+            }
+            for (int32_t b = r.BrightnessLow; b <= std::min<int32_t>(r.BrightnessHigh, 255); ++b)
+                tables->brightness[b] |= bit;
+        }
+        pixelTables_ = std::move(tables);
+    }
+    if (ranges_.size() <= linearLimit || ranges_.size() > intervalLimit) {
+        for (const TColorRange& r : ranges_) {
+            // Empty pairs (low > high) cannot occur after widening; keep them empty anyway.
+            auto extent = [](uint16_t lo, uint16_t hi) {
+                return hi >= lo ? static_cast<uint32_t>(hi - lo) : 0u;
+            };
+            spans_.push_back(
+                {{r.RedGreenLow, r.BlueGreenLow, r.BrightnessLow},
+                 {extent(r.RedGreenLow, r.RedGreenHigh), extent(r.BlueGreenLow, r.BlueGreenHigh),
+                  extent(r.BrightnessLow, r.BrightnessHigh)}});
+        }
         return;
+    }
     auto axes = std::make_unique<Axes>();
     axes->words = (ranges_.size() + 63) / 64;
     buildAxis(axes->rg, maxRatio, ranges_, axes->words, &TColorRange::RedGreenLow,

@@ -6,6 +6,8 @@
 
 #include "tintcore.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -27,18 +29,39 @@ public:
     }
     size_t distinctRanges() const { return ranges_.size(); }
 
+    // For a few ranges: per-pixel tables that fold the ratio look-up in. Bit k of
+    // redGreen[red * 256 + green], blueGreen[blue * 256 + green] and brightness[max] is set
+    // when range k holds that value; a pixel matches when the three share a bit.
+    struct PixelTables {
+        std::array<uint8_t, 65536> redGreen, blueGreen;
+        std::array<uint8_t, 256> brightness;
+    };
+    const PixelTables* pixelTables() const { return pixelTables_.get(); }
+    bool matchesPixel(uint8_t blue, uint8_t green, uint8_t red) const {
+        const PixelTables& t = *pixelTables_;
+        const uint8_t largest = std::max(blue, std::max(green, red));
+        return (t.redGreen[red * 256 + green] & t.blueGreen[blue * 256 + green] &
+                t.brightness[largest]) != 0;
+    }
+
     // Every rg and bg value the ratio table can give lies in 0..maxRatio.
     static constexpr int32_t maxRatio = 25500;
 
 private:
+    // Without branches per range: a value lies in low..high when value - low, taken
+    // unsigned, is at most high - low.
     bool matchesLinear(uint16_t rg, uint16_t bg, uint8_t brightness) const {
-        for (const TColorRange& r : ranges_)
-            if (r.RedGreenLow <= rg && rg <= r.RedGreenHigh && r.BlueGreenLow <= bg &&
-                bg <= r.BlueGreenHigh && r.BrightnessLow <= brightness &&
-                brightness <= r.BrightnessHigh)
-                return true;
-        return false;
+        bool any = false;
+        for (const Span& s : spans_)
+            any |= (static_cast<uint32_t>(rg - s.low[0]) <= s.extent[0]) &
+                   (static_cast<uint32_t>(bg - s.low[1]) <= s.extent[1]) &
+                   (static_cast<uint32_t>(brightness - s.low[2]) <= s.extent[2]);
+        return any;
     }
+    struct Span {
+        uint32_t low[3], extent[3];
+    };
+    std::vector<Span> spans_;
 
     struct Axis {
         std::vector<uint32_t> interval; // value -> interval number
@@ -55,6 +78,7 @@ private:
     std::vector<TColorRange> ranges_;
     uint16_t lowRg_ = 0, highRg_ = 0, lowBg_ = 0, highBg_ = 0, lowBr_ = 0, highBr_ = 0;
     std::unique_ptr<Axes> axes_;
+    std::unique_ptr<PixelTables> pixelTables_;
 };
 
 } // namespace tintcore

@@ -23,8 +23,6 @@ const RatioTable table;
 
 } // namespace
 
-const uint16_t* ratioRow(uint8_t n) {
-    return table.entries[n].data();
-}
+const uint16_t* const ratioTable = table.entries[0].data();
 
 } // namespace tintcore

@@ -6,10 +6,10 @@
 
 namespace tintcore {
 
-// The table, filled once when the library is loaded.
-const uint16_t* ratioRow(uint8_t n);
+// The table, filled once when the library is loaded: entry n * 256 + d.
+extern const uint16_t* const ratioTable;
 inline uint16_t ratio(uint8_t n, uint8_t d) {
-    return ratioRow(n)[d];
+    return ratioTable[n * 256 + d];
 }
 
 } // namespace tintcore

@@ -175,7 +175,8 @@ TEST(RotateImage, ThreeByTwoInEveryMode) {
 
 TEST(RotateImage, FourQuarterTurnsGiveTheSameBytes) {
     // Larger than one cache tile in both directions, with odd sizes and row padding.
-    for (auto [w, h] : {std::pair{1, 1}, std::pair{5, 1}, std::pair{1, 5}, std::pair{67, 41}}) {
+    for (auto [w, h] : {std::pair{1, 1}, std::pair{5, 1}, std::pair{1, 5}, std::pair{2, 7},
+                        std::pair{67, 41}, std::pair{130, 131}}) {
         auto source = MakePicture(Numbered(w, h), 3000, 4000);
         const auto before = Bytes(*source);
         for (TRotateMode mode : {TRotateMode::Cw90, TRotateMode::Cw270}) {

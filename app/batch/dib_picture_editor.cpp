@@ -1,0 +1,152 @@
+#include "app/batch/dib_picture_editor.h"
+
+#include "app/batch/picture_files.h"
+#include "app/image/dib_image.h"
+#include "app/image/file_kit.h"
+#include "app/image/image_transforms.h"
+#include "tintcore.h"
+
+#include <array>
+
+namespace varnell::batch {
+
+namespace {
+
+// The kit's result codes in words, in the order of its error texts (kitErrorTextIndex).
+constexpr std::array<const char*, 10> kKitErrorTexts{
+    "the file cannot be opened",
+    "the file cannot be read",
+    "the file is not a file of the format its extension names",
+    "this kind of file of the format is not supported",
+    "the file is damaged",
+    "the picture is too large, or memory ran out",
+    "the file cannot be created",
+    "the file cannot be written (is the disk full?)",
+    "unsupported file type (use .bmp, .jpg, .tif, .png or .pcx)",
+    "internal error of the file library",
+};
+
+std::string kitError(int32_t code) {
+    const int index = kitErrorTextIndex(code);
+    if (index >= 0 && index < int(kKitErrorTexts.size()))
+        return kKitErrorTexts[size_t(index)];
+    return "the file kit failed with code " + std::to_string(code);
+}
+
+std::string engineError(int32_t code) {
+    switch (code) {
+    case TNC_INVALID_REQUEST:
+        return "the processing cannot be applied to this picture";
+    case TNC_OUT_OF_MEMORY:
+        return "out of memory";
+    case TNC_CANNOT_READ_FILE:
+        return "the processing file cannot be read";
+    case TNC_NOT_PROCESSING_FILE:
+        return "not a processing file";
+    case TNC_NO_PRESET:
+        return "no processing file is loaded";
+    default:
+        return "the engine failed with code " + std::to_string(code);
+    }
+}
+
+StepError creatingTransform(std::unique_ptr<TDIBImage>& picture, TTransformResult result) {
+    if (result.Code == kTransformNoMemory || !result.Image)
+        return "out of memory";
+    if (result.Code != kTransformDone)
+        return "the transform was stopped";
+    result.Image->SetStateFlag(picture->StateFlag());
+    picture = std::move(result.Image);
+    return {};
+}
+
+} // namespace
+
+DibPictureEditor::DibPictureEditor() = default;
+DibPictureEditor::~DibPictureEditor() = default;
+
+StepError DibPictureEditor::load(const std::string& path) {
+    picture_ = std::make_unique<TDIBImage>();
+    if (const int32_t code = loadPicture(path, *picture_); code != kKitOk) {
+        picture_.reset();
+        return kitError(code);
+    }
+    if (picture_->BitCount() != 24) {
+        picture_.reset();
+        return "not a 24-bit colour picture";
+    }
+    return {};
+}
+
+StepError DibPictureEditor::transform(const Step& step) {
+    if (!picture_)
+        return "no picture";
+    TDIBImage& source = *picture_;
+    switch (step.kind) {
+    case StepKind::Rotate: {
+        const TRotateMode mode = step.degrees == 90    ? TRotateMode::Cw90
+                                 : step.degrees == 180 ? TRotateMode::Cw180
+                                                       : TRotateMode::Cw270;
+        return creatingTransform(picture_, RotateImage(source, mode));
+    }
+    case StepKind::Flip: {
+        auto target = std::make_unique<TDIBImage>();
+        if (!target->CreateLike(source))
+            return "out of memory";
+        if (!FlipImage(source, *target,
+                       step.horizontal ? TFlipMode::Horizontal : TFlipMode::Vertical))
+            return "the transform was stopped";
+        target->SetStateFlag(source.StateFlag());
+        picture_ = std::move(target);
+        return {};
+    }
+    case StepKind::Gray:
+        return GrayImage(source, source) ? StepError{} : "the transform was stopped";
+    case StepKind::Invert:
+        return InvertImage(source, source) ? StepError{} : "the transform was stopped";
+    case StepKind::Resize:
+        return creatingTransform(picture_, ResizeImage(source, step.width, step.height));
+    case StepKind::Crop: {
+        // The rectangle must lie inside the picture: a crop that silently came out smaller
+        // would give results of different sizes without a word.
+        if (int64_t(step.x) + step.width > source.Width() ||
+            int64_t(step.y) + step.height > source.Height())
+            return "the crop rectangle " + std::to_string(step.x) + "," + std::to_string(step.y) +
+                   "," + std::to_string(step.width) + "," + std::to_string(step.height) +
+                   " does not lie inside the " + std::to_string(source.Width()) + "x" +
+                   std::to_string(source.Height()) + " picture";
+        const TRect rect{step.x, step.y, step.x + step.width, step.y + step.height};
+        return creatingTransform(picture_, CropImage(source, rect));
+    }
+    case StepKind::Processing:
+        break;
+    }
+    return "not a transform";
+}
+
+StepError DibPictureEditor::applyProcessing(const std::string& processingFile) {
+    if (!picture_)
+        return "no picture";
+    if (preset_ != processingFile) {
+        preset_.clear();
+        if (const int32_t code = TNCSetPresetFile(processingFile.c_str()); code != TNC_OK)
+            return processingFile + ": " + engineError(code);
+        preset_ = processingFile;
+    }
+    const int32_t code = TNCApplyPresetCorrection(picture_->Block());
+    return code == TNC_OK ? StepError{} : engineError(code);
+}
+
+StepError DibPictureEditor::save(const std::string& path, const SaveSettings& settings) {
+    if (!picture_)
+        return "no picture";
+    const int32_t code = savePicture(*picture_, path, settings);
+    return code == kKitOk ? StepError{} : kitError(code);
+}
+
+StepError checkProcessingFile(const std::string& processingFile) {
+    const int32_t code = TNCSetPresetFile(processingFile.c_str());
+    return code == TNC_OK ? StepError{} : engineError(code);
+}
+
+} // namespace varnell::batch

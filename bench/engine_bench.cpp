@@ -1,0 +1,203 @@
+// Throughput of the engine's operations on a 24-megapixel photo-like picture, one thread,
+// as pixels per second and as a ratio to a plain memcpy of the same buffer in the same run.
+#include "platform/core/region.h"
+#include "tintcore.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int32_t width = 6000;
+constexpr int32_t height = 4000;
+constexpr int32_t stride = width * 3; // already a multiple of 4
+constexpr int64_t pixels = int64_t{width} * height;
+
+struct Pictures {
+    std::vector<uint8_t> source, destination;
+    Pictures() : source(static_cast<size_t>(stride) * height), destination(source.size()) {
+        // A smooth gradient in each channel plus noise.
+        std::mt19937 rng(7);
+        std::uniform_int_distribution<int> noise(-6, 6);
+        for (int32_t y = 0; y < height; ++y) {
+            uint8_t* row = source.data() + static_cast<size_t>(y) * stride;
+            for (int32_t x = 0; x < width; ++x) {
+                const int b = 30 + 190 * x / width;
+                const int g = 20 + 210 * y / height;
+                const int r = 50 + 170 * (x + y) / (width + height);
+                row[3 * x + 0] = static_cast<uint8_t>(std::clamp(b + noise(rng), 1, 254));
+                row[3 * x + 1] = static_cast<uint8_t>(std::clamp(g + noise(rng), 1, 254));
+                row[3 * x + 2] = static_cast<uint8_t>(std::clamp(r + noise(rng), 1, 254));
+            }
+        }
+    }
+};
+
+Pictures& pictures() {
+    static Pictures p;
+    return p;
+}
+
+int32_t keepGoing(double) {
+    return 1;
+}
+
+// The memcpy rate of this run in pixels per second: the best of several copies.
+double memcpyRate() {
+    static const double rate = [] {
+        Pictures& p = pictures();
+        double best = 1e30;
+        for (int i = 0; i < 15; ++i) {
+            const auto t0 = std::chrono::steady_clock::now();
+            std::memcpy(p.destination.data(), p.source.data(), p.source.size());
+            benchmark::ClobberMemory();
+            const std::chrono::duration<double> dt = std::chrono::steady_clock::now() - t0;
+            best = std::min(best, dt.count());
+        }
+        return static_cast<double>(pixels) / best;
+    }();
+    return rate;
+}
+
+void report(benchmark::State& state) {
+    state.SetItemsProcessed(state.iterations() * pixels);
+    state.counters["vs_memcpy"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * pixels) / memcpyRate(),
+                           benchmark::Counter::kIsRate);
+}
+
+TCorrectionParams correctionRequest(std::vector<TReference>& refs) {
+    Pictures& p = pictures();
+    refs = {{5800, 3800, 5900, 3900, 0, TNC_REF_WHITE, 0},
+            {50, 50, 150, 150, 0, TNC_REF_BLACK, 0},
+            {2900, 1900, 3000, 2000, 0, TNC_REF_GRAY, 0}};
+    TCorrectionParams r{};
+    r.Size = sizeof r;
+    r.Width = width;
+    r.Height = height;
+    r.Stride = stride;
+    r.BytesPerPixel = 3;
+    r.Source = p.source.data();
+    r.Destination = p.destination.data();
+    r.References = refs.data();
+    r.ReferenceCount = static_cast<int32_t>(refs.size());
+    r.WhiteMode = r.BlackMode = 2;
+    std::memset(r.LightValue, 255, 4);
+    r.WhiteTargetMode = r.BlackTargetMode = 1;
+    r.ColorMode = 1;
+    r.Tone = 1.0;
+    return r;
+}
+
+void run(benchmark::State& state, int32_t operation, void* request) {
+    for (auto _ : state) {
+        if (TNCDoImageOperation(operation, request, keepGoing) != TNC_OK)
+            state.SkipWithError("operation failed");
+        benchmark::ClobberMemory();
+    }
+    report(state);
+}
+
+void BM_Memcpy(benchmark::State& state) {
+    Pictures& p = pictures();
+    for (auto _ : state) {
+        std::memcpy(p.destination.data(), p.source.data(), p.source.size());
+        benchmark::ClobberMemory();
+    }
+    report(state);
+}
+
+void BM_ImageCorrection(benchmark::State& state) {
+    std::vector<TReference> refs;
+    TCorrectionParams r = correctionRequest(refs);
+    run(state, TNC_OP_IMAGE_CORRECTION, &r);
+}
+
+void BM_ImageCorrectionAreaPolygon(benchmark::State& state) {
+    std::vector<TReference> refs;
+    TCorrectionParams r = correctionRequest(refs);
+    const std::vector<varnell::PointF> outline{{300, 200},   {5700, 400}, {5900, 3000},
+                                               {3000, 3900}, {200, 3600}, {1500, 2000}};
+    const varnell::Region region = varnell::Region::fromPolygon(outline);
+    TArea area{0, 0, width, height, &region};
+    r.Area = &area;
+    run(state, TNC_OP_IMAGE_CORRECTION, &r);
+}
+
+void BM_ImageCorrectionTone(benchmark::State& state) {
+    std::vector<TReference> refs;
+    TCorrectionParams r = correctionRequest(refs);
+    r.Tone = 1.8;
+    run(state, TNC_OP_IMAGE_CORRECTION, &r);
+}
+
+TLayerRegion sample(int32_t x, int32_t y, int32_t size, int32_t range) {
+    Pictures& p = pictures();
+    return {x,    y, x + size, y + size, nullptr, {width, height, stride, 0, 3, p.source.data()},
+            range};
+}
+
+void BM_LayerCorrection(benchmark::State& state) {
+    std::vector<TReference> refs;
+    TCorrectionParams r = correctionRequest(refs);
+    std::vector<TLayerRegion> regions{sample(1000, 1000, 8, 10), sample(3000, 2500, 8, 10),
+                                      sample(5000, 500, 8, 10)};
+    r.LayerRegions = regions.data();
+    r.LayerRegionCount = 3;
+    run(state, TNC_OP_LAYER_CORRECTION, &r);
+}
+
+double spotFilterSeconds = 0;
+
+TLayerParams filterRequest(std::vector<TLayerRegion>& regions) {
+    Pictures& p = pictures();
+    TLayerParams r{};
+    r.Size = sizeof r;
+    r.Width = width;
+    r.Height = height;
+    r.Stride = stride;
+    r.BytesPerPixel = 3;
+    r.Source = p.source.data();
+    r.Destination = p.destination.data();
+    r.LayerRegions = regions.data();
+    r.LayerRegionCount = static_cast<int32_t>(regions.size());
+    r.Parameter.Passes = 1;
+    return r;
+}
+
+void timedFilter(benchmark::State& state, int32_t size) {
+    std::vector<TLayerRegion> regions{sample(2000, 1500, size, 5)};
+    TLayerParams r = filterRequest(regions);
+    const auto t0 = std::chrono::steady_clock::now();
+    run(state, TNC_OP_COLOR_FILTER, &r);
+    const std::chrono::duration<double> dt = std::chrono::steady_clock::now() - t0;
+    const double perRun = dt.count() / static_cast<double>(state.iterations());
+    if (size <= 2)
+        spotFilterSeconds = perRun;
+    else if (spotFilterSeconds > 0)
+        state.counters["vs_spot_filter"] = perRun / spotFilterSeconds;
+}
+
+void BM_ColorFilterSpot(benchmark::State& state) {
+    timedFilter(state, 2);
+}
+void BM_ColorFilter20x20(benchmark::State& state) {
+    timedFilter(state, 20);
+}
+
+BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImageCorrection)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImageCorrectionAreaPolygon)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImageCorrectionTone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayerCorrection)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColorFilterSpot)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColorFilter20x20)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

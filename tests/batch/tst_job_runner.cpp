@@ -1,0 +1,188 @@
+// The work on one picture (load, steps in order, save) over a recording editor, and the
+// runner that spreads pictures over worker processes: every picture is done exactly once,
+// failures are counted and reported while the others are done, and a worker that dies costs
+// only its own picture.
+
+#include "app/batch/job_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+using namespace varnell::batch;
+
+namespace {
+
+// Records the calls it gets; fails the call whose text is failOn.
+class RecordingEditor : public PictureEditor {
+public:
+    explicit RecordingEditor(std::string failOn = {}) : failOn_(std::move(failOn)) {}
+
+    StepError load(const std::string& path) override { return note("load " + path); }
+    StepError transform(const Step& step) override {
+        return note("transform " + std::to_string(int(step.kind)));
+    }
+    StepError applyProcessing(const std::string& file) override {
+        return note("processing " + file);
+    }
+    StepError save(const std::string& path, const SaveSettings& settings) override {
+        return note("save " + path + " q" + std::to_string(settings.jpegQuality));
+    }
+
+    std::vector<std::string> calls;
+
+private:
+    StepError note(const std::string& call) {
+        calls.push_back(call);
+        return call == failOn_ ? "broken" : "";
+    }
+    std::string failOn_;
+};
+
+std::vector<Step> someSteps() {
+    Step gray;
+    gray.kind = StepKind::Gray;
+    Step prs;
+    prs.kind = StepKind::Processing;
+    prs.processingFile = "x.prs";
+    Step rotate;
+    rotate.kind = StepKind::Rotate;
+    rotate.degrees = 90;
+    return {gray, prs, rotate};
+}
+
+TEST(ProcessPicture, RunsTheStepsInOrderBetweenLoadAndSave) {
+    RecordingEditor editor;
+    SaveSettings settings;
+    settings.jpegQuality = 3;
+    const PictureOutcome outcome =
+        processPicture(editor, {"in.jpg", "out.jpg", ""}, someSteps(), settings);
+    EXPECT_TRUE(outcome.done);
+    EXPECT_EQ(editor.calls,
+              (std::vector<std::string>{"load in.jpg", "transform 3", "processing x.prs",
+                                        "transform 1", "save out.jpg q3"}));
+}
+
+struct FailureCase {
+    const char* failOn;
+    size_t callsMade;
+    const char* message;
+};
+
+class ProcessPictureFailure : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(ProcessPictureFailure, StopsAndSavesNothing) {
+    RecordingEditor editor(GetParam().failOn);
+    const PictureOutcome outcome =
+        processPicture(editor, {"in.jpg", "out.jpg", ""}, someSteps(), SaveSettings{});
+    EXPECT_FALSE(outcome.done);
+    EXPECT_EQ(outcome.message, GetParam().message);
+    EXPECT_EQ(editor.calls.size(), GetParam().callsMade);
+}
+
+INSTANTIATE_TEST_SUITE_P(Batch, ProcessPictureFailure,
+                         testing::Values(FailureCase{"load in.jpg", 1, "in.jpg: broken"},
+                                         FailureCase{"processing x.prs", 3, "in.jpg: broken"},
+                                         FailureCase{"transform 1", 4, "in.jpg: broken"},
+                                         FailureCase{"save out.jpg q8", 5,
+                                                     "in.jpg: out.jpg: broken"}),
+                         [](const auto& info) { return "call" + std::to_string(info.index); });
+
+TEST(ProcessPicture, RefusedPictureIsNotTouched) {
+    RecordingEditor editor;
+    const PictureOutcome outcome = processPicture(
+        editor, {"in.jpg", "in.jpg", "would replace the input"}, someSteps(), SaveSettings{});
+    EXPECT_FALSE(outcome.done);
+    EXPECT_EQ(outcome.message, "in.jpg: would replace the input");
+    EXPECT_TRUE(editor.calls.empty());
+}
+
+struct RunCase {
+    int workers;
+    size_t count;
+};
+
+class RunPicturesTest : public testing::TestWithParam<RunCase> {};
+
+// Every third picture fails; each picture reports the process it ran in.
+TEST_P(RunPicturesTest, DoesEveryPictureOnceAndCountsFailures) {
+    const size_t count = GetParam().count;
+    const PictureJob job = [](size_t index) {
+        if (index % 3 == 2)
+            return PictureOutcome{false, "p" + std::to_string(index) + " failed in " +
+                                             std::to_string(getpid())};
+        return PictureOutcome{true, {}};
+    };
+    std::multiset<std::string> failures;
+    size_t lastFinished = 0;
+    bool progressWentBack = false;
+    RunCallbacks callbacks;
+    callbacks.failure = [&](const std::string& message) {
+        failures.insert(message.substr(0, message.find(' ')));
+    };
+    callbacks.progress = [&](size_t finished, size_t total) {
+        EXPECT_EQ(total, count);
+        progressWentBack |= finished < lastFinished;
+        lastFinished = finished;
+    };
+    const RunReport report = runPictures(count, GetParam().workers, job, callbacks);
+
+    std::multiset<std::string> expected;
+    for (size_t i = 2; i < count; i += 3)
+        expected.insert("p" + std::to_string(i));
+    EXPECT_EQ(failures, expected);
+    EXPECT_EQ(report.failed, expected.size());
+    EXPECT_EQ(report.done, count - expected.size());
+    EXPECT_EQ(lastFinished, count);
+    EXPECT_FALSE(progressWentBack);
+}
+
+INSTANTIATE_TEST_SUITE_P(Batch, RunPicturesTest,
+                         testing::Values(RunCase{1, 10}, RunCase{4, 50}, RunCase{8, 3},
+                                         RunCase{3, 0}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.workers) + "workers_" +
+                                    std::to_string(info.param.count) + "pictures";
+                         });
+
+TEST(RunPictures, ParallelPicturesRunInOtherProcesses) {
+    const pid_t self = getpid();
+    const PictureJob job = [self](size_t) {
+        return getpid() == self ? PictureOutcome{false, "ran in the caller"}
+                                : PictureOutcome{true, {}};
+    };
+    const RunReport report = runPictures(6, 3, job, RunCallbacks{});
+    EXPECT_EQ(report.done, 6u);
+}
+
+TEST(RunPictures, WorkerThatDiesCostsOnlyItsPicture) {
+    const PictureJob job = [](size_t index) {
+        if (index == 4)
+            std::raise(SIGKILL);
+        if (index == 7)
+            throw std::runtime_error("thrown");
+        return PictureOutcome{true, {}};
+    };
+    std::vector<std::string> failures;
+    RunCallbacks callbacks;
+    callbacks.failure = [&](const std::string& message) { failures.push_back(message); };
+    callbacks.nameOf = [](size_t index) { return "pic" + std::to_string(index); };
+    const RunReport report = runPictures(12, 2, job, callbacks);
+    EXPECT_EQ(report.done, 10u);
+    EXPECT_EQ(report.failed, 2u);
+    ASSERT_EQ(failures.size(), 2u);
+    std::sort(failures.begin(), failures.end());
+    EXPECT_NE(failures[0].find("pic4: the worker process ended unexpectedly (signal 9)"),
+              std::string::npos)
+        << failures[0];
+    EXPECT_EQ(failures[1], "thrown");
+}
+
+} // namespace

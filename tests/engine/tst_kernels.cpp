@@ -1,0 +1,200 @@
+// The engine's inner helpers: every vector kernel equals the scalar reference byte for byte,
+// the interval matcher equals the plain range loop, and the channel maps and tone table give
+// their documented values.
+#include "apply_table.h"
+#include "channel_maps.h"
+#include "layer_select.h"
+#include "measure.h"
+#include "range_matcher.h"
+#include "ratio_table.h"
+#include "thin_mask.h"
+#include "tone_table.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace tintcore;
+
+namespace {
+
+TCorrectionTable randomTable(std::mt19937& rng) {
+    TCorrectionTable t;
+    for (ChannelMap& m : t.channels)
+        for (uint8_t& v : m)
+            v = static_cast<uint8_t>(rng());
+    return t;
+}
+
+TEST(LutKernels, PairKernelsEqualScalarForEveryLength) {
+    std::mt19937 rng(5);
+    for (int32_t bpp : {3, 4}) {
+        const TCorrectionTable t = randomTable(rng);
+        PairTables pairs;
+        ASSERT_TRUE(buildPairTables(t, bpp, pairs));
+        for (int32_t pixels = 0; pixels < 80; ++pixels) {
+            std::vector<uint8_t> src(static_cast<size_t>(pixels) * bpp);
+            for (uint8_t& b : src)
+                b = static_cast<uint8_t>(rng());
+            std::vector<uint8_t> a(src.size(), 0xEE), b(src.size(), 0xEE);
+            lutPixelsScalar(src.data(), a.data(), pixels, bpp, t);
+            lutPixelsPairs(src.data(), b.data(), pixels, bpp, t, pairs);
+            ASSERT_EQ(a, b) << bpp << " " << pixels;
+            std::vector<uint8_t> inPlace = src; // in place as well
+            lutPixelsPairs(inPlace.data(), inPlace.data(), pixels, bpp, t, pairs);
+            ASSERT_EQ(inPlace, a) << bpp << " " << pixels;
+            if (!cpuHasAvx2())
+                continue;
+            std::fill(b.begin(), b.end(), 0xEE);
+            lutPixelsAvx2(src.data(), b.data(), pixels, bpp, t, pairs);
+            ASSERT_EQ(a, b) << bpp << " " << pixels;
+            inPlace = src;
+            lutPixelsAvx2(inPlace.data(), inPlace.data(), pixels, bpp, t, pairs);
+            ASSERT_EQ(inPlace, a) << bpp << " " << pixels;
+        }
+    }
+}
+
+TEST(LutKernels, ApplyTableGivesTheSameBytesWithEveryKernel) {
+    std::mt19937 rng(9);
+    for (int32_t bpp : {3, 4})
+        for (double tone : {1.0, 1.7}) {
+            const int32_t w = 203, h = 9, stride = ((w * bpp + 3) / 4) * 4;
+            std::vector<uint8_t> src(static_cast<size_t>(stride) * h);
+            for (uint8_t& b : src)
+                b = static_cast<uint8_t>(rng());
+            const TCorrectionTable t = randomTable(rng);
+            auto mask = TSelectionMask::create(w, h);
+            for (int32_t y = 0; y < h; ++y)
+                for (int32_t x = 0; x < w; ++x)
+                    if ((x / 17 + y) % 3 != 0 || rng() % 5 == 0)
+                        setMaskBit(mask->row(y), x);
+            for (const bool masked : {false, true}) {
+                std::vector<uint8_t> a(src.size()), b(src.size());
+                TApplyParams p;
+                p.width = w;
+                p.height = h;
+                p.stride = stride;
+                p.bpp = bpp;
+                p.source = src.data();
+                p.destination = a.data();
+                p.maskBits = masked ? mask->bits() : nullptr;
+                p.maskStride = mask->stride();
+                p.table = &t;
+                p.tone = tone;
+                ASSERT_EQ(ApplyTable(p, nullptr, LutKernelKind::Scalar), TNC_OK);
+                for (const LutKernelKind kernel : {LutKernelKind::Pairs, LutKernelKind::Avx2}) {
+                    std::fill(b.begin(), b.end(), 0);
+                    p.destination = b.data();
+                    ASSERT_EQ(ApplyTable(p, nullptr, kernel), TNC_OK);
+                    ASSERT_EQ(a, b) << bpp << " " << tone << " " << masked;
+                }
+            }
+        }
+}
+
+TEST(ChannelMaps, LinearMapEdges) {
+    const ChannelMap identity = LinearMap(0, 0, 255, 255);
+    for (int i = 0; i < 256; ++i)
+        ASSERT_EQ(identity[i], i);
+    const ChannelMap steep = LinearMap(100, 40, 100, 200);
+    EXPECT_EQ(steep[99], 0);
+    EXPECT_EQ(steep[100], 40);
+    EXPECT_EQ(steep[101], 255);
+}
+
+TEST(ChannelMaps, CurveMapPassesThroughTheMidPointAndReachesEveryEntry) {
+    const ChannelMap curve = CurveMap({10, 20}, {100, 160}, {240, 250});
+    EXPECT_NEAR(curve[10], 20, 1); // later samples of the same column overwrite the first
+    EXPECT_NEAR(curve[100], 160, 1);
+    EXPECT_EQ(curve[240], 250);
+    for (int i = 11; i < 240; ++i)
+        ASSERT_GE(curve[i], curve[i - 1]) << i; // rising, and no entry left at 0
+    EXPECT_EQ(curve[5], 15);                    // the straight line outside the curve's span
+    EXPECT_EQ(curve[250], 255);
+}
+
+TEST(Measure, SectorAndHistogramMean) {
+    EXPECT_EQ(Sector(10, 10, 10), 1);
+    EXPECT_EQ(Sector(0, 5, 5), 4);
+    EXPECT_EQ(Sector(5, 0, 9), 5);
+    EXPECT_EQ(Sector(1, 2, 3), 6);
+    Histogram h{};
+    EXPECT_EQ(HistogramMean(h), 0);
+    h[10] = 1;
+    h[11] = 1;
+    EXPECT_EQ(HistogramMean(h), 10); // 10.5 rounds to even
+}
+
+TEST(ToneTable, DocumentedValues) {
+    ToneTable t;
+    buildToneTable(2.0, t);
+    EXPECT_EQ(t.entries[255][255], 255);
+    EXPECT_EQ(t.entries[128][128], 181);
+    EXPECT_EQ(t.entries[128][64], 90);
+    buildToneTable(0.5, t);
+    EXPECT_EQ(t.entries[128][128], 75);
+    EXPECT_EQ(t.entries[128][64], 38);
+    buildToneTable(-3.0, t); // never passed by the program: clamped, not undefined
+    EXPECT_EQ(t.entries[0][0], 0);
+}
+
+TEST(RatioTable, RoundsAndTakesGreenZeroAsOne) {
+    EXPECT_EQ(ratio(120, 80), 150);
+    EXPECT_EQ(ratio(1, 200), 0); // 0.5 rounds to even
+    EXPECT_EQ(ratio(3, 200), 2); // 1.5 rounds to even
+    EXPECT_EQ(ratio(255, 0), 25500);
+    EXPECT_EQ(ratio(255, 1), 25500);
+}
+
+TEST(RangeMatcher, IntervalSetsEqualThePlainLoop) {
+    std::mt19937 rng(21);
+    for (int32_t count : {1, 5, 7, 64, 65, 300}) {
+        std::vector<TColorRange> ranges;
+        for (int32_t i = 0; i < count; ++i) {
+            auto pair = [&](int32_t maxValue) {
+                uint16_t a = static_cast<uint16_t>(rng() % (maxValue + 1));
+                uint16_t b = static_cast<uint16_t>(rng() % (maxValue + 1));
+                return std::pair{std::min(a, b), std::max(a, b)};
+            };
+            const auto [rl, rh] = pair(30000);
+            const auto [bl, bh] = pair(600);
+            const auto [l, h] = pair(300);
+            ranges.push_back({rl, rh, bl, bh, l, h});
+        }
+        ranges.push_back(ranges.front()); // a duplicate
+        const RangeMatcher m(ranges.data(), static_cast<int32_t>(ranges.size()));
+        EXPECT_EQ(m.distinctRanges(), static_cast<size_t>(count));
+        for (int i = 0; i < 20000; ++i) {
+            const auto rg = static_cast<uint16_t>(rng() % 25501);
+            const auto bg = static_cast<uint16_t>(rng() % 700);
+            const auto br = static_cast<uint8_t>(rng());
+            bool expected = false;
+            for (const TColorRange& r : ranges)
+                expected |= r.RedGreenLow <= rg && rg <= r.RedGreenHigh && r.BlueGreenLow <= bg &&
+                            bg <= r.BlueGreenHigh && r.BrightnessLow <= br &&
+                            br <= r.BrightnessHigh;
+            ASSERT_EQ(m.matches(rg, bg, br), expected) << count << " " << rg << " " << bg;
+        }
+    }
+}
+
+TEST(ThinMask, RunsLoseGroupsOfThreeAndTheNextRowIsNotRead) {
+    auto mask = TSelectionMask::create(32, 2);
+    fillMaskBits(mask->row(0), 0, 7, true);   // run of 7
+    fillMaskBits(mask->row(0), 10, 12, true); // run of 2
+    fillMaskBits(mask->row(0), 30, 32, true); // pair at the row end
+    fillMaskBits(mask->row(1), 0, 4, true);   // the next row starts set
+    ThinMask(*mask, nullptr, nullptr, 2);
+    for (int32_t x = 0; x < 6; ++x)
+        EXPECT_FALSE(maskBit(mask->row(0), x)) << x;
+    EXPECT_TRUE(maskBit(mask->row(0), 6));
+    EXPECT_TRUE(maskBit(mask->row(0), 10));
+    EXPECT_TRUE(maskBit(mask->row(0), 11));
+    EXPECT_TRUE(maskBit(mask->row(0), 30));
+    EXPECT_TRUE(maskBit(mask->row(0), 31));
+    EXPECT_FALSE(maskBit(mask->row(1), 0));
+    EXPECT_TRUE(maskBit(mask->row(1), 3));
+}
+
+} // namespace
