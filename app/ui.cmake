@@ -43,3 +43,5 @@ add_custom_target(varnell_data ALL
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${varnell_data_dir}/help $<TARGET_FILE_DIR:Varnell>
     COMMENT "Copying the program's data files beside Varnell")
 add_dependencies(Varnell varnell_data)
+# Operations: the runner, the progress box, the bottom panel and its small dialogs.
+target_sources(varnell_ui PRIVATE shell/operation_runner.cpp shell/progress_form.cpp shell/numeric_edit.cpp shell/int_edit.cpp shell/real_edit.cpp)
