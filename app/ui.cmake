@@ -44,4 +44,5 @@ add_custom_target(varnell_data ALL
     COMMENT "Copying the program's data files beside Varnell")
 add_dependencies(Varnell varnell_data)
 # Operations: the runner, the progress box, the bottom panel and its small dialogs.
-target_sources(varnell_ui PRIVATE shell/operation_runner.cpp shell/progress_form.cpp shell/numeric_edit.cpp shell/int_edit.cpp shell/real_edit.cpp)
+target_sources(varnell_ui PRIVATE shell/operation_runner.cpp shell/progress_form.cpp shell/numeric_edit.cpp shell/int_edit.cpp shell/real_edit.cpp shell/gamma_form.cpp shell/contrast_form.cpp shell/correction_preview_form.cpp shell/options_form.cpp shell/bottom_panel.cpp)
+target_link_libraries(varnell_ui PUBLIC varnell_gui)
