@@ -5,7 +5,7 @@ find_package(Qt6 REQUIRED COMPONENTS Network)
 
 add_library(varnell_ui STATIC
     image/export_options_dialogs.cpp
-    image/picture_kit_standin.cpp
+    image/picture_kit.cpp
     image/picture_preview.cpp
     lang/form_translator.cpp
     lang/message_functions.cpp
@@ -25,7 +25,7 @@ add_library(varnell_ui STATIC
     shell/window_settings.cpp
 )
 target_link_libraries(varnell_ui
-    PUBLIC varnell_core Qt6::Widgets Qt6::PrintSupport Qt6::Network
+    PUBLIC varnell_core varnell_gui Qt6::Widgets Qt6::PrintSupport Qt6::Network
     PRIVATE varnell_warnings)
 
 add_executable(Varnell main.cpp)

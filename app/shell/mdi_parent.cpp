@@ -1,6 +1,5 @@
 #include "mdi_parent.h"
 
-#include "app/image/picture_kit_standin.h"
 #include "app/lang/form_translator.h"
 #include "app/lang/language_files.h"
 #include "app/lang/tip_box.h"
@@ -114,7 +113,7 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
         QTimer::singleShot(0, this, &QWidget::close);
         return;
     }
-    kit_ = std::make_unique<StandInPictureKit>(texts_);
+    kit_ = std::make_unique<FilePictureKit>();
     if (auto* qt = dynamic_cast<QtDialogSeam*>(services_.seam))
         qt->setPreviewLoader(
             [kit = kit_.get()](const QString& path) { return kit->preview(path); });
@@ -300,8 +299,26 @@ void TfrmMDIVRParent::connectCommands() {
 }
 
 void TfrmMDIVRParent::customEvent(QEvent* event) {
-    if (event->type() == mainWindowEventType(kStartupActions))
+    const QEvent::Type type = event->type();
+    if (type == mainWindowEventType(kStartupActions)) {
         StartupActions();
+        return;
+    }
+    auto* message = dynamic_cast<MainWindowMessage*>(event);
+    if (message == nullptr)
+        return;
+    if (type == mainWindowEventType(kToolModeMessage)) {
+        const int tool = static_cast<int>(message->lParam & 0xFF);
+        if (tool != toolMode_ && tool <= 16)
+            SetToolMode(tool);
+    } else if (type == mainWindowEventType(kAddColorMessage)) {
+        emit colorAdded(static_cast<uint32_t>(message->lParam) & 0x00FFFFFFu);
+    } else if (type == mainWindowEventType(kSaveImageRequest)) {
+        // Only a window of this frame that still exists is saved.
+        for (ImageWindow* w : imageWindows())
+            if (w->subWindow() == message->window)
+                files_->saveImageAs(this, *w);
+    }
 }
 
 void TfrmMDIVRParent::StartupActions() {

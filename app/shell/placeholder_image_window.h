@@ -6,7 +6,6 @@
 
 #include <QMdiSubWindow>
 
-class QLabel;
 class QScrollArea;
 
 namespace varnell {
@@ -44,7 +43,7 @@ private:
     int creationNumber_ = 0;
     ImageWindowCallbacks callbacks_;
     QScrollArea* scroll_ = nullptr;
-    QLabel* view_ = nullptr;
+    QWidget* view_ = nullptr;
 };
 
 class PlaceholderImageWindowFactory final : public ImageWindowFactory {

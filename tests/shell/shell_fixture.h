@@ -14,9 +14,22 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <cstring>
 #include <memory>
 
 namespace varnell {
+
+// A 24-bit picture of one colour.
+inline std::unique_ptr<Picture> solidPicture(int width, int height, uint8_t gray = 128) {
+    auto picture = std::make_unique<Picture>();
+    TBitmapInfoHeader header;
+    header.Width = width;
+    header.Height = height;
+    if (!picture->CreateFromHeader(header))
+        return nullptr;
+    std::memset(picture->Pixels(), gray, static_cast<size_t>(picture->ImageSize()));
+    return picture;
+}
 
 class ShellFixture {
 public:

@@ -16,9 +16,7 @@ using namespace varnell;
 namespace {
 
 std::unique_ptr<Picture> picture() {
-    QImage image(20, 10, QImage::Format_RGB888);
-    image.fill(QColor(10, 200, 30));
-    return std::make_unique<Picture>(image);
+    return solidPicture(20, 10, 90);
 }
 
 // A stand-in mail program: records its arguments, one a line, and ends with `code`.
@@ -65,6 +63,10 @@ void TestFileCommands::saveAsAsksTheOptionsOfItsFormat_data() {
                                  << "PNGOptions" << kModalCancel << false;
     QTest::newRow("upper-case JPG") << "out.JPG"
                                     << "JPEGOptions" << kModalOk << true;
+    QTest::newRow("tif") << "out.tif"
+                         << "TIFFOptions" << kModalOk << true;
+    QTest::newRow("pcx: no options") << "out.pcx"
+                                     << "" << 0 << true;
     QTest::newRow("bmp: no options") << "out.bmp"
                                      << "" << 0 << true;
     QTest::newRow("jpeg refused") << "out.jpeg"

@@ -1,5 +1,7 @@
 // The main window: its controls, start-up, opening files, windows, recent files and closing.
 
+#include "app/shell/gamma_list.h"
+#include "app/shell/help_viewer.h"
 #include "app/shell/image_window_seam.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -16,6 +18,7 @@
 #include <QMimeData>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -38,10 +41,8 @@ QObject* control(QObject* root, const QString& name) {
     return root->findChild<QObject*>(name);
 }
 
-std::unique_ptr<Picture> picture(int w = 16, int h = 12) {
-    QImage image(w, h, QImage::Format_RGB888);
-    image.fill(Qt::gray);
-    return std::make_unique<Picture>(image);
+std::unique_ptr<Picture> picture() {
+    return solidPicture(16, 12);
 }
 
 } // namespace
@@ -66,6 +67,11 @@ private slots:
     void closingAsksForEveryUnsavedPicture();
     void techniquesDialogAtStartUp();
     void handOverBringsTheFileIn();
+    void settingsSurviveARestart();
+    void malformedSettingsGiveTheDefaults();
+    void helpOpensItsContexts_data();
+    void helpOpensItsContexts();
+    void privateMessages();
 };
 
 void TestMainWindow::everyNamedControlExists_data() {
@@ -206,8 +212,10 @@ void TestMainWindow::openingFiles_data() {
     QTest::newRow("upper-case JPG") << "a.JPG" << true << "" << -1;
     QTest::newRow("jpeg refused") << "a.jpeg" << false << "INPUT_OUTPUT" << 10;
     QTest::newRow("missing") << "missing.bmp" << false << "Common" << 33;
-    QTest::newRow("damaged") << "damaged.png" << false << "INPUT_OUTPUT" << 1;
-    QTest::newRow("8 bits per pixel") << "gray8.bmp" << false << "Common" << 58;
+    QTest::newRow("damaged") << "damaged.png" << false << "INPUT_OUTPUT" << -1;
+    // The kit delivers every picture it reads with 24 bits per pixel.
+    QTest::newRow("8 bits per pixel") << "gray8.bmp" << true << "" << -1;
+    QTest::newRow("a folder") << "folder.bmp" << false << "Common" << 33;
 }
 
 void TestMainWindow::openingFiles() {
@@ -223,6 +231,8 @@ void TestMainWindow::openingFiles() {
         damaged.write("\x89PNG\r\n\x1a\nnot really a picture");
     } else if (file == QStringLiteral("gray8.bmp")) {
         path = f.picture(file, 8, 8, QImage::Format_Indexed8);
+    } else if (file == QStringLiteral("folder.bmp")) {
+        QVERIFY(QDir().mkpath(path));
     } else if (file != QStringLiteral("missing.bmp")) {
         path = f.picture(file);
     }
@@ -240,6 +250,13 @@ void TestMainWindow::openingFiles() {
     QCOMPARE(f.seam.messages.size(), 1);
     QCOMPARE(f.seam.messages[0].kind, MessageKind::Error);
     QCOMPARE(f.seam.messages[0].caption, f.common(35));
+    if (position < 0) { // one of the kit's error texts
+        QStringList kitTexts;
+        for (int i = 0; i < 10; ++i)
+            kitTexts << Language.GetString(section, i);
+        QVERIFY2(kitTexts.contains(f.seam.messages[0].text), qPrintable(f.seam.messages[0].text));
+        return;
+    }
     QString expected = Language.GetString(section, position);
     if (position == 33 && section == QStringLiteral("Common"))
         expected = FormatText(expected, {path});
@@ -446,6 +463,99 @@ void TestMainWindow::handOverBringsTheFileIn() {
     QVERIFY(w->imageWindows().isEmpty());
     w->HandOver(f.picture(QStringLiteral("handed.bmp")));
     QCOMPARE(w->imageWindows().size(), 1);
+}
+
+void TestMainWindow::settingsSurviveARestart() {
+    ShellFixture f;
+    {
+        auto w = f.start();
+        w->setGeometry(120, 90, 900, 640);
+        w->localSettings().OpenFilterIndex = 4;
+        w->configSettings().PromptToSave = false;
+        w->controls().rbtBrightness->setChecked(true);
+        w->controls().cmbCreateNewImage->setChecked(false);
+        QVERIFY(w->close());
+    }
+    // The records are the program's globals: forget them before the next start.
+    SetConfigDefaults(ConfigSettings);
+    SetLocalDefaults(LocalSettings);
+    auto w = f.start();
+    QCOMPARE(w->geometry(), QRect(120, 90, 900, 640));
+    QCOMPARE(w->localSettings().OpenFilterIndex, 4);
+    QCOMPARE(w->localSettings().TipNumber, 3); // each start's Techniques dialog moved it on
+    QVERIFY(!w->configSettings().PromptToSave);
+    QVERIFY(w->controls().rbtBrightness->isChecked());
+    QVERIFY(!w->controls().cmbCreateNewImage->isChecked());
+    QCOMPARE(w->gammaList(), DefaultGammaTexts());
+}
+
+void TestMainWindow::malformedSettingsGiveTheDefaults() {
+    ShellFixture f;
+    f.setSetting(QStringLiteral("ConfigSettingsSize"), 126);
+    f.setSetting(QStringLiteral("ConfigSettings"), QByteArray(126, '\x7f'));
+    f.setSetting(QStringLiteral("LocalSettings"), QByteArray("short"));
+    f.setSetting(QStringLiteral("GammasBufSize"), 1000);
+    f.setSetting(QStringLiteral("GammasBuffer"), QByteArray("\xff\xff\xff\x7f"));
+    f.setSetting(QStringLiteral("DirSection/ImageDirectory"), QStringList{"a", "b"});
+    f.setSetting(QStringLiteral("Recent File List/File1"), 42);
+    ConfigSettings.PromptToSave = false; // left over from an earlier run of the process
+    auto w = f.start();
+    QVERIFY(w->created());
+    QVERIFY(f.seam.messages.isEmpty());
+    QVERIFY(w->configSettings().PromptToSave);
+    QCOMPARE(w->localSettings().OpenFilterIndex, 1);
+    QCOMPARE(w->gammaList(), DefaultGammaTexts());
+    QVERIFY(w->folders().ImageDirectory.isEmpty() || QFileInfo(w->folders().ImageDirectory).isDir());
+    QVERIFY(w->width() >= 640); // a first size of its own
+}
+
+void TestMainWindow::helpOpensItsContexts_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("anchor");
+    QTest::newRow("first steps") << "mnHelpYourfirststep" << "context-7";
+    QTest::newRow("technical support") << "mnHelpTechnicalSupport" << "context-13";
+    QTest::newRow("contents") << "mnHelpContents" << "";
+}
+
+void TestMainWindow::helpOpensItsContexts() {
+    QFETCH(QString, item);
+    QFETCH(QString, anchor);
+    ShellFixture f;
+    auto w = f.start();
+    QCOMPARE(w->helpFile(), f.folder() + QStringLiteral("/Russian.html"));
+    w->findChild<QAction*>(item)->trigger();
+    QVERIFY(w->helpViewer() != nullptr);
+    QTextBrowser* browser = w->helpViewer()->browser();
+    QCOMPARE(browser->source().fileName(), QStringLiteral("Russian.html"));
+    QCOMPARE(browser->source().fragment(), anchor);
+    QVERIFY(browser->toPlainText().contains(QStringLiteral("Первые шаги")));
+    QVERIFY(w->helpViewer()->isVisible());
+}
+
+void TestMainWindow::privateMessages() {
+    ShellFixture f;
+    auto w = f.start();
+    MainWindowMessage tool(kToolModeMessage, 0x1205); // the low byte is the tool
+    QCoreApplication::sendEvent(w.get(), &tool);
+    QCOMPARE(w->ToolMode(), uint8_t{5});
+    QVERIFY(w->controls().btRefGray->isChecked());
+    MainWindowMessage bad(kToolModeMessage, 0x40);
+    QCoreApplication::sendEvent(w.get(), &bad);
+    QCOMPARE(w->ToolMode(), uint8_t{5});
+    uint32_t added = 0;
+    connect(w.get(), &TfrmMDIVRParent::colorAdded, this, [&added](uint32_t c) { added = c; });
+    MainWindowMessage color(kAddColorMessage, 0x7F102030);
+    QCoreApplication::sendEvent(w.get(), &color);
+    QCOMPARE(added, 0x00102030u);
+    // A save request of a window of this frame runs the save dialog; of a gone one, nothing.
+    ImageWindow* window = w->NewUntitledWindow(picture());
+    MainWindowMessage save(kSaveImageRequest, 0, window->subWindow());
+    QCoreApplication::sendEvent(w.get(), &save);
+    QCOMPARE(f.seam.fileRequests.size(), 1);
+    QObject stranger;
+    MainWindowMessage stray(kSaveImageRequest, 0, &stranger);
+    QCoreApplication::sendEvent(w.get(), &stray);
+    QCOMPARE(f.seam.fileRequests.size(), 1);
 }
 
 QTEST_MAIN(TestMainWindow)
