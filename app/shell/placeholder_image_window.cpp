@@ -1,6 +1,7 @@
 #include "placeholder_image_window.h"
 
 #include "app/image/dib_draw.h"
+#include "app/shell/icons.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>
@@ -39,6 +40,7 @@ PlaceholderImageWindow::PlaceholderImageWindow(std::unique_ptr<Picture> picture,
     : picture_(std::move(picture)), callbacks_(std::move(callbacks)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("frmMDIChild"));
+    setWindowIcon(programIcon(IconId::ShowPictures));
     scroll_ = new QScrollArea(this);
     view_ = new PictureView(*picture_, scroll_);
     scroll_->setWidget(view_);
