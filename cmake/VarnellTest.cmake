@@ -1,9 +1,9 @@
 # varnell_add_test(<area> <unit> SOURCES ... LIBS ... [QT])
 # Builds tests/<area>/tst_<unit>.cpp (plus SOURCES) into one executable and registers it with
-# CTest as <area>.<unit>. GoogleTest suites are registered per test case; Qt Test executables
-# (QT) run as one CTest test. VARNELL_TEST_DATA names tests/data, VARNELL_SOURCE_DIR the tree.
+# CTest as <area>.<unit>; the executable's own output lists its cases. GoogleTest is linked
+# unless QT asks for a Qt Test executable. VARNELL_TEST_DATA names tests/data,
+# VARNELL_SOURCE_DIR the tree.
 find_package(GTest REQUIRED)
-include(GoogleTest)
 
 function(varnell_add_test area unit)
     cmake_parse_arguments(ARG "QT" "" "SOURCES;LIBS" ${ARGN})
@@ -13,10 +13,8 @@ function(varnell_add_test area unit)
     target_compile_definitions(${target} PRIVATE
         VARNELL_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
         VARNELL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-    if(ARG_QT)
-        add_test(NAME ${area}.${unit} COMMAND ${target})
-    else()
+    if(NOT ARG_QT)
         target_link_libraries(${target} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
-        gtest_discover_tests(${target} TEST_PREFIX ${area}.${unit}. DISCOVERY_TIMEOUT 60)
     endif()
+    add_test(NAME ${area}.${unit} COMMAND ${target})
 endfunction()

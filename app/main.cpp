@@ -1,0 +1,37 @@
+// Varnell: a single instance per user. A later start hands its first argument to the running
+// program and ends; the first one creates the main window and runs the event loop.
+
+#include "app/shell/dialog_seam.h"
+#include "app/shell/mdi_parent.h"
+#include "app/shell/mdi_child.h"
+#include "app/shell/program_folder.h"
+#include "app/shell/single_instance.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Orrowin"));
+    QApplication::setApplicationName(QStringLiteral("Varnell"));
+
+    QStringList files = QApplication::arguments().mid(1);
+    for (QString& file : files)
+        file = QFileInfo(file).absoluteFilePath(); // the first instance has another folder
+
+    const QString name = varnell::SingleInstance::serverName();
+    if (varnell::SingleInstance::handOver(name, files.value(0)))
+        return 0;
+    varnell::SingleInstance instance(name);
+    instance.listen();
+
+    varnell::QtDialogSeam seam;
+    varnell::TfrmMDIChildFactory windows;
+    varnell::TfrmMDIVRParent window(
+        varnell::MainWindowServices{&seam, &windows, varnell::programFolder(), files});
+    if (!window.created())
+        return 1;
+    instance.setHandler([&window](const QString& file) { window.HandOver(file); });
+    window.showAsPlaced();
+    return QApplication::exec();
+}

@@ -1,0 +1,47 @@
+#pragma once
+// Icons of the tool buttons: the desktop theme's icon where it has one, otherwise a small
+// picture drawn for this program.
+
+#include <QIcon>
+
+namespace varnell {
+
+enum class IconId {
+    Open,
+    SaveAs,
+    Print,
+    PrintAll,
+    ZoomIn,
+    Zoom1to1,
+    ZoomOut,
+    FitImageToWindow,
+    Eyedropper,
+    Crop,
+    ExtHatchRect,
+    IntHatchRect,
+    ExtHatchPoly,
+    IntHatchPoly,
+    DeleteHatch,
+    Start,
+    Repeat,
+    NextWindow,
+    Tile,
+    CloseAll,
+    RefWhite,
+    RefBlack,
+    RefGray,
+    RefColor,
+    RefLight,
+    RefDark,
+    RefNegative,
+    FromImage,
+    ShowPictures,
+    HidePictures,
+    FilterRegions,
+    CollectionOrganizer,
+    Program
+};
+
+QIcon programIcon(IconId id);
+
+} // namespace varnell

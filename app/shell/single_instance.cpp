@@ -1,0 +1,104 @@
+#include "single_instance.h"
+
+#include <QDataStream>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+#include <QVariant>
+
+#include <unistd.h>
+
+namespace varnell {
+
+namespace {
+
+constexpr char kReady = 1;              // the first instance has handled the hand-over
+constexpr qint32 kMaxNameBytes = 65536; // a longer message is not a file name
+
+} // namespace
+
+SingleInstance::SingleInstance(QString name, QObject* parent)
+    : QObject(parent), name_(std::move(name)) {}
+
+SingleInstance::~SingleInstance() = default;
+
+QString SingleInstance::serverName() {
+    QString user = qEnvironmentVariable("USER");
+    if (user.isEmpty())
+        user = QString::number(getuid());
+    const QString name = QStringLiteral("TfrmMDIVRParent-") + user;
+    // In the user's own runtime folder no other user can take the name first.
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!runtime.isEmpty() && QFileInfo(runtime).isDir())
+        return runtime + QLatin1Char('/') + name;
+    return name;
+}
+
+bool SingleInstance::handOver(const QString& name, const QString& file, int timeoutMs) {
+    QLocalSocket socket;
+    socket.connectToServer(name);
+    if (!socket.waitForConnected(1000))
+        return false;
+    QByteArray message;
+    QDataStream out(&message, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    const QByteArray bytes = file.toUtf8();
+    out << static_cast<qint32>(bytes.size());
+    out.writeRawData(bytes.constData(), static_cast<int>(bytes.size()));
+    socket.write(message);
+    socket.flush();
+    // Synchronous like the window message it replaces: wait until the file is open.
+    while (socket.state() == QLocalSocket::ConnectedState && socket.bytesAvailable() < 1)
+        if (!socket.waitForReadyRead(timeoutMs))
+            break;
+    return true;
+}
+
+bool SingleInstance::listen() {
+    server_ = new QLocalServer(this);
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server_->listen(name_)) {
+        // A socket left behind by a program that ended abnormally: nobody answers on it.
+        QLocalServer::removeServer(name_);
+        if (!server_->listen(name_))
+            return false;
+    }
+    connect(server_, &QLocalServer::newConnection, this, &SingleInstance::onConnection);
+    return true;
+}
+
+void SingleInstance::onConnection() {
+    while (QLocalSocket* socket = server_->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { onReadable(socket); });
+        if (socket->bytesAvailable() > 0)
+            onReadable(socket);
+    }
+}
+
+void SingleInstance::onReadable(QLocalSocket* socket) {
+    if (socket->property("handled").toBool() || socket->bytesAvailable() < 4)
+        return;
+    QByteArray head = socket->peek(4);
+    QDataStream in(head);
+    in.setByteOrder(QDataStream::LittleEndian);
+    qint32 size = 0;
+    in >> size;
+    if (size < 0 || size > kMaxNameBytes) {
+        socket->abort();
+        return;
+    }
+    if (socket->bytesAvailable() < 4 + size)
+        return;
+    socket->read(4);
+    const QString file = QString::fromUtf8(socket->read(size));
+    socket->setProperty("handled", true);
+    if (handler_)
+        handler_(file);
+    socket->write(&kReady, 1);
+    socket->flush();
+    socket->disconnectFromServer();
+}
+
+} // namespace varnell

@@ -1,0 +1,70 @@
+#include "update_controls.h"
+
+namespace varnell {
+
+namespace {
+
+constexpr int kCropTool = 10;
+
+} // namespace
+
+QList<ControlEnabling> computeEnabling(const ControlState& s) {
+    const bool image = s.activeImage;
+    const bool several = s.imageWindowCount > 1;
+    const bool repeat = s.repeatable && s.toolMode != kCropTool && image;
+    const bool autoAllowed = !image || (!s.activeStateFlag && !s.activeHasBlackAndWhite);
+    QList<ControlEnabling> list = {
+        {"tbSaveAs", image && !s.recording},
+        {"mnSaveAs", image && !s.recording},
+        {"btDeleteHatchAreas", image && !s.activeAreasEmpty},
+        {"mnImagePaste", s.clipboardHasDib},
+        {"popmnPasteImage", s.clipboardHasDib},
+        {"mnShowPlayer", s.imageWindowCount == 0},
+        {"mnMakeExample", s.imageWindowCount == 0},
+        {"btFromImage", image && !s.activeRegionsEmpty},
+        {"chbAuto", autoAllowed},
+        {"tbRepeat", repeat},
+        {"RepeatButton", repeat},
+        {"mnSaveProcessingAs", repeat},
+        {"mnEditCollection", !s.paletteEmpty},
+        {"mnDeleteCollection", !s.paletteEmpty},
+    };
+    for (const char* name : {"tbPrintAll", "mnPrintAll", "tbNextWindow"})
+        list.append({name, several});
+    for (const char* name : {"mnSendTo",
+                             "tbZoomIn",
+                             "tbPrint",
+                             "mnPrint",
+                             "tbZoom1to1",
+                             "tbZoomOut",
+                             "tbEyedropper",
+                             "tbFitImageToWindow",
+                             "tbCrop",
+                             "btExtHatchRectArea",
+                             "btIntHatchRectArea",
+                             "btExtHatchPolyArea",
+                             "btIntHatchPolyArea",
+                             "tbTile",
+                             "tbCloseAll",
+                             "tbStart",
+                             "StartButton",
+                             "mnImageInfo",
+                             "mnImageResize",
+                             "mnImageResolution",
+                             "mnImageRotate",
+                             "mnImageConvertToGray",
+                             "InvertImageMenuItem",
+                             "FlipMenuItem",
+                             "mnImagePanorama",
+                             "mnImageCopy",
+                             "popmnCopyImage",
+                             "mnWindowTile",
+                             "mnWindowCascade",
+                             "mnWindowCloseAll",
+                             "mnWindowFitToImage",
+                             "mnWindowFitImageToWindow"})
+        list.append({name, image});
+    return list;
+}
+
+} // namespace varnell
