@@ -8,6 +8,8 @@
 #include "app/shell/gamma_list.h"
 #include "app/shell/help_viewer.h"
 #include "app/shell/icons.h"
+#include "app/shell/image_clipboard.h"
+#include "app/shell/image_menu.h"
 #include "app/shell/image_window_seam.h"
 #include "app/shell/main_texts.h"
 #include "app/shell/program_folder.h"
@@ -39,9 +41,38 @@ namespace varnell {
 namespace {
 
 constexpr int kWmUser = 1024;
+constexpr int kCascadeStep = 22;
 
 QString common(const TextSource& texts, int position) {
     return texts.text(QStringLiteral("Common"), position);
+}
+
+// The status panel 1 text of each tool ("Common" positions; -1: empty).
+int toolStatusText(int tool) {
+    switch (tool) {
+    case 1:
+        return 2;
+    case 2:
+        return 3;
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 16:
+        return 4;
+    case 10:
+        return 7;
+    case 12:
+    case 13:
+        return 6;
+    case 14:
+    case 15:
+        return 5;
+    default:
+        return -1;
+    }
 }
 
 } // namespace
@@ -101,7 +132,6 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
     // 6. Titles.
     baseCaption_ =
         QString::fromLatin1(kProductName) + QLatin1Char(' ') + QString::fromLatin1(kVersionText);
-    QApplication::setApplicationDisplayName(QString());
     setWindowTitle(baseCaption_);
     // 7. The working settings; without stored ones the window keeps its first placement.
     LoadConfigSettings(ConfigSettings, capturePlacement(*this));
@@ -125,6 +155,7 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
     untitledCounter_ = 0;
     busy_ = false;
     connectCommands();
+    InstallImageCommands(*this, *services_.seam, services_.windows);
     UpdateControls();
     // 14. Recent files.
     recent_.read();
@@ -176,6 +207,122 @@ bool TfrmMDIVRParent::loadLanguage() {
     return true;
 }
 
+void TfrmMDIVRParent::connectCommands() {
+    MainControls& c = c_;
+    auto open = [this] { files_->mnOpenClick(this); };
+    connect(c.mnOpen, &QAction::triggered, this, open);
+    connect(c.tbOpen, &QAction::triggered, this, open);
+    auto saveAs = [this] {
+        if (ImageWindow* w = activeImageWindow())
+            files_->saveImageAs(this, *w);
+    };
+    connect(c.mnSaveAs, &QAction::triggered, this, saveAs);
+    connect(c.tbSaveAs, &QAction::triggered, this, saveAs);
+    connect(c.mnSendTo, &QAction::triggered, this,
+            [this] { files_->mnSendToClick(activeImageWindow()); });
+    for (size_t i = 0; i < c.mnRecentFile.size(); ++i)
+        connect(c.mnRecentFile[i], &QAction::triggered, this, [this, i] {
+            if (static_cast<int>(i) < recent_.count())
+                OpenImageFile(recent_.files().at(static_cast<int>(i)));
+        });
+    connect(c.mnExit, &QAction::triggered, this, &QWidget::close);
+
+    for (QObject* sender :
+         {static_cast<QObject*>(c.mnWindowTile), static_cast<QObject*>(c.tbTile),
+          static_cast<QObject*>(c.mnWindowCascade), static_cast<QObject*>(c.mnWindowCloseAll),
+          static_cast<QObject*>(c.tbCloseAll), static_cast<QObject*>(c.mnWindowFitToImage),
+          static_cast<QObject*>(c.mnWindowFitImageToWindow),
+          static_cast<QObject*>(c.tbFitImageToWindow), static_cast<QObject*>(c.tbNextWindow),
+          static_cast<QObject*>(c.tbZoom1to1)})
+        connect(qobject_cast<QAction*>(sender), &QAction::triggered, this,
+                [this, sender] { windowCommand(sender); });
+
+    for (auto [button, code] : c.toolButtons) {
+        const int tool = code;
+        if (auto* a = qobject_cast<QAction*>(button))
+            connect(a, &QAction::triggered, this, [this, tool] { SetToolMode(tool); });
+        else if (auto* b = qobject_cast<QToolButton*>(button))
+            connect(b, &QToolButton::clicked, this, [this, b, tool] {
+                SetToolMode(tool);
+                b->setChecked(true);
+            });
+    }
+    connect(c.btDeleteHatchAreas, &QAction::triggered, this, [this] {
+        if (ImageWindow* w = activeImageWindow())
+            w->deleteAllAreas();
+        UpdateControls();
+    });
+    connect(c.operationGroup, &QActionGroup::triggered, this, [this](QAction* item) {
+        ConfigSettings.Operation = static_cast<uint8_t>(item->data().toInt());
+    });
+    connect(c.chbAuto, &QCheckBox::toggled, this,
+            [this](bool on) { ConfigSettings.AutoCorrection = on; });
+    connect(c.cmbCreateNewImage, &QCheckBox::toggled, this,
+            [this](bool on) { ConfigSettings.CreateNewWindow = on; });
+    const std::pair<QRadioButton*, uint8_t> modes[] = {
+        {c.rbtColor, 0}, {c.rbtColorBrightness, 1}, {c.rbtBrightness, 2}};
+    for (auto [button, mode] : modes) {
+        const uint8_t m = mode;
+        connect(button, &QRadioButton::toggled, this, [this, m](bool on) {
+            if (on)
+                ConfigSettings.ColorMode = m;
+        });
+        connect(button, &QWidget::customContextMenuRequested, this, [this, button](QPoint at) {
+            c_.TuneColorMenuItem1->setEnabled(activeImageWindow() != nullptr);
+            c_.UseRefColorPopupMenu->popup(button->mapToGlobal(at));
+        });
+    }
+    connect(c.cmpPalette, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
+        c_.TuneColorMenuItem->setEnabled(activeImageWindow() != nullptr);
+        c_.PopupMenuCollection->popup(c_.cmpPalette->mapToGlobal(at));
+    });
+    area_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(area_, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
+        UpdateControls();
+        c_.ClipboardPopupMenu->popup(area_->mapToGlobal(at));
+    });
+
+    connect(c.mnHelpYourfirststep, &QAction::triggered, this, [this] { showHelp(7); });
+    connect(c.mnHelpContents, &QAction::triggered, this, [this] { showHelp(0); });
+    connect(c.mnHelpTechnicalSupport, &QAction::triggered, this, [this] { showHelp(13); });
+    connect(c.mnHelpAbout, &QAction::triggered, this, &TfrmMDIVRParent::showAbout);
+
+    // The example master is hidden from the menu and reached through its shortcut.
+    // A hidden action has no working shortcut, so the window holds it; UpdateControls enables
+    // it with the item's rule (it shares the item's name).
+    auto* makeExample = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_M), this);
+    makeExample->setObjectName(QStringLiteral("mnMakeExample"));
+    connect(makeExample, &QShortcut::activated, this,
+            [this] { emit c_.mnMakeExample->triggered(false); });
+
+    connect(area_, &QMdiArea::subWindowActivated, this, [this] { UpdateControls(); });
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+            &TfrmMDIVRParent::UpdateControls);
+}
+
+void TfrmMDIVRParent::customEvent(QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == mainWindowEventType(kStartupActions)) {
+        StartupActions();
+        return;
+    }
+    auto* message = dynamic_cast<MainWindowMessage*>(event);
+    if (message == nullptr)
+        return;
+    if (type == mainWindowEventType(kToolModeMessage)) {
+        const int tool = static_cast<int>(message->lParam & 0xFF);
+        if (tool != toolMode_ && tool <= 16)
+            SetToolMode(tool);
+    } else if (type == mainWindowEventType(kAddColorMessage)) {
+        emit colorAdded(static_cast<uint32_t>(message->lParam) & 0x00FFFFFFu);
+    } else if (type == mainWindowEventType(kSaveImageRequest)) {
+        // Only a window of this frame that still exists is saved.
+        for (ImageWindow* w : imageWindows())
+            if (w->subWindow() == message->window)
+                files_->saveImageAs(this, *w);
+    }
+}
+
 void TfrmMDIVRParent::StartupActions() {
     if (QScreen* screen = QGuiApplication::primaryScreen(); screen && screen->depth() < 16)
         messages_.ShowWarning(common(texts_, 51));
@@ -197,12 +344,215 @@ bool TfrmMDIVRParent::OpenImageFile(const QString& path) {
     return opened;
 }
 
+ImageWindow* TfrmMDIVRParent::NewImageWindow(std::unique_ptr<Picture> image, const QString& name) {
+    if (imageWindows().isEmpty()) {
+        cascadeSlot_ = 0;
+        untitledCounter_ = 0;
+        windowCounter_ = 0;
+    }
+    ImageWindowCallbacks callbacks;
+    callbacks.statusText = [this](const QString& text) { ShowStatusText(text); };
+    callbacks.closeQuery = [this](ImageWindow& w) { return closeQuery(w); };
+    const QPoint topLeft(kCascadeStep * cascadeSlot_, kCascadeStep * cascadeSlot_);
+    ImageWindow* window = services_.windows->create(*area_, toolMode_, std::move(image), name,
+                                                    topLeft, std::move(callbacks));
+    window->setCreationNumber(windowCounter_);
+    connect(window->subWindow(), &QObject::destroyed, this,
+            [this] { QTimer::singleShot(0, this, &TfrmMDIVRParent::UpdateControls); });
+    cascadeSlot_ = cascadeSlot_ >= 7 ? 0 : cascadeSlot_ + 1;
+    ++windowCounter_;
+    if (imageWindows().size() == 1)
+        SetToolMode(toolMode_);
+    UpdateControls();
+    return window;
+}
+
+ImageWindow* TfrmMDIVRParent::NewUntitledWindow(std::unique_ptr<Picture> image) {
+    // The counters restart before the name is made, so that the first untitled window after
+    // all were closed is number 0 and the next one number 1 (not 0 again).
+    if (imageWindows().isEmpty())
+        untitledCounter_ = 0;
+    const QString name = FormatText(common(texts_, 0), {static_cast<long long>(untitledCounter_)});
+    ImageWindow* window = NewImageWindow(std::move(image), name);
+    untitledCounter_ = untitledCounter_ >= 99 ? 0 : untitledCounter_ + 1;
+    return window;
+}
+
+QString TfrmMDIVRParent::NextUntitledName() {
+    const QString name = FormatText(common(texts_, 0), {static_cast<long long>(untitledCounter_)});
+    untitledCounter_ = untitledCounter_ >= 99 ? 0 : untitledCounter_ + 1;
+    return name;
+}
+
+bool TfrmMDIVRParent::closeQuery(ImageWindow& window) {
+    if (!ConfigSettings.PromptToSave || window.saved())
+        return true;
+    const QString question =
+        FormatText(texts_.text(QStringLiteral("Child window"), 8), {window.fileName()});
+    switch (messages_.AskYesNoCancel(question)) {
+    case MessageAnswer::Yes:
+        // The save request of a closing window; cancelling the dialog still closes it.
+        files_->saveImageAs(this, window);
+        return true;
+    case MessageAnswer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TfrmMDIVRParent::CloseAll(bool ask) {
+    while (true) {
+        const QList<ImageWindow*> windows = imageWindows();
+        if (windows.isEmpty())
+            break;
+        ImageWindow* window = activeImageWindow();
+        if (window == nullptr)
+            window = windows.first();
+        if (ask && !closeQuery(*window))
+            return false;
+        delete window->subWindow();
+    }
+    UpdateControls();
+    return true;
+}
+
+ImageWindow* TfrmMDIVRParent::activeImageWindow() const {
+    return imageWindowOf(area_->activeSubWindow());
+}
+
+QList<ImageWindow*> TfrmMDIVRParent::imageWindows() const {
+    QList<ImageWindow*> list;
+    for (QMdiSubWindow* sub : area_->subWindowList(QMdiArea::ActivationHistoryOrder))
+        if (ImageWindow* w = imageWindowOf(sub))
+            list.append(w);
+    return list;
+}
+
+void TfrmMDIVRParent::UpdateControls() {
+    ControlState s;
+    s.imageWindowCount = static_cast<int>(imageWindows().size());
+    ImageWindow* active = activeImageWindow();
+    s.activeImage = active != nullptr;
+    s.recording = recording_;
+    const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
+    s.clipboardHasDib = MimeHasPicture(clip);
+    if (active != nullptr) {
+        s.activeAreasEmpty = active->areasEmpty();
+        s.activeRegionsEmpty = active->regionsEmpty();
+        s.activeStateFlag = active->picture().StateFlag();
+        s.activeHasBlackAndWhite = active->hasBlackAndWhite();
+    }
+    s.repeatable = false; // the engine's repeatable processing comes with the operation work
+    s.toolMode = toolMode_;
+    s.paletteEmpty = true; // the palette panel comes with the collection work
+    for (const ControlEnabling& e : computeEnabling(s)) {
+        const QString name = QString::fromLatin1(e.name);
+        for (QObject* object : findChildren<QObject*>(name)) {
+            if (auto* menu = qobject_cast<QMenu*>(object))
+                menu->menuAction()->setEnabled(e.enabled);
+            else
+                object->setProperty("enabled", e.enabled);
+        }
+    }
+}
+
+void TfrmMDIVRParent::SetToolMode(int tool) {
+    toolMode_ = static_cast<uint8_t>(tool);
+    for (auto [button, code] : c_.toolButtons) {
+        const bool down = code == tool && tool != 0;
+        if (auto* a = qobject_cast<QAction*>(button))
+            a->setChecked(down);
+        else if (auto* b = qobject_cast<QToolButton*>(button))
+            b->setChecked(down && (tool != 6 || b == c_.btRefColor));
+    }
+    const int status = toolStatusText(tool);
+    statusPanel1_->setText(status < 0 ? QString() : common(texts_, status));
+    for (ImageWindow* w : imageWindows())
+        w->setToolCursor(tool);
+    UpdateControls();
+}
+
+void TfrmMDIVRParent::AddRecentFile(const QString& path) {
+    if (recent_.add(path))
+        refreshRecentMenu();
+}
+
+void TfrmMDIVRParent::refreshRecentMenu() {
+    c_.mnSeparatorRecentFiles->setVisible(recent_.count() > 0);
+    for (int i = 0; i < RecentFiles::kMaxCount; ++i) {
+        QAction* item = c_.mnRecentFile[static_cast<size_t>(i)];
+        const bool present = i < recent_.count();
+        item->setVisible(present);
+        item->setText(present ? QStringLiteral("&%1 %2").arg(i + 1).arg(recent_.files().at(i))
+                              : QString());
+    }
+}
+
+void TfrmMDIVRParent::ShowStatusText(const QString& text) {
+    statusPanel0_->setText(text);
+}
+
 void TfrmMDIVRParent::HandOver(const QString& file) {
     if (isMinimized())
         showNormal();
     raise();
     activateWindow();
     if (!file.isEmpty())
+        OpenImageFile(file);
+}
+
+void TfrmMDIVRParent::windowCommand(QObject* sender) {
+    const MainControls& c = c_;
+    ImageWindow* active = activeImageWindow();
+    if (sender == c.mnWindowTile || sender == c.tbTile)
+        area_->tileSubWindows();
+    else if (sender == c.mnWindowCascade)
+        area_->cascadeSubWindows();
+    else if (sender == c.mnWindowCloseAll || sender == c.tbCloseAll)
+        CloseAll(true);
+    else if (sender == c.tbNextWindow)
+        area_->activateNextSubWindow();
+    else if (active == nullptr)
+        return;
+    else if (sender == c.mnWindowFitToImage)
+        active->fitWindowToImage();
+    else if (sender == c.mnWindowFitImageToWindow || sender == c.tbFitImageToWindow)
+        active->fitImageToWindow();
+    else if (sender == c.tbZoom1to1)
+        active->zoom1to1();
+}
+
+void TfrmMDIVRParent::showHelp(int context) {
+    if (helpViewer_ == nullptr)
+        helpViewer_ = new HelpViewer(this);
+    helpViewer_->showContext(helpFile_, context);
+}
+
+void TfrmMDIVRParent::showAbout() {
+    QStringList lines = {baseCaption_};
+    for (int i = 0; i < 4; ++i) {
+        const QString line = texts_.text(QStringLiteral("About"), i);
+        if (!line.isEmpty())
+            lines << line;
+    }
+    MessageRequest request{MessageKind::Information, baseCaption_,
+                           lines.join(QStringLiteral("\n\n")), MessageButtons::Ok};
+    services_.seam->message(this, request);
+}
+
+void TfrmMDIVRParent::dragEnterEvent(QDragEnterEvent* event) {
+    if (!droppedFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TfrmMDIVRParent::dropEvent(QDropEvent* event) {
+    event->acceptProposedAction();
+    OpenDroppedFiles(event->mimeData());
+}
+
+void TfrmMDIVRParent::OpenDroppedFiles(const QMimeData* mime) {
+    for (const QString& file : droppedFiles(mime))
         OpenImageFile(file);
 }
 
