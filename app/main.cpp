@@ -32,6 +32,6 @@ int main(int argc, char* argv[]) {
     if (!window.created())
         return 1;
     instance.setHandler([&window](const QString& file) { window.HandOver(file); });
-    window.show();
+    window.showAsPlaced();
     return QApplication::exec();
 }

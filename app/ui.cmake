@@ -5,11 +5,12 @@ find_package(Qt6 REQUIRED COMPONENTS Network)
 
 add_library(varnell_ui STATIC
     image/export_options_dialogs.cpp
-    image/picture_kit_standin.cpp
+    image/picture_kit.cpp
     image/picture_preview.cpp
     lang/form_translator.cpp
     lang/message_functions.cpp
     lang/tip_box.cpp
+    shell/cursors.cpp
     shell/dialog_seam.cpp
     shell/drag_drop.cpp
     shell/file_commands.cpp
@@ -20,13 +21,12 @@ add_library(varnell_ui STATIC
     shell/mdi_parent.cpp
     shell/placeholder_image_window.cpp
     shell/recent_files.cpp
-    shell/settings_standin.cpp
     shell/single_instance.cpp
     shell/update_controls.cpp
     shell/window_settings.cpp
 )
 target_link_libraries(varnell_ui
-    PUBLIC varnell_core Qt6::Widgets Qt6::PrintSupport Qt6::Network
+    PUBLIC varnell_core varnell_gui Qt6::Widgets Qt6::PrintSupport Qt6::Network
     PRIVATE varnell_warnings)
 
 add_executable(Varnell main.cpp)

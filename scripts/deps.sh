@@ -10,7 +10,7 @@ packages=(
     libjpeg62-turbo-dev libpng-dev libtiff-dev zlib1g-dev
     libsane-dev sane-utils libsane1
     xvfb xauth xdg-utils imagemagick netpbm poppler-utils
-    dpkg-dev fakeroot
+    dpkg-dev fakeroot desktop-file-utils libxml2-utils shared-mime-info librsvg2-bin parallel
 )
 
 missing=()

@@ -4,12 +4,16 @@
 // picture owns. Pictures held by windows are 24 bits per pixel, blue-green-red.
 
 #include "app/image/dib_header.h"
+#include "app/image/file_kit.h"
 #include "platform/core/memory_block.h"
 #include "tintcore.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
+
+#include <QString>
 
 namespace varnell {
 
@@ -76,6 +80,15 @@ public:
 
     // A copy of the rectangle as a new block, owned by the caller; null when the copy failed.
     std::unique_ptr<MemoryBlock> CopyRectToBlock(const TRect& rect) const;
+
+    // Files, through the file kit (dib_image_files.cpp); the name is an 8-bit file name. 0
+    // success, -1 stopped by the progress callback, any other value a kit result code for
+    // ErrorText. A failed load leaves the picture as it was.
+    int32_t LoadFromFile(const std::string& fileName, KitProgressFunc progress = nullptr);
+    int32_t SaveToFile(const std::string& fileName, KitProgressFunc progress,
+                       const ImageExportOptions& options) const;
+    // The user's text for a kit result code ("INPUT_OUTPUT" texts 0..9); empty for others.
+    static QString ErrorText(int32_t code);
 
 private:
     void Take(std::unique_ptr<MemoryBlock> block);

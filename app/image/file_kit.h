@@ -75,6 +75,13 @@ KitFormat kitFormatForName(std::string_view fileName);
 // pngInterlaced, tiffPackBits and jpegStep (1..9) are used only by their formats.
 uint32_t kitExportFlags(KitFormat format, bool pngInterlaced, bool tiffPackBits, int32_t jpegStep);
 
+// The options a picture is saved with, filled from the settings at the moment of saving.
+struct ImageExportOptions {
+    bool Interlaced = true;      // PNG: Adam7
+    int32_t TiffCompression = 0; // 0 uncompressed, 1 PackBits
+    int32_t JpegQuality = 8;     // quality step 1..9
+};
+
 // Reads the file into a new packed 24-bit DIB (40-byte header, no colour table, rows
 // bottom-up, pixels per metre from the file) returned in record->block.
 int32_t ipImportInd(KitFileRecord* record);

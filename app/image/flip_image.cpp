@@ -8,12 +8,6 @@ namespace varnell {
 
 namespace {
 
-void ReverseRow(const uint8_t* from, uint8_t* to, int32_t width) {
-    const uint8_t* src = from + int64_t(width - 1) * 3;
-    for (int32_t x = 0; x < width; ++x, src -= 3, to += 3)
-        transform::Copy3(to, src);
-}
-
 void ReverseRowInPlace(uint8_t* row, int32_t width) {
     uint8_t* left = row;
     uint8_t* right = row + int64_t(width - 1) * 3;
@@ -49,7 +43,7 @@ bool FlipHorizontal(const TDIBImage& source, TDIBImage& target, const TProgressF
         if (&source == &target)
             ReverseRowInPlace(target.StoredRow(r), width);
         else
-            ReverseRow(source.StoredRow(r), target.StoredRow(r), width);
+            transform::ReverseRow3(source.StoredRow(r), target.StoredRow(r), width);
         if (!transform::Report(progress, r + 1, height))
             return false;
     }

@@ -7,34 +7,63 @@
 #include "transform_support.h"
 
 #include <cmath>
-#include <vector>
 
 namespace varnell {
 
 namespace {
 
 constexpr int kMaxWeighted = 100 * 255;
-constexpr uint16_t kExactHalf = 0xFFFF;
 
-// Rounded gray value by weighted sum 30 R + 59 G + 11 B, or kExactHalf; computed once.
-const std::vector<uint16_t>& GrayTable() {
-    static const std::vector<uint16_t> table = [] {
-        std::vector<uint16_t> t(kMaxWeighted + 1);
-        for (int k = 0; k <= kMaxWeighted; ++k)
-            t[k] = k % 100 == 50 ? kExactHalf : uint16_t((k + 50) / 100);
-        return t;
-    }();
-    return table;
+// Computed once: the rounded decimal gray value by weighted sum k = 30 R + 59 G + 11 B, a
+// bit per k that marks the exact halves, and the extended products of every channel value
+// with its weight (the very products the direct formula forms).
+struct GrayTables {
+    uint8_t gray[kMaxWeighted + 1];
+    uint8_t half[kMaxWeighted / 8 + 1];
+    long double red[256], green[256], blue[256];
+
+    GrayTables() : half{} {
+        for (int k = 0; k <= kMaxWeighted; ++k) {
+            gray[k] = uint8_t((k + 50) / 100);
+            if (k % 100 == 50)
+                half[k >> 3] |= uint8_t(1 << (k & 7));
+        }
+        for (int v = 0; v < 256; ++v) {
+            red[v] = 0.3L * v;
+            green[v] = 0.59L * v;
+            blue[v] = 0.11L * v;
+        }
+    }
+};
+
+const GrayTables& Tables() {
+    static const GrayTables tables;
+    return tables;
 }
 
-inline uint8_t GrayFromTable(const uint16_t* table, uint8_t red, uint8_t green, uint8_t blue) {
-    const uint16_t g = table[30 * red + 59 * green + 11 * blue];
-    return g != kExactHalf ? uint8_t(g) : GrayValueDirect(red, green, blue);
+// An exact decimal half k / 100 = n + 0.5: the extended sum lies a hair above, below or on
+// it, and rounds to n + 1, n or the even one of the two.
+uint8_t GrayOfHalf(const GrayTables& t, int k, uint8_t red, uint8_t green, uint8_t blue) {
+    const long double sum = t.red[red] + t.green[green] + t.blue[blue];
+    const int n = k / 100;
+    const long double half = n + 0.5L;
+    if (sum > half)
+        return uint8_t(n + 1);
+    if (sum < half)
+        return uint8_t(n);
+    return uint8_t(n % 2 == 0 ? n : n + 1);
 }
 
-void GrayRow(const uint8_t* from, uint8_t* to, int32_t width, const uint16_t* table) {
+inline uint8_t GrayOf(const GrayTables& t, uint8_t red, uint8_t green, uint8_t blue) {
+    const int k = 30 * red + 59 * green + 11 * blue;
+    if (t.half[k >> 3] & (1 << (k & 7))) [[unlikely]]
+        return GrayOfHalf(t, k, red, green, blue);
+    return t.gray[k];
+}
+
+void GrayRow(const uint8_t* from, uint8_t* to, int32_t width, const GrayTables& t) {
     for (int32_t x = 0; x < width; ++x, from += 3, to += 3) {
-        const uint8_t g = GrayFromTable(table, from[2], from[1], from[0]);
+        const uint8_t g = GrayOf(t, from[2], from[1], from[0]);
         to[0] = to[1] = to[2] = g;
     }
 }
@@ -51,7 +80,7 @@ uint8_t GrayValueDirect(uint8_t red, uint8_t green, uint8_t blue) {
 }
 
 uint8_t GrayValue(uint8_t red, uint8_t green, uint8_t blue) {
-    return GrayFromTable(GrayTable().data(), red, green, blue);
+    return GrayOf(Tables(), red, green, blue);
 }
 
 bool GrayImage(const TDIBImage& source, TDIBImage& target, const TProgressFunc& progress) {
@@ -60,7 +89,7 @@ bool GrayImage(const TDIBImage& source, TDIBImage& target, const TProgressFunc& 
     target.SetStateFlag(source.StateFlag());
     if (source.BitCount() != 24)
         return true;
-    const uint16_t* table = GrayTable().data();
+    const GrayTables& table = Tables();
     const int32_t height = source.Height();
     for (int32_t y = 0; y < height; ++y) {
         const int32_t stored = height - 1 - y;

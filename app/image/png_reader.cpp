@@ -151,7 +151,12 @@ void errorCallback(png_structp png, png_const_charp message) {
     png_longjmp(png, 1);
 }
 
-void warningCallback(png_structp, png_const_charp) {}
+// libpng warns of a size beyond the limits just before it fails on the header.
+void warningCallback(png_structp png, png_const_charp message) {
+    auto* failure = static_cast<Failure*>(png_get_error_ptr(png));
+    if (failure->code == kKitOk && std::strstr(message, "exceeds user limit") != nullptr)
+        failure->code = kKitTooLarge;
+}
 
 } // namespace varnell::kit::png
 

@@ -50,8 +50,9 @@ bool PrintScaled(TXDevice& device, int32_t x, int32_t y, int32_t destWidth, int3
 
 // Nearest neighbour: destination column x takes source column ((x - dl) sw div dw) + sl and
 // row y source row ((y - dt) sh div dh) + st; pixels mapped outside the source buffer keep
-// their value. Sources of 24 or 32 bits into destinations of 24 or 32 bits.
-void NearestResample(const TXDIB& source, TXSpan2D from, TXDIB& dest, TXSpan2D to);
+// their value. Sources of 24 or 32 bits into destinations of 24 or 32 bits. Gives the part
+// of the destination written (width 0 for none).
+TXSpan2D NearestResample(const TXDIB& source, TXSpan2D from, TXDIB& dest, TXSpan2D to);
 // Box average of the source part (inside the source buffer) onto the whole tile.
 void BoxResample(const TXDIB& source, TXSpan2D part, TXDIB& tile);
 

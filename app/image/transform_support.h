@@ -2,6 +2,7 @@
 // Helpers shared by the transform files.
 
 #include "app/image/image_transforms.h"
+#include "app/image/pixel_moves.h"
 
 #include <cstring>
 
@@ -17,17 +18,35 @@ inline bool Report(const TProgressFunc& progress, int64_t done, int64_t total) {
 std::unique_ptr<TDIBImage> MakeSized(const TDIBImage& source, int32_t width, int32_t height,
                                      bool exchangeResolution = false);
 
+// The pixel work of RotateImage into a target of the rotated size (benchmarks time it
+// apart from the allocation of the result).
+bool RotatePixels(const TDIBImage& source, TDIBImage& target, TRotateMode mode,
+                  const TProgressFunc& progress);
+
 // True when the target has the source's width, height and depth.
 inline bool SameGeometry(const TDIBImage& a, const TDIBImage& b) {
     return !a.IsEmpty() && !b.IsEmpty() && a.Width() == b.Width() && a.Height() == b.Height() &&
            a.BitCount() == b.BitCount();
 }
 
-// Copies one pixel of 3 bytes.
-inline void Copy3(uint8_t* to, const uint8_t* from) {
-    to[0] = from[0];
-    to[1] = from[1];
-    to[2] = from[2];
+using pixel::Copy3;
+using pixel::Copy4;
+using pixel::Pack4;
+
+// A row of 24-bit pixels in reverse order; from and to are separate rows.
+inline void ReverseRow3(const uint8_t* from, uint8_t* to, int32_t width) {
+    const uint8_t* src = from + int64_t(width - 1) * 3;
+    int32_t x = 0;
+    if (width > 1) {
+        Copy3(to, src); // the row's last pixel may end the buffer: no four-byte read
+        src -= 3;
+        to += 3;
+        x = 1;
+    }
+    for (; x + 4 <= width; x += 4, src -= 12, to += 12)
+        Pack4(to, src, src - 3, src - 6, src - 9);
+    for (; x < width; ++x, src -= 3, to += 3)
+        Copy3(to, src);
 }
 
 } // namespace varnell::transform

@@ -54,7 +54,7 @@ bool FileCommands::OpenImageFile(const QString& path) {
         BusyCursor cursor;
         if (host_.showBusyText)
             host_.showBusyText(FormatText(common(messages_, 59), {QFileInfo(path).fileName()}));
-        loaded = kit_.load(path, {});
+        loaded = kit_.load(path, nullptr);
         if (host_.hideBusyText)
             host_.hideBusyText();
     }
@@ -135,14 +135,14 @@ bool FileCommands::saveImageUnder(QWidget* parent, ImageWindow& window, const QS
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (!askExportOptions(parent, suffix))
         return false;
-    const PictureExportOptions options{local_.PngInterlaced, local_.TiffCompression,
-                                       local_.JpegQuality};
+    const ImageExportOptions options{local_.PngInterlaced, local_.TiffCompression,
+                                     local_.JpegQuality};
     int result = 0;
     {
         BusyCursor cursor;
         if (host_.showBusyText)
             host_.showBusyText(FormatText(common(messages_, 61), {QFileInfo(path).fileName()}));
-        result = kit_.save(window.picture(), path, options, {});
+        result = kit_.save(window.picture(), path, options, nullptr);
         if (host_.hideBusyText)
             host_.hideBusyText();
     }

@@ -3,7 +3,7 @@
 // files), Save as with the option dialogs, and Send image to.
 
 #include "app/image/picture_seam.h"
-#include "app/shell/settings_standin.h"
+#include "app/shell/local_settings.h"
 #include "app/shell/window_settings.h"
 
 #include <QString>
@@ -31,7 +31,7 @@ struct FileCommandHost {
 
 class FileCommands {
 public:
-    FileCommands(const MessageFunctions& messages, PictureKit& kit, LocalSettingsStandIn& local,
+    FileCommands(const MessageFunctions& messages, PictureKit& kit, TLocalSettings& local,
                  Folders& folders, RecentFiles& recent, FileCommandHost host)
         : messages_(messages), kit_(kit), local_(local), folders_(folders), recent_(recent),
           host_(std::move(host)) {}
@@ -59,7 +59,7 @@ private:
 
     const MessageFunctions& messages_;
     PictureKit& kit_;
-    LocalSettingsStandIn& local_;
+    TLocalSettings& local_;
     Folders& folders_;
     RecentFiles& recent_;
     FileCommandHost host_;

@@ -286,10 +286,16 @@ void buildBottomPanel(QMainWindow* w, MainControls& c) {
     c.rbtColorBrightness = named(new QRadioButton(QStringLiteral("Colour and brightness"), modes),
                                  "rbtColorBrightness");
     c.rbtBrightness = named(new QRadioButton(QStringLiteral("Brightness"), modes), "rbtBrightness");
+    // The mode label beside a column of the three modes keeps the panel narrow.
+    auto* column = new QVBoxLayout;
+    column->setSpacing(0);
     for (QWidget* x :
-         {static_cast<QWidget*>(c.lbBrightness), static_cast<QWidget*>(c.rbtColor),
-          static_cast<QWidget*>(c.rbtColorBrightness), static_cast<QWidget*>(c.rbtBrightness)})
-        modes->layout()->addWidget(x);
+         {static_cast<QWidget*>(c.rbtColor), static_cast<QWidget*>(c.rbtColorBrightness),
+          static_cast<QWidget*>(c.rbtBrightness)})
+        column->addWidget(x);
+    auto* modesRow = static_cast<QHBoxLayout*>(modes->layout());
+    modesRow->addWidget(c.lbBrightness);
+    modesRow->addLayout(column);
     c.rbtColor->setChecked(true);
 
     QFrame* tone = panelGroup(panel, row);
@@ -312,7 +318,7 @@ void buildBottomPanel(QMainWindow* w, MainControls& c) {
     c.cmpPalette = named(new QFrame(palette), "cmpPalette");
     c.cmpPalette->setFrameShape(QFrame::Panel);
     c.cmpPalette->setFrameShadow(QFrame::Sunken);
-    c.cmpPalette->setMinimumSize(220, 30);
+    c.cmpPalette->setMinimumSize(140, 30);
     c.cmpPalette->setContextMenuPolicy(Qt::CustomContextMenu);
     c.edtLayerRange = named(new QSpinBox(palette), "edtLayerRange");
     c.edtLayerRange->setRange(-99, 100);
@@ -355,6 +361,10 @@ void buildBottomPanel(QMainWindow* w, MainControls& c) {
         b->setText(b->toolTip());
         row->addWidget(b);
     }
+    // On a narrow screen the panel gives way (its right end is cut) rather than forcing the
+    // window wider than the screen.
+    panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    panel->setMinimumWidth(320);
     bar->addWidget(panel);
 
     for (auto [button, code] :

@@ -1,16 +1,17 @@
 #include "mdi_parent.h"
 
-#include "app/image/picture_kit_standin.h"
 #include "app/lang/form_translator.h"
 #include "app/lang/language_files.h"
 #include "app/lang/tip_box.h"
 #include "app/shell/dialog_seam.h"
 #include "app/shell/drag_drop.h"
+#include "app/shell/gamma_list.h"
 #include "app/shell/help_viewer.h"
 #include "app/shell/icons.h"
 #include "app/shell/image_window_seam.h"
 #include "app/shell/main_texts.h"
 #include "app/shell/program_folder.h"
+#include "app/shell/registry_settings.h"
 #include "app/shell/update_controls.h"
 
 #include <QAction>
@@ -112,13 +113,13 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
         QTimer::singleShot(0, this, &QWidget::close);
         return;
     }
-    kit_ = std::make_unique<StandInPictureKit>(texts_);
+    kit_ = std::make_unique<FilePictureKit>();
     if (auto* qt = dynamic_cast<QtDialogSeam*>(services_.seam))
         qt->setPreviewLoader(
             [kit = kit_.get()](const QString& path) { return kit->preview(path); });
     // 3. Folders and the local settings; the collection folder exists from now on.
     folders_ = readFolders();
-    LoadLocalSettings(local_);
+    LoadLocalSettings(LocalSettings);
     ensureCollectionFolder(folders_, writableProgramFolder());
     // 4. Recording and player flags (the show list comes with the example work).
     recording_ = false;
@@ -132,19 +133,22 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
     QApplication::setApplicationDisplayName(QString());
     setWindowTitle(baseCaption_);
     // 7. The working settings; without stored ones the window keeps its first placement.
-    LoadConfigSettings(config_);
-    // 8-11. The palette panel's scaling, the example master, the play dialog, the contrast,
-    //       gamma and tune dialogs and the progress box come with their own work.
+    LoadConfigSettings(ConfigSettings, capturePlacement(*this));
+    // 8-11. The palette panel's scaling, the example master, the play dialog, the contrast and
+    //       tune dialogs and the progress box come with their own work; the gamma list is
+    //       read here for the gamma dialog.
+    gammas_ = DefaultGammaTexts();
+    ReadStoredGammaList(gammas_);
     // 12. Settings into the controls.
-    c_.rbtColor->setChecked(config_.ColorMode == 0);
-    c_.rbtColorBrightness->setChecked(config_.ColorMode == 1);
-    c_.rbtBrightness->setChecked(config_.ColorMode == 2);
-    c_.edtLayerRange->setValue(config_.LayerRange);
-    c_.chbAuto->setChecked(config_.AutoCorrection);
+    c_.rbtColor->setChecked(ConfigSettings.ColorMode == 0);
+    c_.rbtColorBrightness->setChecked(ConfigSettings.ColorMode == 1);
+    c_.rbtBrightness->setChecked(ConfigSettings.ColorMode == 2);
+    c_.edtLayerRange->setValue(ConfigSettings.LayerRange);
+    c_.chbAuto->setChecked(ConfigSettings.AutoCorrection);
     c_.edtGamma->setValue(1.0);
-    c_.edtFilterRange->setValue(config_.FilterRange);
-    c_.edtFilterPasses->setValue(config_.FilterPasses);
-    c_.cmbCreateNewImage->setChecked(config_.CreateNewWindow);
+    c_.edtFilterRange->setValue(ConfigSettings.FilterRange);
+    c_.edtFilterPasses->setValue(ConfigSettings.FilterPasses);
+    c_.cmbCreateNewImage->setChecked(ConfigSettings.CreateNewWindow);
     // 13.
     SetToolMode(0);
     untitledCounter_ = 0;
@@ -155,14 +159,19 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
     recent_.read();
     refreshRecentMenu();
     files_ = std::make_unique<FileCommands>(
-        messages_, *kit_, local_, folders_, recent_,
+        messages_, *kit_, LocalSettings, folders_, recent_,
         FileCommandHost{[this](std::unique_ptr<Picture> p, const QString& name) {
                             return NewImageWindow(std::move(p), name);
                         },
                         [this](const QString&) { busy_ = true; }, [this] { busy_ = false; },
                         [this] { refreshRecentMenu(); }});
     // 15. Placement: the stored one, or a sensible first size on the current screen.
-    if (!restorePlacement(*this, config_.MainWindowPlacement)) {
+    // Without stored settings the record holds the window's placement of this moment, which
+    // is no choice of the user's: the window then gets a first size of its own.
+    const bool stored = !(ConfigSettings.MainWindowPlacement == capturePlacement(*this));
+    if (stored && restorePlacement(*this, ConfigSettings.MainWindowPlacement)) {
+        startMaximized_ = ConfigSettings.MainWindowPlacement.ShowCmd == kShowMaximized;
+    } else {
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         resize(std::min(1280, screen.width() * 9 / 10), std::min(860, screen.height() * 9 / 10));
         move(screen.center() - rect().center());
@@ -242,18 +251,19 @@ void TfrmMDIVRParent::connectCommands() {
         UpdateControls();
     });
     connect(c.operationGroup, &QActionGroup::triggered, this, [this](QAction* item) {
-        config_.Operation = static_cast<uint8_t>(item->data().toInt());
+        ConfigSettings.Operation = static_cast<uint8_t>(item->data().toInt());
     });
-    connect(c.chbAuto, &QCheckBox::toggled, this, [this](bool on) { config_.AutoCorrection = on; });
+    connect(c.chbAuto, &QCheckBox::toggled, this,
+            [this](bool on) { ConfigSettings.AutoCorrection = on; });
     connect(c.cmbCreateNewImage, &QCheckBox::toggled, this,
-            [this](bool on) { config_.CreateNewWindow = on; });
+            [this](bool on) { ConfigSettings.CreateNewWindow = on; });
     const std::pair<QRadioButton*, uint8_t> modes[] = {
         {c.rbtColor, 0}, {c.rbtColorBrightness, 1}, {c.rbtBrightness, 2}};
     for (auto [button, mode] : modes) {
         const uint8_t m = mode;
         connect(button, &QRadioButton::toggled, this, [this, m](bool on) {
             if (on)
-                config_.ColorMode = m;
+                ConfigSettings.ColorMode = m;
         });
         connect(button, &QWidget::customContextMenuRequested, this, [this, button](QPoint at) {
             c_.TuneColorMenuItem1->setEnabled(activeImageWindow() != nullptr);
@@ -276,12 +286,12 @@ void TfrmMDIVRParent::connectCommands() {
     connect(c.mnHelpAbout, &QAction::triggered, this, &TfrmMDIVRParent::showAbout);
 
     // The example master is hidden from the menu and reached through its shortcut.
+    // A hidden action has no working shortcut, so the window holds it; UpdateControls enables
+    // it with the item's rule (it shares the item's name).
     auto* makeExample = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_M), this);
-    makeExample->setObjectName(QStringLiteral("MakeExampleShortcut"));
-    connect(makeExample, &QShortcut::activated, this, [this] {
-        if (c_.mnMakeExample->isEnabled())
-            c_.mnMakeExample->trigger();
-    });
+    makeExample->setObjectName(QStringLiteral("mnMakeExample"));
+    connect(makeExample, &QShortcut::activated, this,
+            [this] { emit c_.mnMakeExample->triggered(false); });
 
     connect(area_, &QMdiArea::subWindowActivated, this, [this] { UpdateControls(); });
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
@@ -289,8 +299,26 @@ void TfrmMDIVRParent::connectCommands() {
 }
 
 void TfrmMDIVRParent::customEvent(QEvent* event) {
-    if (event->type() == mainWindowEventType(kStartupActions))
+    const QEvent::Type type = event->type();
+    if (type == mainWindowEventType(kStartupActions)) {
         StartupActions();
+        return;
+    }
+    auto* message = dynamic_cast<MainWindowMessage*>(event);
+    if (message == nullptr)
+        return;
+    if (type == mainWindowEventType(kToolModeMessage)) {
+        const int tool = static_cast<int>(message->lParam & 0xFF);
+        if (tool != toolMode_ && tool <= 16)
+            SetToolMode(tool);
+    } else if (type == mainWindowEventType(kAddColorMessage)) {
+        emit colorAdded(static_cast<uint32_t>(message->lParam) & 0x00FFFFFFu);
+    } else if (type == mainWindowEventType(kSaveImageRequest)) {
+        // Only a window of this frame that still exists is saved.
+        for (ImageWindow* w : imageWindows())
+            if (w->subWindow() == message->window)
+                files_->saveImageAs(this, *w);
+    }
 }
 
 void TfrmMDIVRParent::StartupActions() {
@@ -301,11 +329,11 @@ void TfrmMDIVRParent::StartupActions() {
             OpenImageFile(file);
         return;
     }
-    if (!local_.DisplayTips)
+    if (!LocalSettings.DisplayTips)
         return;
-    TTipBox tips(texts_, local_.TipNumber, local_.DisplayTips, this);
+    TTipBox tips(texts_, LocalSettings.TipNumber, LocalSettings.DisplayTips, this);
     if (services_.seam->runModal(tips) == QDialog::Accepted)
-        emit examplePlayRequested(exampleNumberForTip(local_.TipNumber));
+        emit examplePlayRequested(exampleNumberForTip(LocalSettings.TipNumber));
 }
 
 bool TfrmMDIVRParent::OpenImageFile(const QString& path) {
@@ -338,13 +366,18 @@ ImageWindow* TfrmMDIVRParent::NewImageWindow(std::unique_ptr<Picture> image, con
 }
 
 ImageWindow* TfrmMDIVRParent::NewUntitledWindow(std::unique_ptr<Picture> image) {
+    // The counters restart before the name is made, so that the first untitled window after
+    // all were closed is number 0 and the next one number 1 (not 0 again).
+    if (imageWindows().isEmpty())
+        untitledCounter_ = 0;
     const QString name = FormatText(common(texts_, 0), {static_cast<long long>(untitledCounter_)});
+    ImageWindow* window = NewImageWindow(std::move(image), name);
     untitledCounter_ = untitledCounter_ >= 99 ? 0 : untitledCounter_ + 1;
-    return NewImageWindow(std::move(image), name);
+    return window;
 }
 
 bool TfrmMDIVRParent::closeQuery(ImageWindow& window) {
-    if (!config_.PromptToSave || window.saved())
+    if (!ConfigSettings.PromptToSave || window.saved())
         return true;
     const QString question =
         FormatText(texts_.text(QStringLiteral("Child window"), 8), {window.fileName()});
@@ -506,18 +539,28 @@ void TfrmMDIVRParent::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void TfrmMDIVRParent::dropEvent(QDropEvent* event) {
-    const QStringList files = droppedFiles(event->mimeData());
     event->acceptProposedAction();
-    for (const QString& file : files)
+    OpenDroppedFiles(event->mimeData());
+}
+
+void TfrmMDIVRParent::OpenDroppedFiles(const QMimeData* mime) {
+    for (const QString& file : droppedFiles(mime))
         OpenImageFile(file);
 }
 
 void TfrmMDIVRParent::saveSettings() {
-    config_.MainWindowPlacement = capturePlacement(*this);
-    SaveConfigSettings(config_);
+    SaveConfigSettings(ConfigSettings, capturePlacement(*this));
     writeFolders(folders_);
-    SaveLocalSettings(local_);
+    SaveLocalSettings(LocalSettings);
+    WriteStoredGammaList(gammas_);
     recent_.write();
+}
+
+void TfrmMDIVRParent::showAsPlaced() {
+    if (startMaximized_)
+        showMaximized();
+    else
+        show();
 }
 
 void TfrmMDIVRParent::closeEvent(QCloseEvent* event) {

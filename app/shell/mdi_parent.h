@@ -5,11 +5,12 @@
 
 #include "app/lang/language_text_source.h"
 #include "app/lang/message_functions.h"
+#include "app/shell/config_settings.h"
 #include "app/shell/file_commands.h"
 #include "app/shell/help_viewer.h"
+#include "app/shell/local_settings.h"
 #include "app/shell/main_actions.h"
 #include "app/shell/recent_files.h"
-#include "app/shell/settings_standin.h"
 #include "app/shell/window_settings.h"
 
 #include <QEvent>
@@ -21,6 +22,7 @@
 
 class QLabel;
 class QMdiArea;
+class QMimeData;
 
 namespace varnell {
 
@@ -39,6 +41,16 @@ enum MainWindowEvent : int {
     kStartupActions = 1187,
 };
 QEvent::Type mainWindowEventType(MainWindowEvent message);
+
+// A private message with its parameter: the tool mode (low byte), a colour 0x00BBGGRR, or the
+// image window that asks to be saved.
+class MainWindowMessage final : public QEvent {
+public:
+    MainWindowMessage(MainWindowEvent message, int64_t lParam, QObject* window = nullptr)
+        : QEvent(mainWindowEventType(message)), lParam(lParam), window(window) {}
+    int64_t lParam;
+    QPointer<QObject> window;
+};
 
 // The help file: chosen like the language file (the setting "HelpFileName", then the build
 // default), with the ".html" help files of this program in place of ".hlp" ones.
@@ -59,6 +71,8 @@ public:
 
     // false when the language file could not be loaded: the window closes and the program ends.
     bool created() const { return created_; }
+    // Shows the window as it was placed when the program last ended (maximised included).
+    void showAsPlaced();
 
     bool OpenImageFile(const QString& path);
     ImageWindow* NewImageWindow(std::unique_ptr<Picture> image, const QString& name);
@@ -70,6 +84,8 @@ public:
     void ShowStatusText(const QString& text);
     // A file handed over by a later start of the program (empty: none).
     void HandOver(const QString& file);
+    // Files dropped on the window, opened in the order given.
+    void OpenDroppedFiles(const QMimeData* mime);
 
     ImageWindow* activeImageWindow() const;
     QList<ImageWindow*> imageWindows() const;
@@ -82,8 +98,9 @@ public:
     int WindowCounter() const { return windowCounter_; }
     const RecentFiles& recentFiles() const { return recent_; }
     const Folders& folders() const { return folders_; }
-    LocalSettingsStandIn& localSettings() { return local_; }
-    ConfigSettingsStandIn& configSettings() { return config_; }
+    TLocalSettings& localSettings() { return LocalSettings; }
+    TConfigSettings& configSettings() { return ConfigSettings; }
+    const QStringList& gammaList() const { return gammas_; }
     const TextSource& texts() const { return texts_; }
     QString helpFile() const { return helpFile_; }
     HelpViewer* helpViewer() const { return helpViewer_; }
@@ -92,6 +109,8 @@ public:
 signals:
     // The Techniques dialog asked to play the example of a technique (number 1..15).
     void examplePlayRequested(int number);
+    // The From-image tool took a colour (0x00BBGGRR) for the palette panel.
+    void colorAdded(uint32_t color);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -114,8 +133,8 @@ private:
     LanguageTextSource texts_;
     MessageFunctions messages_;
     std::unique_ptr<PictureKit> kit_;
-    ConfigSettingsStandIn config_;
-    LocalSettingsStandIn local_;
+    QStringList gammas_; // the gamma dialog's list, until the gamma dialog lands
+    bool startMaximized_ = false;
     Folders folders_;
     RecentFiles recent_;
     std::unique_ptr<FileCommands> files_;

@@ -1,12 +1,36 @@
 #include "placeholder_image_window.h"
 
+#include "app/image/dib_draw.h"
+#include "app/shell/cursors.h"
+#include "app/shell/icons.h"
+
 #include <QCloseEvent>
-#include <QLabel>
 #include <QMdiArea>
-#include <QPixmap>
+#include <QPainter>
 #include <QScrollArea>
 
 namespace varnell {
+
+namespace {
+
+// The picture at one to one.
+class PictureView final : public QWidget {
+public:
+    PictureView(const Picture& picture, QWidget* parent) : QWidget(parent), picture_(picture) {
+        setFixedSize(picture.Width(), picture.Height());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        DrawAt(painter, picture_, 0, 0);
+    }
+
+private:
+    const Picture& picture_;
+};
+
+} // namespace
 
 ImageWindow* imageWindowOf(QMdiSubWindow* window) {
     return dynamic_cast<ImageWindow*>(window);
@@ -17,9 +41,9 @@ PlaceholderImageWindow::PlaceholderImageWindow(std::unique_ptr<Picture> picture,
     : picture_(std::move(picture)), callbacks_(std::move(callbacks)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("frmMDIChild"));
+    setWindowIcon(programIcon(IconId::ShowPictures));
     scroll_ = new QScrollArea(this);
-    view_ = new QLabel(scroll_);
-    view_->setPixmap(QPixmap::fromImage(picture_->image()));
+    view_ = new PictureView(*picture_, scroll_);
     scroll_->setWidget(view_);
     scroll_->setAlignment(Qt::AlignCenter);
     setWidget(scroll_);
@@ -33,6 +57,10 @@ void PlaceholderImageWindow::setFileName(const QString& name) {
 
 void PlaceholderImageWindow::fitWindowToImage() {
     resize(picture_->Width() + 40, picture_->Height() + 60);
+}
+
+void PlaceholderImageWindow::setToolCursor(int toolMode) {
+    scroll_->viewport()->setCursor(programCursor(toolCursorName(toolMode)));
 }
 
 void PlaceholderImageWindow::closeEvent(QCloseEvent* event) {

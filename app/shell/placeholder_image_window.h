@@ -6,7 +6,6 @@
 
 #include <QMdiSubWindow>
 
-class QLabel;
 class QScrollArea;
 
 namespace varnell {
@@ -32,7 +31,7 @@ public:
     void fitImageToWindow() override {}
     void zoom1to1() override {}
     void deleteAllAreas() override {}
-    void setToolCursor(int) override {}
+    void setToolCursor(int toolMode) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -44,7 +43,7 @@ private:
     int creationNumber_ = 0;
     ImageWindowCallbacks callbacks_;
     QScrollArea* scroll_ = nullptr;
-    QLabel* view_ = nullptr;
+    QWidget* view_ = nullptr;
 };
 
 class PlaceholderImageWindowFactory final : public ImageWindowFactory {

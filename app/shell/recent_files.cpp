@@ -1,6 +1,6 @@
 #include "recent_files.h"
 
-#include "app/shell/settings_standin.h"
+#include "app/shell/registry_settings.h"
 
 namespace varnell {
 

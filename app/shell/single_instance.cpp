@@ -1,8 +1,10 @@
 #include "single_instance.h"
 
 #include <QDataStream>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QStandardPaths>
 #include <QVariant>
 
 #include <unistd.h>
@@ -25,7 +27,12 @@ QString SingleInstance::serverName() {
     QString user = qEnvironmentVariable("USER");
     if (user.isEmpty())
         user = QString::number(getuid());
-    return QStringLiteral("TfrmMDIVRParent-") + user;
+    const QString name = QStringLiteral("TfrmMDIVRParent-") + user;
+    // In the user's own runtime folder no other user can take the name first.
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!runtime.isEmpty() && QFileInfo(runtime).isDir())
+        return runtime + QLatin1Char('/') + name;
+    return name;
 }
 
 bool SingleInstance::handOver(const QString& name, const QString& file, int timeoutMs) {

@@ -20,6 +20,7 @@ public:
     explicit SingleInstance(QString name, QObject* parent = nullptr);
     ~SingleInstance() override;
 
+    // The program's socket: in the user's runtime folder when there is one.
     static QString serverName();
 
     // Second start: sends `file` (empty: none) to a running instance. Returns true when an

@@ -224,6 +224,26 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{"negativeOperation", 0, 16, 0xFFFFFFFFu, TNC_NOT_PROCESSING_FILE, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Every proper prefix of a good file is refused; none is taken for a processing.
+TEST_F(Processing, EveryTruncationIsRefused) {
+    TestPicture src(6, 2), dst(6, 2);
+    src.randomize(4);
+    std::vector<TLayerRegion> regions{layerRegion(src, 0, 0, 3, 2, 10)};
+    TLayerParams p = layerRequest(src, dst, regions);
+    p.Parameter.Passes = 2;
+    ASSERT_EQ(TNCDoImageOperation(TNC_OP_COLOR_FILTER, &p, nullptr), TNC_OK);
+    ASSERT_EQ(TNCSaveLastProcessing(file("f.prs").c_str(), TNC_OP_COLOR_FILTER), TNC_OK);
+    const std::vector<uint8_t> good = readAll(file("f.prs"));
+    for (size_t n = 0; n < good.size(); ++n) {
+        writeAll(file("cut.prs"), std::vector<uint8_t>(good.begin(), good.begin() + n));
+        int32_t op = -1;
+        ASSERT_EQ(TNCLoadLastProcessing(file("cut.prs").c_str(), &op), TNC_CANNOT_READ_FILE) << n;
+    }
+    int32_t op = -1;
+    EXPECT_EQ(TNCLoadLastProcessing(file("f.prs").c_str(), &op), TNC_OK);
+    EXPECT_EQ(op, TNC_OP_COLOR_FILTER);
+}
+
 TEST_F(Processing, MissingFileAndUnwritablePath) {
     int32_t op = -1;
     EXPECT_EQ(TNCLoadLastProcessing(file("none.prs").c_str(), &op), TNC_CANNOT_READ_FILE);

@@ -9,7 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+
 #include <cstdlib>
+#include <jpeglib.h>
 
 using namespace varnell;
 using namespace varnell::test;
@@ -102,9 +105,10 @@ INSTANTIATE_TEST_SUITE_P(
                     Variant{"tiff_gray16.tif", 1, 0}, Variant{"tiff_rgb16.tif", 1, 0},
                     Variant{"tiff_palette.tif", 1, 0}, Variant{"tiff_cmyk.tif", 2, 0},
                     Variant{"tiff_rgba.tif", 1, 0}, Variant{"tiff_separate.tif", 0, 0},
-                    Variant{"tiff_pages.tif", 0, 0}, Variant{"pcx_1bit.pcx", 0, 0},
-                    Variant{"pcx_16colour.pcx", 0, 0}, Variant{"pcx_packed4.pcx", 0, 0},
-                    Variant{"pcx_8bit.pcx", 0, 0}, Variant{"pcx_24bit.pcx", 0, 96}),
+                    Variant{"tiff_pages.tif", 0, 0}, Variant{"tiff_bottom_left.tif", 0, 0},
+                    Variant{"pcx_1bit.pcx", 0, 0}, Variant{"pcx_16colour.pcx", 0, 0},
+                    Variant{"pcx_packed4.pcx", 0, 0}, Variant{"pcx_8bit.pcx", 0, 0},
+                    Variant{"pcx_24bit.pcx", 0, 96}),
     [](const testing::TestParamInfo<Variant>& info) {
         std::string name = info.param.file;
         return name.substr(0, name.rfind('.'));
@@ -123,7 +127,9 @@ TEST_P(FileKitRoundTrip, PixelsAndResolutionComeBack) {
     const RoundTrip& t = GetParam();
     ScratchFolder folder;
     // Widths 1 to 5 give every row padding; 150 and 300 dpi as pixels per metre.
-    for (const auto& [w, h] : {std::pair{1, 1}, {2, 3}, {3, 2}, {5, 4}, {37, 23}, {64, 64}}) {
+    // 701 x 301 is larger than the buffers of the readers.
+    for (const auto& [w, h] :
+         {std::pair{1, 1}, {2, 3}, {3, 2}, {5, 4}, {37, 23}, {64, 64}, {701, 301}}) {
         const Rgb source = patternPicture(w, h, t.meanTolerance > 0);
         auto block = dibFromRgb(source, 5906, 11811);
         const std::string path = folder.path(t.name);
@@ -234,6 +240,140 @@ TEST(FileKitRoundTrip, ZeroResolutionStaysZero) {
         const Imported back = importFile(folder.path(name));
         ASSERT_EQ(back.code, kKitOk) << name;
         EXPECT_EQ(dibHeader(*back.block).ppmX, 0) << name;
+    }
+}
+
+} // namespace
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// BMP variants no common program writes, built by hand from a fixture or from scratch.
+Bytes topDown(const char* name) {
+    Bytes b = readBytes(fixture(name));
+    const uint32_t offset = b[10] | b[11] << 8;
+    const int32_t height = int32_t(b[22] | b[23] << 8 | b[24] << 16 | uint32_t(b[25]) << 24);
+    const size_t rowSize = (b.size() - offset) / size_t(height);
+    Bytes flipped(b.begin(), b.begin() + offset);
+    for (int32_t r = height - 1; r >= 0; --r)
+        flipped.insert(flipped.end(), b.begin() + offset + rowSize * r,
+                       b.begin() + offset + rowSize * (r + 1));
+    const uint32_t negative = uint32_t(-height);
+    for (int i = 0; i < 4; ++i)
+        flipped[22 + i] = uint8_t(negative >> (8 * i));
+    return flipped;
+}
+
+// A 5 x 3 BMP with 16 palette entries (entry i is gray 16 * i) and RLE data.
+Bytes rleBmp(uint16_t bits, const Bytes& data) {
+    const uint32_t entries = 16;
+    Bytes b(54 + entries * 4, 0);
+    auto put = [&](size_t at, uint32_t v, int n) {
+        for (int i = 0; i < n; ++i)
+            b[at + i] = uint8_t(v >> (8 * i));
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put(10, uint32_t(b.size()), 4);
+    put(14, 40, 4);
+    put(18, 5, 4);
+    put(22, 3, 4);
+    put(26, 1, 2);
+    put(28, bits, 2);
+    put(30, bits == 8 ? 1 : 2, 4);
+    put(46, entries, 4);
+    for (uint32_t i = 0; i < entries; ++i)
+        for (int c = 0; c < 3; ++c)
+            b[54 + 4 * i + c] = uint8_t(16 * i);
+    b.insert(b.end(), data.begin(), data.end());
+    return b;
+}
+
+// Gray levels of a 5 x 3 picture, rows from the top.
+Rgb grays(std::initializer_list<int> levels) {
+    Rgb rgb{5, 3, {}};
+    for (int v : levels)
+        for (int c = 0; c < 3; ++c)
+            rgb.bytes.push_back(uint8_t(16 * v));
+    return rgb;
+}
+
+TEST(FileKitCrafted, BmpVariants) {
+    ScratchFolder folder;
+    const struct {
+        const char* label;
+        Bytes bytes;
+        Rgb expected;
+    } cases[] = {
+        {"top-down 24 bits", topDown("bmp_24bit.bmp"), readPpm(fixture("bmp_24bit.ppm"))},
+        {"top-down 8 bits", topDown("bmp_8bit.bmp"), readPpm(fixture("bmp_8bit.ppm"))},
+        // Bottom row: a run of 1,2 alternating and a literal 3,4,5; then end of line. Middle
+        // row: a delta over it (left at entry 0). Top row: literal 6..10, end of bitmap.
+        {"rle4",
+         rleBmp(4, {2, 0x12, 0, 3, 0x34, 0x50, 0, 0, 0, 2, 0, 1, 0, 5, 0x67, 0x89, 0xA0, 0, 0, 1}),
+         grays({6, 7, 8, 9, 10, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5})},
+        {"rle8 with delta",
+         rleBmp(8, {5, 9, 0, 0, 0, 2, 2, 0, 2, 7, 0, 0, 0, 3, 1, 2, 3, 0, 2, 4, 0, 1}),
+         grays({1, 2, 3, 4, 4, 0, 0, 7, 7, 0, 9, 9, 9, 9, 9})},
+    };
+    for (const auto& c : cases) {
+        const std::string path = folder.path("crafted.bmp");
+        writeBytes(path, c.bytes);
+        const Imported got = importFile(path);
+        ASSERT_EQ(got.code, kKitOk) << c.label;
+        EXPECT_EQ(maxDifference(*got.block, c.expected), 0) << c.label;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Adobe CMYK and YCCK JPEGs (as written by prepress programs) hold inverted ink: the kit
+// shows a stored (c, m, y, k) as red c * k / 255, green m * k / 255, blue y * k / 255.
+TEST(FileKitCrafted, JpegCmykAndYcck) {
+    ScratchFolder folder;
+    const int w = 32, h = 16;
+    std::vector<uint8_t> cmyk(size_t(w) * h * 4);
+    Rgb expected{w, h, std::vector<uint8_t>(size_t(w) * h * 3)};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &cmyk[4 * (size_t(y) * w + x)];
+            p[0] = uint8_t(255 - 4 * x);
+            p[1] = uint8_t(128 + 4 * y);
+            p[2] = 200;
+            p[3] = uint8_t(255 - 2 * y);
+            for (int c = 0; c < 3; ++c)
+                expected.bytes[3 * (size_t(y) * w + x) + c] = uint8_t((p[c] * p[3] + 127) / 255);
+        }
+    for (J_COLOR_SPACE space : {JCS_CMYK, JCS_YCCK}) {
+        const std::string path = folder.path(space == JCS_CMYK ? "cmyk.jpg" : "ycck.jpg");
+        FILE* file = std::fopen(path.c_str(), "wb");
+        ASSERT_TRUE(file);
+        jpeg_compress_struct info{};
+        jpeg_error_mgr errors{};
+        info.err = jpeg_std_error(&errors);
+        jpeg_create_compress(&info);
+        jpeg_stdio_dest(&info, file);
+        info.image_width = w;
+        info.image_height = h;
+        info.input_components = 4;
+        info.in_color_space = JCS_CMYK;
+        jpeg_set_defaults(&info);
+        jpeg_set_colorspace(&info, space);
+        jpeg_set_quality(&info, 98, TRUE);
+        jpeg_start_compress(&info, TRUE);
+        for (int y = 0; y < h; ++y) {
+            JSAMPROW row = &cmyk[4 * size_t(y) * w];
+            jpeg_write_scanlines(&info, &row, 1);
+        }
+        jpeg_finish_compress(&info);
+        jpeg_destroy_compress(&info);
+        std::fclose(file);
+        const Imported got = importFile(path);
+        ASSERT_EQ(got.code, kKitOk);
+        EXPECT_LE(meanDifference(*got.block, expected), 2.0) << path;
     }
 }
 

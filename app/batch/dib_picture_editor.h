@@ -1,0 +1,37 @@
+#pragma once
+// The batch's picture editor over the program's own pieces: the picture object and its
+// transforms, the file kit for reading and writing, the engine's preset for processing files.
+
+#include "app/batch/picture_editor.h"
+
+#include <memory>
+#include <string>
+
+namespace varnell {
+class TDIBImage;
+}
+
+namespace varnell::batch {
+
+class DibPictureEditor : public PictureEditor {
+public:
+    DibPictureEditor();
+    ~DibPictureEditor() override;
+
+    StepError load(const std::string& path) override;
+    StepError transform(const Step& step) override;
+    StepError applyProcessing(const std::string& processingFile) override;
+    StepError save(const std::string& path, const SaveSettings& settings) override;
+    // The picture goes with the pending save; the editor is empty afterwards.
+    PendingSave detachSave(const std::string& path, const SaveSettings& settings) override;
+
+private:
+    std::unique_ptr<TDIBImage> picture_;
+    // The processing file the engine holds as its preset in this process; empty for none.
+    std::string preset_;
+};
+
+// Loads the processing file as the engine's preset: empty when it can be used, else why not.
+StepError checkProcessingFile(const std::string& processingFile);
+
+} // namespace varnell::batch

@@ -1,0 +1,354 @@
+#include "app/batch/job_runner.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <type_traits>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace varnell::batch {
+
+namespace {
+
+static_assert(std::atomic<int64_t>::is_always_lock_free, "shared counters need lock-free atomics");
+
+constexpr int kTickMilliseconds = 250;
+// A record is written with one write() of at most PIPE_BUF bytes, so records of different
+// workers never interleave.
+constexpr size_t kMaxMessage = 3000;
+// The last record of a worker that ran out of pictures: "end <worker>".
+constexpr const char* kFarewell = "end ";
+
+// Runs the work of a picture; an exception out of it becomes the picture's failure.
+std::string pictureName(const RunCallbacks& callbacks, size_t index) {
+    return callbacks.nameOf ? callbacks.nameOf(index) : "picture " + std::to_string(index + 1);
+}
+
+template <class Work> auto guarded(const std::string& name, Work work) -> decltype(work()) {
+    using Result = decltype(work());
+    const auto failure = [&](const char* text) {
+        PictureOutcome outcome{false, name + ": " + text};
+        if constexpr (std::is_same_v<Result, PictureOutcome>)
+            return outcome;
+        else
+            return Result{outcome, {}};
+    };
+    try {
+        return work();
+    } catch (const std::bad_alloc&) {
+        return failure("out of memory");
+    } catch (const std::exception& error) {
+        return failure(error.what());
+    } catch (...) {
+        return failure("unexpected failure");
+    }
+}
+
+// Runs the pictures that next() hands out, one after the other, each picture's save on a
+// second thread while the next picture is prepared; so at most two pictures are in hand.
+// started(index, slot) tells which picture a slot (0 preparing, 1 saving) holds, -1 none.
+// report(index, outcome) is called as each picture ends, from either thread but never from
+// both at once; a save reports as soon as it is done.
+template <class Next, class Started, class Report>
+void runPipelined(const PictureJob& job, const RunCallbacks& callbacks, Next next, Started started,
+                  Report report) {
+    std::mutex reporting;
+    const auto reportOne = [&](size_t index, const PictureOutcome& outcome) {
+        const std::lock_guard<std::mutex> lock(reporting);
+        report(index, outcome);
+    };
+    std::future<void> saving;
+    for (int64_t index; (index = next()) >= 0;) {
+        started(index, 0);
+        const std::string name = pictureName(callbacks, size_t(index));
+        PreparedPicture prepared = guarded(name, [&] { return job(size_t(index)); });
+        if (saving.valid())
+            saving.get();
+        started(-1, 0);
+        if (!prepared.finish) {
+            reportOne(size_t(index), prepared.failure);
+            continue;
+        }
+        started(index, 1);
+        auto save = [&, index, name, work = std::move(prepared.finish)] {
+            reportOne(size_t(index), guarded(name, work));
+            started(-1, 1);
+        };
+        try {
+            saving = std::async(std::launch::async, save);
+        } catch (const std::system_error&) {
+            save(); // no thread to be had: save here and now
+        }
+    }
+    if (saving.valid())
+        saving.get();
+}
+
+// The counter of the next picture and, per worker, the two pictures it may have in hand (one
+// being prepared, one being saved; -1: none), in memory shared by the workers and this
+// process.
+class SharedCounters {
+public:
+    explicit SharedCounters(int workers) : workers_(workers) {
+        bytes_ = sizeof(std::atomic<int64_t>) * (1 + kSlots * size_t(workers));
+        void* memory =
+            mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        if (memory == MAP_FAILED)
+            return;
+        slots_ = static_cast<std::atomic<int64_t>*>(memory);
+        for (int i = 0; i <= kSlots * workers; ++i)
+            new (&slots_[i]) std::atomic<int64_t>(i == 0 ? 0 : -1);
+    }
+    ~SharedCounters() {
+        if (slots_)
+            munmap(slots_, bytes_);
+    }
+    SharedCounters(const SharedCounters&) = delete;
+    SharedCounters& operator=(const SharedCounters&) = delete;
+
+    bool valid() const { return slots_ != nullptr; }
+    std::atomic<int64_t>& next() { return slots_[0]; }
+    std::atomic<int64_t>& inHand(int worker, int slot) {
+        return slots_[1 + kSlots * worker + slot];
+    }
+    static constexpr int kSlots = 2;
+
+private:
+    int workers_;
+    size_t bytes_ = 0;
+    std::atomic<int64_t>* slots_ = nullptr;
+};
+
+void writeRecord(int fd, size_t index, const PictureOutcome& outcome) {
+    std::string message = outcome.message.substr(0, kMaxMessage);
+    std::replace(message.begin(), message.end(), '\n', ' ');
+    const std::string record =
+        std::to_string(index) + (outcome.done ? " 1 " : " 0 ") + message + "\n";
+    const char* data = record.data();
+    size_t left = record.size();
+    while (left > 0) {
+        const ssize_t written = write(fd, data, left);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return;
+        data += written;
+        left -= size_t(written);
+    }
+}
+
+[[noreturn]] void workerMain(const PictureJob& job, const RunCallbacks& callbacks, size_t count,
+                             SharedCounters& shared, int worker, int fd) {
+    runPipelined(
+        job, callbacks,
+        [&]() -> int64_t {
+            const int64_t index = shared.next().fetch_add(1);
+            return index < int64_t(count) ? index : -1;
+        },
+        [&](int64_t index, int slot) { shared.inHand(worker, slot).store(index); },
+        [&](size_t index, const PictureOutcome& outcome) { writeRecord(fd, index, outcome); });
+    const std::string farewell = kFarewell + std::to_string(worker) + "\n";
+    [[maybe_unused]] const ssize_t written = write(fd, farewell.data(), farewell.size());
+    _exit(0);
+}
+
+class ParallelRun {
+public:
+    ParallelRun(size_t count, int workers, const PictureJob& job, const RunCallbacks& callbacks)
+        : count_(count), job_(job), callbacks_(callbacks), shared_(workers),
+          pids_(size_t(workers), -1), state_(count, Pending) {}
+
+    bool start() {
+        if (!shared_.valid() || pipe2(fds_, O_CLOEXEC) != 0)
+            return false;
+        fcntl(fds_[0], F_SETFL, O_NONBLOCK);
+        for (size_t worker = 0; worker < pids_.size(); ++worker)
+            spawn(int(worker));
+        return alive_ > 0;
+    }
+
+    RunReport run() {
+        while (alive_ > 0) {
+            pollfd wait{fds_[0], POLLIN, 0};
+            poll(&wait, 1, kTickMilliseconds);
+            readRecords();
+            reap();
+            report();
+        }
+        readRecords();
+        for (size_t index = 0; index < count_; ++index)
+            if (state_[index] == Pending)
+                fail(index, pictureName(callbacks_, index) +
+                                ": not done: its worker process ended unexpectedly");
+        report();
+        return report_;
+    }
+
+    ~ParallelRun() {
+        for (int fd : fds_)
+            if (fd >= 0)
+                close(fd);
+    }
+
+private:
+    enum State : uint8_t { Pending, Done, Failed };
+
+    void spawn(int worker) {
+        std::fflush(nullptr);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(fds_[0]);
+            workerMain(job_, callbacks_, count_, shared_, worker, fds_[1]);
+        }
+        if (pid > 0) {
+            pids_[size_t(worker)] = pid;
+            ++alive_;
+        }
+    }
+
+    void reap() {
+        for (size_t worker = 0; worker < pids_.size(); ++worker) {
+            if (pids_[worker] <= 0)
+                continue;
+            int status = 0;
+            if (waitpid(pids_[worker], &status, WNOHANG) != pids_[worker])
+                continue;
+            pids_[worker] = -1;
+            --alive_;
+            if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                continue;
+            // Whatever the worker wrote before it died counts; its pictures in hand fail.
+            readRecords();
+            const std::string how = WIFSIGNALED(status)
+                                        ? "signal " + std::to_string(WTERMSIG(status))
+                                        : "status " + std::to_string(WEXITSTATUS(status));
+            for (int slot = 0; slot < SharedCounters::kSlots; ++slot) {
+                const int64_t index = shared_.inHand(int(worker), slot).exchange(-1);
+                if (index >= 0 && state_[size_t(index)] == Pending)
+                    fail(size_t(index), pictureName(callbacks_, size_t(index)) +
+                                            ": the worker process ended unexpectedly (" + how +
+                                            ")");
+            }
+            if (shared_.next().load() < int64_t(count_))
+                spawn(int(worker));
+        }
+    }
+
+    void readRecords() {
+        char chunk[4096];
+        while (true) {
+            const ssize_t got = read(fds_[0], chunk, sizeof chunk);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            pending_.append(chunk, size_t(got));
+        }
+        size_t start = 0;
+        for (size_t end; (end = pending_.find('\n', start)) != std::string::npos; start = end + 1)
+            takeRecord(std::string_view(pending_).substr(start, end - start));
+        pending_.erase(0, start);
+    }
+
+    void takeRecord(std::string_view record) {
+        if (record.starts_with(kFarewell)) {
+            // The worker is about to end: wait for it here rather than at the next tick.
+            const size_t worker = std::stoull(std::string(record.substr(4)));
+            if (worker < pids_.size() && pids_[worker] > 0) {
+                int status = 0;
+                if (waitpid(pids_[worker], &status, 0) == pids_[worker]) {
+                    pids_[worker] = -1;
+                    --alive_;
+                }
+            }
+            return;
+        }
+        const size_t space = record.find(' ');
+        if (space == std::string_view::npos || record.size() < space + 3)
+            return;
+        const size_t index = std::stoull(std::string(record.substr(0, space)));
+        if (index >= count_ || state_[index] != Pending)
+            return;
+        if (record[space + 1] == '1') {
+            state_[index] = Done;
+            ++report_.done;
+        } else {
+            fail(index, std::string(record.substr(space + 3)));
+        }
+    }
+
+    void fail(size_t index, const std::string& message) {
+        state_[index] = Failed;
+        ++report_.failed;
+        if (callbacks_.failure)
+            callbacks_.failure(message);
+    }
+
+    void report() {
+        if (callbacks_.progress)
+            callbacks_.progress(report_.done + report_.failed, count_);
+    }
+
+    size_t count_;
+    const PictureJob& job_;
+    const RunCallbacks& callbacks_;
+    SharedCounters shared_;
+    std::vector<pid_t> pids_;
+    std::vector<State> state_;
+    int fds_[2] = {-1, -1};
+    int alive_ = 0;
+    std::string pending_;
+    RunReport report_;
+};
+
+RunReport runHere(size_t count, const PictureJob& job, const RunCallbacks& callbacks) {
+    RunReport report;
+    int64_t next = 0;
+    runPipelined(
+        job, callbacks, [&]() -> int64_t { return next < int64_t(count) ? next++ : -1; },
+        [](int64_t, int) {},
+        [&](size_t, const PictureOutcome& outcome) {
+            if (outcome.done) {
+                ++report.done;
+            } else {
+                ++report.failed;
+                if (callbacks.failure)
+                    callbacks.failure(outcome.message);
+            }
+            if (callbacks.progress)
+                callbacks.progress(report.done + report.failed, count);
+        });
+    return report;
+}
+
+} // namespace
+
+RunReport runPictures(size_t count, int workers, const PictureJob& job,
+                      const RunCallbacks& callbacks) {
+    const int used = int(std::min<size_t>(size_t(std::max(workers, 1)), count));
+    if (used <= 1)
+        return runHere(count, job, callbacks);
+    ParallelRun run(count, used, job, callbacks);
+    if (!run.start())
+        return runHere(count, job, callbacks);
+    return run.run();
+}
+
+} // namespace varnell::batch

@@ -1,0 +1,108 @@
+// varnell-batch: applies processing files and transforms to many pictures.
+// Exit status 0 when every picture was done, 1 when some failed, 2 for bad arguments.
+
+#include "app/batch/batch_options.h"
+#include "app/batch/batch_texts.h"
+#include "app/batch/dib_picture_editor.h"
+#include "app/batch/job_runner.h"
+#include "app/batch/output_plan.h"
+#include "app/batch/progress_line.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+using namespace varnell::batch;
+
+namespace {
+
+constexpr int kExitDone = 0;
+constexpr int kExitSomeFailed = 1;
+constexpr int kExitBadArguments = 2;
+
+int badArguments(const std::string& message) {
+    std::fprintf(stderr, "varnell-batch: %s\nTry 'varnell-batch --help'.\n", message.c_str());
+    return kExitBadArguments;
+}
+
+// The folder for the results, created when missing; an error text when it cannot be had.
+std::string prepareOutputFolder(const std::string& folder) {
+    if (folder.empty())
+        return {};
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (!std::filesystem::is_directory(folder, error))
+        return "cannot create the output folder " + folder;
+    return {};
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    // For the program folder and Varnell's settings (the language file chosen there).
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Orrowin"));
+    QCoreApplication::setApplicationName(QStringLiteral("Varnell"));
+    const int cores = int(std::thread::hardware_concurrency());
+    const ParseResult parsed = parseArguments(arguments, cores > 0 ? cores : 1);
+    if (!parsed.ok())
+        return badArguments(parsed.error);
+    const BatchOptions& options = parsed.options;
+    if (options.help) {
+        std::fputs(usageText().c_str(), stdout);
+        return kExitDone;
+    }
+    if (options.version) {
+        std::printf("varnell-batch %s\n", VARNELL_VERSION);
+        return kExitDone;
+    }
+
+    loadLanguageTexts();
+    std::set<std::string> checked;
+    for (const Step& step : options.steps) {
+        if (step.kind != StepKind::Processing || !checked.insert(step.processingFile).second)
+            continue;
+        if (StepError error = checkProcessingFile(step.processingFile); !error.empty())
+            return badArguments(step.processingFile + ": " + error);
+    }
+    if (std::string error = prepareOutputFolder(options.outputFolder); !error.empty())
+        return badArguments(error);
+
+    const std::vector<PlannedPicture> plan = planOutputs(options);
+    SaveSettings settings;
+    settings.jpegQuality = options.jpegQuality;
+    settings.tiffPackBits = options.tiffPackBits;
+    settings.pngInterlaced = options.pngInterlaced;
+
+    DibPictureEditor editor;
+    const PictureJob job = [&](size_t index) {
+        return preparePicture(editor, plan[index], options.steps, settings);
+    };
+
+    ProgressLine progress(!options.quiet && isatty(STDOUT_FILENO));
+    RunCallbacks callbacks;
+    callbacks.failure = [&](const std::string& message) {
+        progress.clear();
+        std::fprintf(stderr, "varnell-batch: %s\n", message.c_str());
+    };
+    callbacks.progress = [&](size_t finished, size_t total) { progress.update(finished, total); };
+    callbacks.nameOf = [&](size_t index) { return plan[index].input; };
+
+    const RunReport report = runPictures(plan.size(), options.jobs, job, callbacks);
+    progress.breakLine();
+    if (report.failed > 0) {
+        std::fprintf(stderr, "varnell-batch: %zu of %zu pictures failed\n", report.failed,
+                     plan.size());
+        return kExitSomeFailed;
+    }
+    return kExitDone;
+}

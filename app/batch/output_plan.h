@@ -1,0 +1,31 @@
+#pragma once
+// Where each picture's result goes, and which results must not be written: a result never
+// replaces an input (its own only with --overwrite), never an existing file without
+// --overwrite, and never the result of another picture of the same run.
+
+#include "app/batch/batch_options.h"
+
+#include <string>
+#include <vector>
+
+namespace varnell::batch {
+
+// Added to the name of a result written beside its input: photo.jpg -> photo-varnell.jpg.
+inline constexpr const char* kResultSuffix = "-varnell";
+
+struct PlannedPicture {
+    std::string input;
+    std::string output;
+    std::string refusal; // empty: to be done; otherwise why the picture is not done
+
+    bool refused() const { return !refusal.empty(); }
+};
+
+// The result's path for an input: in the output folder under the input's name, or beside the
+// input with the suffix; the extension is the format's, or the input's own.
+std::string outputPathFor(const std::string& input, const BatchOptions& options);
+
+// One entry per input of options.files, in order; a picture named twice is planned once.
+std::vector<PlannedPicture> planOutputs(const BatchOptions& options);
+
+} // namespace varnell::batch

@@ -1,0 +1,380 @@
+// varnell-batch run as a program on small pictures made here: processing files of every
+// operation give the pixels of the engine's own repeat, transforms run in the order written,
+// failures are reported while the other pictures are done, results are never written over
+// existing files or inputs without --overwrite, and the exit status tells which happened.
+
+#include "app/batch/picture_files.h"
+#include "app/image/dib_image.h"
+#include "app/image/image_transforms.h"
+#include "tintcore.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace varnell;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string quoted(const std::string& text) {
+    std::string result = "'";
+    for (char c : text)
+        result += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return result + "'";
+}
+
+std::string slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+void put32(std::vector<uint8_t>& bytes, uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back(uint8_t(value >> (8 * i)));
+}
+void put16(std::vector<uint8_t>& bytes, uint16_t value) {
+    bytes.push_back(uint8_t(value));
+    bytes.push_back(uint8_t(value >> 8));
+}
+
+// A processing file of the operation, written field by field: header, then the body of the
+// operation with a non-trivial table, tone, colour, passes and two colour ranges.
+std::vector<uint8_t> processingFile(int32_t operation) {
+    std::vector<uint8_t> bytes = {'K', 'Q', 'P', 'R', 'E', 'S', 'E', 'T', 0, 0, 0, 0};
+    put32(bytes, 1);
+    put32(bytes, uint32_t(operation));
+    const auto table = [&] {
+        for (int channel = 0; channel < 4; ++channel)
+            for (int v = 0; v < 256; ++v) {
+                const int value = channel == 0   ? v / 2 + 64
+                                  : channel == 1 ? 255 - v
+                                  : channel == 2 ? v * 3 / 4
+                                                 : v;
+                bytes.push_back(uint8_t(value));
+            }
+    };
+    const auto tone = [&](double value) {
+        uint64_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        for (int i = 0; i < 8; ++i)
+            bytes.push_back(uint8_t(bits >> (8 * i)));
+    };
+    const auto ranges = [&] {
+        put32(bytes, 2);
+        for (const uint16_t value : {30, 400, 20, 500, 40, 255, 0, 65535, 0, 65535, 180, 255})
+            put16(bytes, value);
+    };
+    switch (operation) {
+    case TNC_OP_IMAGE_CORRECTION:
+        table();
+        tone(1.0);
+        break;
+    case TNC_OP_LAYER_CORRECTION:
+        table();
+        tone(1.7);
+        ranges();
+        break;
+    case TNC_OP_LAYER_REPLACE:
+    case TNC_OP_LAYER_FILL:
+    case TNC_OP_LAYER_TRANSFER:
+        for (const uint8_t value : {40, 160, 220, 0})
+            bytes.push_back(value);
+        ranges();
+        break;
+    default:
+        put32(bytes, 2);
+        ranges();
+        break;
+    }
+    return bytes;
+}
+
+// A 24-bit picture with a different colour in every pixel.
+std::unique_ptr<TDIBImage> makePicture(int32_t width, int32_t height, int seed) {
+    TBitmapInfoHeader header;
+    header.Width = width;
+    header.Height = height;
+    header.XPelsPerMeter = header.YPelsPerMeter = 2835;
+    auto picture = std::make_unique<TDIBImage>();
+    if (!picture->CreateFromHeader(header))
+        return nullptr;
+    for (int32_t y = 0; y < height; ++y) {
+        uint8_t* row = picture->StoredRow(y);
+        for (int32_t x = 0; x < width; ++x) {
+            row[3 * x] = uint8_t(x * 37 + y * 11 + seed);
+            row[3 * x + 1] = uint8_t(x * 13 + y * 29 + 60 + seed);
+            row[3 * x + 2] = uint8_t(x * 7 + y * 53 + 120);
+        }
+        std::memset(row + 3 * width, 0, size_t(picture->RowSize() - 3 * width));
+    }
+    return picture;
+}
+
+// The pixel bytes of every row without the row padding.
+std::vector<uint8_t> pixelsOf(const TDIBImage& picture) {
+    std::vector<uint8_t> pixels;
+    for (int32_t y = 0; y < picture.Height(); ++y) {
+        const uint8_t* row = picture.StoredRow(y);
+        pixels.insert(pixels.end(), row, row + 3 * picture.Width());
+    }
+    return pixels;
+}
+
+class BatchEndToEnd : public testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+        for (char& c : name)
+            if (c == '/')
+                c = '-';
+        folder_ =
+            fs::temp_directory_path() / ("varnell-batch-" + std::to_string(getpid()) + "-" + name);
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    fs::path at(const std::string& name) const { return folder_ / name; }
+
+    std::string save(const TDIBImage& picture, const std::string& name) {
+        const fs::path path = at(name);
+        EXPECT_EQ(varnell::batch::savePicture(const_cast<TDIBImage&>(picture), path.string(),
+                                              varnell::batch::SaveSettings{}),
+                  0)
+            << name;
+        return path.string();
+    }
+    std::string savePicture(const std::string& name, int32_t width = 37, int32_t height = 23,
+                            int seed = 0) {
+        return save(*makePicture(width, height, seed), name);
+    }
+    static std::unique_ptr<TDIBImage> load(const fs::path& path) {
+        auto picture = std::make_unique<TDIBImage>();
+        EXPECT_EQ(varnell::batch::loadPicture(path.string(), *picture), 0) << path;
+        return picture;
+    }
+    std::string writeProcessing(int32_t operation) {
+        const fs::path path = at("op" + std::to_string(operation) + ".prs");
+        writeBytes(path, processingFile(operation));
+        return path.string();
+    }
+
+    RunResult run(const std::vector<std::string>& arguments, const std::string& prefix = {}) {
+        // A home of its own: no settings of Varnell choose another language file.
+        std::string command = "HOME=" + quoted(folder_.string()) + " XDG_CONFIG_HOME=" +
+                              quoted((folder_ / "config").string()) + " " + prefix +
+                              quoted(VARNELL_BATCH_EXE);
+        for (const std::string& argument : arguments)
+            command += " " + quoted(argument);
+        command +=
+            " >" + quoted(at("stdout.txt").string()) + " 2>" + quoted(at("stderr.txt").string());
+        const int raw = std::system(command.c_str());
+        RunResult result;
+        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        result.out = slurp(at("stdout.txt"));
+        result.err = slurp(at("stderr.txt"));
+        return result;
+    }
+
+    fs::path folder_;
+};
+
+class ProcessingFileOfEachOperation : public BatchEndToEnd,
+                                      public testing::WithParamInterface<int32_t> {};
+
+TEST_P(ProcessingFileOfEachOperation, GivesThePixelsOfTheEnginesRepeat) {
+    const int32_t operation = GetParam();
+    const std::string prs = writeProcessing(operation);
+    std::vector<std::string> inputs;
+    for (int i = 0; i < 4; ++i)
+        inputs.push_back(savePicture("in" + std::to_string(i) + ".bmp", 37 + i, 23, 17 * i));
+
+    for (const char* jobs : {"1", "3"}) {
+        std::vector<std::string> arguments = {
+            "-q", "-j", jobs, "-p", prs, "-o", at(std::string("out") + jobs).string()};
+        arguments.insert(arguments.end(), inputs.begin(), inputs.end());
+        const RunResult result = run(arguments);
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out, "");
+    }
+
+    int32_t loaded = -1;
+    ASSERT_EQ(TNCLoadLastProcessing(prs.c_str(), &loaded), TNC_OK);
+    ASSERT_EQ(loaded, operation);
+    bool anyChanged = false;
+    for (const std::string& input : inputs) {
+        auto expected = load(input);
+        const std::vector<uint8_t> before = pixelsOf(*expected);
+        TRepeatParams request{};
+        request.Size = sizeof(TRepeatParams);
+        request.Width = expected->Width();
+        request.Height = expected->Height();
+        request.Stride = expected->RowSize();
+        request.Orientation = 0;
+        request.BytesPerPixel = 3;
+        request.Source = request.Destination = expected->Pixels();
+        ASSERT_EQ(TNCDoRepeatedImageOperation(operation, &request, nullptr), TNC_OK);
+        anyChanged |= pixelsOf(*expected) != before;
+
+        const std::string name = fs::path(input).filename().string();
+        for (const char* out : {"out1", "out3"}) {
+            auto result = load(at(out) / name);
+            EXPECT_EQ(result->Width(), expected->Width());
+            EXPECT_EQ(pixelsOf(*result), pixelsOf(*expected)) << out << "/" << name;
+        }
+        EXPECT_EQ(pixelsOf(*load(input)), before) << "the input was changed";
+    }
+    EXPECT_TRUE(anyChanged) << "the processing file changed no picture: a weak fixture";
+}
+
+INSTANTIATE_TEST_SUITE_P(Batch, ProcessingFileOfEachOperation, testing::Range(0, 6),
+                         [](const auto& info) { return "operation" + std::to_string(info.param); });
+
+TEST_F(BatchEndToEnd, TransformsRunInTheOrderWritten) {
+    const std::string input = savePicture("in.png", 31, 19);
+    const RunResult result = run({"-q", "--rotate", "90", "--crop", "2,3,10,8", "--flip", "h",
+                                  "--resize", "15x6", "--invert", "-f", "bmp", input});
+    ASSERT_EQ(result.status, 0) << result.err;
+
+    auto picture = load(input);
+    auto rotated = RotateImage(*picture, TRotateMode::Cw90);
+    auto cropped = CropImage(*rotated.Image, TRect{2, 3, 12, 11});
+    TDIBImage flipped;
+    ASSERT_TRUE(flipped.CreateLike(*cropped.Image));
+    ASSERT_TRUE(FlipImage(*cropped.Image, flipped, TFlipMode::Horizontal));
+    auto resized = ResizeImage(flipped, 15, 6);
+    ASSERT_TRUE(InvertImage(*resized.Image, *resized.Image));
+
+    auto written = load(at("in-varnell.bmp"));
+    EXPECT_EQ(written->Width(), 15);
+    EXPECT_EQ(written->Height(), 6);
+    EXPECT_EQ(pixelsOf(*written), pixelsOf(*resized.Image));
+
+    // Crop before the rotation is another picture altogether.
+    ASSERT_EQ(run({"-q", "--overwrite", "--crop", "2,3,10,8", "--rotate", "90", "-f", "bmp", input})
+                  .status,
+              0);
+    EXPECT_EQ(load(at("in-varnell.bmp"))->Width(), 8);
+}
+
+TEST_F(BatchEndToEnd, FailuresAreReportedAndTheOthersDone) {
+    const std::string good1 = savePicture("good1.bmp");
+    const std::string good2 = savePicture("good2.png");
+    writeBytes(at("broken.bmp"), {'B', 'M', 1, 2, 3});
+    const std::string broken = at("broken.bmp").string();
+    const std::string missing = at("missing.tif").string();
+    const std::string small = savePicture("small.bmp", 4, 4);
+
+    const RunResult result =
+        run({"-j", "2", "--crop", "0,0,8,8", good1, broken, missing, good2, small});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(fs::exists(at("good1-varnell.bmp")));
+    EXPECT_TRUE(fs::exists(at("good2-varnell.png")));
+    EXPECT_FALSE(fs::exists(at("broken-varnell.bmp")));
+    EXPECT_NE(result.err.find("varnell-batch: " + broken + ": "), std::string::npos) << result.err;
+    // The kit's own text for a file it cannot open, from the language file.
+    EXPECT_NE(result.err.find("varnell-batch: " + missing + ": The file cannot be opened"),
+              std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find(small + ": the crop rectangle 0,0,8,8 does not lie inside the 4x4"),
+              std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("3 of 5 pictures failed"), std::string::npos) << result.err;
+    EXPECT_EQ(result.out, "") << "progress is shown on terminals only";
+}
+
+TEST_F(BatchEndToEnd, RefusesToReplaceWithoutOverwrite) {
+    const std::string input = savePicture("in.bmp");
+    const std::string existing = at("in-varnell.bmp").string();
+    writeBytes(existing, {'k', 'e', 'e', 'p'});
+
+    RunResult result = run({"--invert", input});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("exists already"), std::string::npos) << result.err;
+    EXPECT_EQ(slurp(existing), "keep");
+
+    result = run({"--invert", "--overwrite", input});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(load(existing)->Width(), 37);
+
+    // The result would be the input itself.
+    const std::string before = slurp(input);
+    result = run({"--invert", "-o", folder_.string(), input});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("replace the input itself"), std::string::npos) << result.err;
+    EXPECT_EQ(slurp(input), before);
+}
+
+TEST_F(BatchEndToEnd, ExitStatusForArguments) {
+    const std::string input = savePicture("in.bmp");
+    writeBytes(at("bad.prs"),
+               {'N', 'O', 'T', 'A', 'P', 'R', 'S', 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0});
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        const char* errPart;
+    };
+    const std::vector<Case> cases = {
+        {{"--help"}, 0, ""},
+        {{"--version"}, 0, ""},
+        {{}, 2, "no pictures given"},
+        {{"--rotate", "45", input}, 2, "--rotate takes 90, 180 or 270"},
+        {{"--bogus", input}, 2, "unknown option '--bogus'"},
+        {{"-p", at("bad.prs").string(), input}, 2, "not a processing file"},
+        {{"-p", at("none.prs").string(), input}, 2, "cannot be read"},
+        {{"-q", "--gray", input}, 0, ""},
+    };
+    for (const Case& c : cases) {
+        const RunResult result = run(c.arguments);
+        EXPECT_EQ(result.status, c.status) << c.arguments.size() << " " << result.err;
+        EXPECT_NE(result.err.find(c.errPart), std::string::npos) << result.err;
+        if (c.status == 2) {
+            EXPECT_NE(result.err.find("--help"), std::string::npos);
+        }
+    }
+    EXPECT_NE(run({"--help"}).out.find("Usage: varnell-batch"), std::string::npos);
+    EXPECT_EQ(run({"--version"}).out, std::string("varnell-batch ") + VARNELL_VERSION + "\n");
+}
+
+// The README's scale-out recipe, on this machine (-S : runs the jobs locally, no ssh).
+TEST_F(BatchEndToEnd, GnuParallelRecipe) {
+    if (std::system("command -v parallel >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "GNU parallel is not installed";
+    const std::string prs = writeProcessing(TNC_OP_IMAGE_CORRECTION);
+    std::string list;
+    for (int i = 0; i < 5; ++i)
+        list += savePicture("p" + std::to_string(i) + ".bmp", 9, 7, i) + "\n";
+    writeBytes(at("list.txt"), std::vector<uint8_t>(list.begin(), list.end()));
+    const RunResult result =
+        run({"-q", "-p", prs, "-o", at("corrected").string()},
+            "parallel --will-cite -S : -j1 -n 2 <" + quoted(at("list.txt").string()) + " ");
+    EXPECT_EQ(result.status, 0) << result.err;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(fs::exists(at("corrected") / ("p" + std::to_string(i) + ".bmp"))) << i;
+}
+
+} // namespace

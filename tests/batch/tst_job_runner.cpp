@@ -1,0 +1,225 @@
+// The work on one picture (load, steps in order, save) over a recording editor, and the
+// runner that spreads pictures over worker processes: every picture is done exactly once,
+// failures are counted and reported while the others are done, and a worker that dies costs
+// only its own picture.
+
+#include "app/batch/job_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+using namespace varnell::batch;
+
+namespace {
+
+// Records the calls it gets; fails the call whose text is failOn.
+class RecordingEditor : public PictureEditor {
+public:
+    explicit RecordingEditor(std::string failOn = {}) : failOn_(std::move(failOn)) {}
+
+    StepError load(const std::string& path) override { return note("load " + path); }
+    StepError transform(const Step& step) override {
+        return note("transform " + std::to_string(int(step.kind)));
+    }
+    StepError applyProcessing(const std::string& file) override {
+        return note("processing " + file);
+    }
+    StepError save(const std::string& path, const SaveSettings& settings) override {
+        return note("save " + path + " q" + std::to_string(settings.jpegQuality));
+    }
+
+    std::vector<std::string> calls;
+
+private:
+    StepError note(const std::string& call) {
+        calls.push_back(call);
+        return call == failOn_ ? "broken" : "";
+    }
+    std::string failOn_;
+};
+
+std::vector<Step> someSteps() {
+    Step gray;
+    gray.kind = StepKind::Gray;
+    Step prs;
+    prs.kind = StepKind::Processing;
+    prs.processingFile = "x.prs";
+    Step rotate;
+    rotate.kind = StepKind::Rotate;
+    rotate.degrees = 90;
+    return {gray, prs, rotate};
+}
+
+TEST(ProcessPicture, RunsTheStepsInOrderBetweenLoadAndSave) {
+    RecordingEditor editor;
+    SaveSettings settings;
+    settings.jpegQuality = 3;
+    const PictureOutcome outcome =
+        processPicture(editor, {"in.jpg", "out.jpg", ""}, someSteps(), settings);
+    EXPECT_TRUE(outcome.done);
+    EXPECT_EQ(editor.calls,
+              (std::vector<std::string>{"load in.jpg", "transform 3", "processing x.prs",
+                                        "transform 1", "save out.jpg q3"}));
+}
+
+struct FailureCase {
+    const char* failOn;
+    size_t callsMade;
+    const char* message;
+};
+
+class ProcessPictureFailure : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(ProcessPictureFailure, StopsAndSavesNothing) {
+    RecordingEditor editor(GetParam().failOn);
+    const PictureOutcome outcome =
+        processPicture(editor, {"in.jpg", "out.jpg", ""}, someSteps(), SaveSettings{});
+    EXPECT_FALSE(outcome.done);
+    EXPECT_EQ(outcome.message, GetParam().message);
+    EXPECT_EQ(editor.calls.size(), GetParam().callsMade);
+}
+
+INSTANTIATE_TEST_SUITE_P(Batch, ProcessPictureFailure,
+                         testing::Values(FailureCase{"load in.jpg", 1, "in.jpg: broken"},
+                                         FailureCase{"processing x.prs", 3, "in.jpg: broken"},
+                                         FailureCase{"transform 1", 4, "in.jpg: broken"},
+                                         FailureCase{"save out.jpg q8", 5,
+                                                     "in.jpg: out.jpg: broken"}),
+                         [](const auto& info) { return "call" + std::to_string(info.index); });
+
+TEST(ProcessPicture, RefusedPictureIsNotTouched) {
+    RecordingEditor editor;
+    const PictureOutcome outcome = processPicture(
+        editor, {"in.jpg", "in.jpg", "would replace the input"}, someSteps(), SaveSettings{});
+    EXPECT_FALSE(outcome.done);
+    EXPECT_EQ(outcome.message, "in.jpg: would replace the input");
+    EXPECT_TRUE(editor.calls.empty());
+}
+
+PreparedPicture prepared(bool saved, std::string message = {}) {
+    return PreparedPicture{{}, [saved, message] { return PictureOutcome{saved, message}; }};
+}
+PreparedPicture failedEarly(std::string message) {
+    return PreparedPicture{PictureOutcome{false, std::move(message)}, {}};
+}
+
+struct RunCase {
+    int workers;
+    size_t count;
+};
+
+class RunPicturesTest : public testing::TestWithParam<RunCase> {};
+
+// Every third picture fails while it is prepared, every fifth when it is saved.
+TEST_P(RunPicturesTest, DoesEveryPictureOnceAndCountsFailures) {
+    const size_t count = GetParam().count;
+    const PictureJob job = [](size_t index) {
+        const std::string name = "p" + std::to_string(index);
+        if (index % 3 == 2)
+            return failedEarly(name + " failed in " + std::to_string(getpid()));
+        return prepared(index % 5 != 4, name + " not saved");
+    };
+    std::multiset<std::string> failures;
+    size_t lastFinished = 0;
+    bool progressWentBack = false;
+    RunCallbacks callbacks;
+    callbacks.failure = [&](const std::string& message) {
+        failures.insert(message.substr(0, message.find(' ')));
+    };
+    callbacks.progress = [&](size_t finished, size_t total) {
+        EXPECT_EQ(total, count);
+        progressWentBack |= finished < lastFinished;
+        lastFinished = finished;
+    };
+    const RunReport report = runPictures(count, GetParam().workers, job, callbacks);
+
+    std::multiset<std::string> expected;
+    for (size_t i = 0; i < count; ++i)
+        if (i % 3 == 2 || i % 5 == 4)
+            expected.insert("p" + std::to_string(i));
+    EXPECT_EQ(failures, expected);
+    EXPECT_EQ(report.failed, expected.size());
+    EXPECT_EQ(report.done, count - expected.size());
+    EXPECT_EQ(lastFinished, count);
+    EXPECT_FALSE(progressWentBack);
+}
+
+INSTANTIATE_TEST_SUITE_P(Batch, RunPicturesTest,
+                         testing::Values(RunCase{1, 10}, RunCase{4, 50}, RunCase{8, 3},
+                                         RunCase{3, 0}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.workers) + "workers_" +
+                                    std::to_string(info.param.count) + "pictures";
+                         });
+
+// The save of a picture runs while the next picture is prepared, and preparing (where the
+// engine is called) stays on the caller's thread.
+TEST(RunPictures, SavesOverlapTheNextPicture) {
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<int> saving{-1};
+    std::atomic<bool> overlapped{false};
+    std::atomic<bool> preparedElsewhere{false};
+    const PictureJob job = [&](size_t index) {
+        preparedElsewhere = preparedElsewhere || std::this_thread::get_id() != caller;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        overlapped = overlapped || saving.load() == int(index) - 1;
+        return PreparedPicture{{}, [&saving, index] {
+                                   saving = int(index);
+                                   std::this_thread::sleep_for(std::chrono::milliseconds(60));
+                                   saving = -1;
+                                   return PictureOutcome{true, {}};
+                               }};
+    };
+    const RunReport report = runPictures(4, 1, job, RunCallbacks{});
+    EXPECT_EQ(report.done, 4u);
+    EXPECT_TRUE(overlapped);
+    EXPECT_FALSE(preparedElsewhere);
+}
+
+TEST(RunPictures, ParallelPicturesRunInOtherProcesses) {
+    const pid_t self = getpid();
+    const PictureJob job = [self](size_t) {
+        return getpid() == self ? failedEarly("ran in the caller") : prepared(true);
+    };
+    const RunReport report = runPictures(6, 3, job, RunCallbacks{});
+    EXPECT_EQ(report.done, 6u);
+}
+
+TEST(RunPictures, WorkerThatDiesCostsOnlyItsPicture) {
+    const PictureJob job = [](size_t index) {
+        if (index == 4) {
+            // Long enough for the save of the worker's previous picture to report.
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            std::raise(SIGKILL);
+        }
+        if (index == 7)
+            throw std::runtime_error("thrown");
+        return prepared(true);
+    };
+    std::vector<std::string> failures;
+    RunCallbacks callbacks;
+    callbacks.failure = [&](const std::string& message) { failures.push_back(message); };
+    callbacks.nameOf = [](size_t index) { return "pic" + std::to_string(index); };
+    const RunReport report = runPictures(12, 2, job, callbacks);
+    EXPECT_EQ(report.done, 10u);
+    EXPECT_EQ(report.failed, 2u);
+    ASSERT_EQ(failures.size(), 2u);
+    std::sort(failures.begin(), failures.end());
+    EXPECT_NE(failures[0].find("pic4: the worker process ended unexpectedly (signal 9)"),
+              std::string::npos)
+        << failures[0];
+    EXPECT_EQ(failures[1], "pic7: thrown");
+}
+
+} // namespace
