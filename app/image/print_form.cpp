@@ -1,5 +1,6 @@
 #include "print_form.h"
 
+#include "app/image/dib_draw.h"
 #include "app/image/dib_image.h"
 #include "app/image/print_settings_file.h"
 #include "app/lang/format_text.h"
@@ -386,7 +387,7 @@ void TPrintForm::PaintPrintable(QPainter& painter) {
     font.setPixelSize(std::abs(PreviewFontHeight(-printerPixels, preview_.FactorY)));
     painter.setFont(font);
     painter.setPen(TitleQColor(settings_.TitleFont));
-    TPainterXDevice device(painter);
+    TPainterDevice device(painter);
     for (int i = layout_->Count() - 1; i >= 0; --i) {
         const TPrintedImage& image = layout_->Image(i);
         QRect r = toQRect(PreviewRect(image, m, preview_));
