@@ -226,13 +226,16 @@ TEST_F(PrintOutput, ALargePrintIsSeamlessAcrossItsTiles) {
     EXPECT_EQ(wrong, 0);
 }
 
-TEST_F(PrintOutput, TheTitleIsPrintedUnderThePicture) {
+TEST_F(PrintOutput, TheTitleIsPrintedUnderThePictureAndTheJobIsNamed) {
     const auto image = picture(100, 50, 0, [](int, int) { return qRgb(255, 255, 255); });
     TPrintLayout layout(metrics_, {source("titled", *image)});
     layout.SetTitle(QStringLiteral("WWWW"));
     TPrintJobOptions options;
     options.TitleFont.Size = 12;
+    options.Copies = 3;
     ASSERT_EQ(PrintImages(nullptr, printer_, layout, options, texts_), TPrintResult::Printed);
+    EXPECT_EQ(printer_.docName(), QStringLiteral("Varnell 1.12"));
+    EXPECT_EQ(printer_.copyCount(), 3);
     const QImage page = Rasterise();
     // Dark pixels only in the band under the picture, within its width.
     int dark = 0, outside = 0;
