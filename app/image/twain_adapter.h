@@ -105,8 +105,12 @@ private:
     bool ReadPage(TPageRead& page);
     bool ReadFrame(TPageRead& page);
 
+    enum class TDeferred { None, Close, Unload };
+
     TScanHost& host_;
     TSaneLibrary sane_;
+    bool reading_ = false;                 // a page is being read
+    TDeferred deferred_ = TDeferred::None; // asked for while reading
     SANE_Handle device_ = nullptr;
     TScanDevice openDevice_;
     bool multiTransfer_ = false;

@@ -26,6 +26,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 
 using namespace varnell;
 
@@ -186,7 +187,8 @@ public:
     QString Source = QStringLiteral("Flatbed");
     int Resolution = 0; // 0 keeps the device's
 
-    int CancelAtPage = 0; // cancels the first progress call of that page
+    int CancelAtPage = 0;                 // cancels the first progress call of that page
+    std::function<void()> DuringProgress; // runs once, at the first progress call
     int ProgressCalls = 0;
     double LastFraction = -1;
 
@@ -210,6 +212,8 @@ public:
     bool ScanProgress(int page, double fraction) override {
         ++ProgressCalls;
         LastFraction = fraction;
+        if (DuringProgress)
+            std::exchange(DuringProgress, nullptr)();
         return page != CancelAtPage;
     }
     QString DefaultSource() override { return Default; }
@@ -433,6 +437,25 @@ TEST_F(TwainAdapterTest, CancelInTheDialogOrWhileReadingGivesNoPicture) {
         host_.CancelAtPage = 0;
         EXPECT_EQ(Acquire(twain).size(), 1u);
     }
+}
+
+TEST_F(TwainAdapterTest, CallsWhileAPageIsReadWaitForIt) {
+    TTwainAdapter twain(host_);
+    // Another acquisition started from the progress box gets nothing, and the first goes on.
+    host_.DuringProgress = [&twain] {
+        EXPECT_EQ(twain.TWAIN_OpenDefaultSource(nullptr), 0);
+        EXPECT_FALSE(twain.TWAIN_AcquireNative(nullptr, 0));
+    };
+    EXPECT_EQ(Acquire(twain).size(), 1u);
+
+    // Unloading (the program closing) while a page is read ends the acquisition once SANE is
+    // out of use; SANE can be loaded again afterwards.
+    host_.DuringProgress = [&twain] { twain.TWAIN_UnloadSourceManager(); };
+    host_.Source = QStringLiteral("Automatic Document Feeder");
+    EXPECT_TRUE(Acquire(twain).empty());
+    EXPECT_FALSE(twain.IsSourceOpen());
+    host_.Source = QStringLiteral("Flatbed");
+    EXPECT_EQ(Acquire(twain).size(), 1u);
 }
 
 TEST_F(TwainAdapterTest, AFailingDeviceEndsTheAcquisitionWithItsReason) {
