@@ -8,6 +8,8 @@
 #include "app/shell/gamma_list.h"
 #include "app/shell/help_viewer.h"
 #include "app/shell/icons.h"
+#include "app/shell/image_clipboard.h"
+#include "app/shell/image_menu.h"
 #include "app/shell/image_window_seam.h"
 #include "app/shell/main_texts.h"
 #include "app/shell/program_folder.h"
@@ -154,6 +156,7 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
     untitledCounter_ = 0;
     busy_ = false;
     connectCommands();
+    InstallImageCommands(*this, *services_.seam, services_.windows);
     UpdateControls();
     // 14. Recent files.
     recent_.read();
@@ -376,6 +379,12 @@ ImageWindow* TfrmMDIVRParent::NewUntitledWindow(std::unique_ptr<Picture> image) 
     return window;
 }
 
+QString TfrmMDIVRParent::NextUntitledName() {
+    const QString name = FormatText(common(texts_, 0), {static_cast<long long>(untitledCounter_)});
+    untitledCounter_ = untitledCounter_ >= 99 ? 0 : untitledCounter_ + 1;
+    return name;
+}
+
 bool TfrmMDIVRParent::closeQuery(ImageWindow& window) {
     if (!ConfigSettings.PromptToSave || window.saved())
         return true;
@@ -428,7 +437,7 @@ void TfrmMDIVRParent::UpdateControls() {
     s.activeImage = active != nullptr;
     s.recording = recording_;
     const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
-    s.clipboardHasDib = clip != nullptr && clip->hasImage();
+    s.clipboardHasDib = MimeHasPicture(clip);
     if (active != nullptr) {
         s.activeAreasEmpty = active->areasEmpty();
         s.activeRegionsEmpty = active->regionsEmpty();

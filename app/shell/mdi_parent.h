@@ -77,6 +77,9 @@ public:
     bool OpenImageFile(const QString& path);
     ImageWindow* NewImageWindow(std::unique_ptr<Picture> image, const QString& name);
     ImageWindow* NewUntitledWindow(std::unique_ptr<Picture> image);
+    // The next untitled name (the counter moves on), for a picture renamed in place.
+    QString NextUntitledName();
+    void SetBusy(bool busy) { busy_ = busy; }
     bool CloseAll(bool ask);
     void UpdateControls();
     void SetToolMode(int tool);

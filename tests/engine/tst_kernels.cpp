@@ -58,7 +58,7 @@ TEST(LutKernels, PairKernelsEqualScalarForEveryLength) {
 TEST(LutKernels, ApplyTableGivesTheSameBytesWithEveryKernel) {
     std::mt19937 rng(9);
     for (int32_t bpp : {3, 4})
-        for (double tone : {1.0, 1.7}) {
+        for (double tone : {1.0, 1.7, 0.3, 4.5}) {
             const int32_t w = 203, h = 9, stride = ((w * bpp + 3) / 4) * 4;
             std::vector<uint8_t> src(static_cast<size_t>(stride) * h);
             for (uint8_t& b : src)
