@@ -51,6 +51,7 @@ add_dependencies(Varnell varnell_data)
 target_sources(varnell_ui PRIVATE
     image/abort_print_form.cpp
     image/print_form.cpp
+    image/print_form_build.cpp
     image/print_form_images.cpp
     image/twain_adapter_commands.cpp
     image/twain_adapter_host.cpp
