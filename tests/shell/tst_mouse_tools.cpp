@@ -60,6 +60,7 @@ private slots:
     void cropHitCodes();
     void cropFrameIsClippedAndAClickInsideCrops();
     void rubberBandRepaintsOnlyItsEdges();
+    void deletingTheActiveRegionRenumbersTheColours();
     void paintedLabelsAreWhereTheRegionsAre();
 };
 
@@ -332,6 +333,34 @@ void TestMouseTools::rubberBandRepaintsOnlyItsEdges() {
     QVERIFY(!touched.contains(QPoint(250, 200))); // the inside is not repainted
     QCOMPARE(tool.BandRect(), (TIntRect{10, 10, 500, 400}));
     QVERIFY(!tool.FinishDrawing().isEmpty());
+    QVERIFY(!tool.Drawing());
+
+    // The fixed rectangle follows the drag and keeps the total offset at the end.
+    TConstRectTool fixed;
+    fixed.SetFixedRect(QRect(10, 10, 30, 20));
+    fixed.StartDrawing({50, 50}, 1);
+    fixed.DrawTo({55, 48});
+    QCOMPARE(fixed.MovedRect(), QRect(15, 8, 30, 20));
+    fixed.DrawTo({60, 45});
+    fixed.FinishDrawing();
+    QCOMPARE(fixed.FixedRect(), QRect(20, 5, 30, 20));
+}
+
+void TestMouseTools::deletingTheActiveRegionRenumbersTheColours() {
+    WindowStage stage;
+    stage.tool = kToolRefColor;
+    TfrmMDIChild* w = stage.open(MakeImage(300, 200));
+    for (int x : {10, 60, 110})
+        drag(w, QPoint(x, 20), QPoint(x + 30, 50));
+    press(w, QPoint(20, 30)); // activates the first colour region
+    release(w, QPoint(20, 30));
+    w->DeleteActiveRegion();
+    QCOMPARE(w->Regions().Count(), 2);
+    QCOMPARE(RegionLabel(w->Regions(), 0), QStringLiteral("1"));
+    QCOMPARE(w->Regions().Items(0)->Rect.Left, 60);
+    QVERIFY(w->Regions().Items(0)->Active); // the first one when the deleted one was first
+    w->DeleteAllRegions();
+    QVERIFY(w->regionsEmpty());
 }
 
 void TestMouseTools::paintedLabelsAreWhereTheRegionsAre() {
