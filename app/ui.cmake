@@ -8,8 +8,10 @@ add_library(varnell_ui STATIC
     image/picture_kit.cpp
     image/picture_preview.cpp
     lang/form_translator.cpp
+    lang/language_choice.cpp
     lang/message_functions.cpp
     lang/tip_box.cpp
+    shell/cursors.cpp
     shell/dialog_seam.cpp
     shell/drag_drop.cpp
     shell/file_commands.cpp

@@ -286,10 +286,16 @@ void buildBottomPanel(QMainWindow* w, MainControls& c) {
     c.rbtColorBrightness = named(new QRadioButton(QStringLiteral("Colour and brightness"), modes),
                                  "rbtColorBrightness");
     c.rbtBrightness = named(new QRadioButton(QStringLiteral("Brightness"), modes), "rbtBrightness");
+    // The mode label beside a column of the three modes keeps the panel narrow.
+    auto* column = new QVBoxLayout;
+    column->setSpacing(0);
     for (QWidget* x :
-         {static_cast<QWidget*>(c.lbBrightness), static_cast<QWidget*>(c.rbtColor),
-          static_cast<QWidget*>(c.rbtColorBrightness), static_cast<QWidget*>(c.rbtBrightness)})
-        modes->layout()->addWidget(x);
+         {static_cast<QWidget*>(c.rbtColor), static_cast<QWidget*>(c.rbtColorBrightness),
+          static_cast<QWidget*>(c.rbtBrightness)})
+        column->addWidget(x);
+    auto* modesRow = static_cast<QHBoxLayout*>(modes->layout());
+    modesRow->addWidget(c.lbBrightness);
+    modesRow->addLayout(column);
     c.rbtColor->setChecked(true);
 
     QFrame* tone = panelGroup(panel, row);

@@ -302,8 +302,26 @@ void TfrmMDIVRParent::connectCommands() {
 }
 
 void TfrmMDIVRParent::customEvent(QEvent* event) {
-    if (event->type() == mainWindowEventType(kStartupActions))
+    const QEvent::Type type = event->type();
+    if (type == mainWindowEventType(kStartupActions)) {
         StartupActions();
+        return;
+    }
+    auto* message = dynamic_cast<MainWindowMessage*>(event);
+    if (message == nullptr)
+        return;
+    if (type == mainWindowEventType(kToolModeMessage)) {
+        const int tool = static_cast<int>(message->lParam & 0xFF);
+        if (tool != toolMode_ && tool <= 16)
+            SetToolMode(tool);
+    } else if (type == mainWindowEventType(kAddColorMessage)) {
+        emit colorAdded(static_cast<uint32_t>(message->lParam) & 0x00FFFFFFu);
+    } else if (type == mainWindowEventType(kSaveImageRequest)) {
+        // Only a window of this frame that still exists is saved.
+        for (ImageWindow* w : imageWindows())
+            if (w->subWindow() == message->window)
+                files_->saveImageAs(this, *w);
+    }
 }
 
 void TfrmMDIVRParent::StartupActions() {

@@ -42,6 +42,16 @@ enum MainWindowEvent : int {
 };
 QEvent::Type mainWindowEventType(MainWindowEvent message);
 
+// A private message with its parameter: the tool mode (low byte), a colour 0x00BBGGRR, or the
+// image window that asks to be saved.
+class MainWindowMessage final : public QEvent {
+public:
+    MainWindowMessage(MainWindowEvent message, int64_t lParam, QObject* window = nullptr)
+        : QEvent(mainWindowEventType(message)), lParam(lParam), window(window) {}
+    int64_t lParam;
+    QPointer<QObject> window;
+};
+
 // The help file: chosen like the language file (the setting "HelpFileName", then the build
 // default), with the ".html" help files of this program in place of ".hlp" ones.
 QString htmlHelpFile(const QString& programFolder, const QString& storedName);
@@ -102,6 +112,8 @@ public:
 signals:
     // The Techniques dialog asked to play the example of a technique (number 1..15).
     void examplePlayRequested(int number);
+    // The From-image tool took a colour (0x00BBGGRR) for the palette panel.
+    void colorAdded(uint32_t color);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

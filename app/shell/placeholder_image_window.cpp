@@ -1,6 +1,8 @@
 #include "placeholder_image_window.h"
 
 #include "app/image/dib_draw.h"
+#include "app/shell/cursors.h"
+#include "app/shell/icons.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>
@@ -39,6 +41,7 @@ PlaceholderImageWindow::PlaceholderImageWindow(std::unique_ptr<Picture> picture,
     : picture_(std::move(picture)), callbacks_(std::move(callbacks)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("frmMDIChild"));
+    setWindowIcon(programIcon(IconId::ShowPictures));
     scroll_ = new QScrollArea(this);
     view_ = new PictureView(*picture_, scroll_);
     scroll_->setWidget(view_);
@@ -54,6 +57,10 @@ void PlaceholderImageWindow::setFileName(const QString& name) {
 
 void PlaceholderImageWindow::fitWindowToImage() {
     resize(picture_->Width() + 40, picture_->Height() + 60);
+}
+
+void PlaceholderImageWindow::setToolCursor(int toolMode) {
+    scroll_->viewport()->setCursor(programCursor(toolCursorName(toolMode)));
 }
 
 void PlaceholderImageWindow::closeEvent(QCloseEvent* event) {
