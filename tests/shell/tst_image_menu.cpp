@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace varnell;
@@ -89,6 +90,15 @@ void TestImageMenu::toolsOfTheMainWindowMarkTheActiveWindow() {
     QVERIFY(p.main->controls().btDeleteHatchAreas->isEnabled());
     p.main->controls().btDeleteHatchAreas->trigger();
     QVERIFY(w->areasEmpty());
+
+    QSignalSpy added(p.main.get(), &TfrmMDIVRParent::colorAdded);
+    p.main->SetToolMode(kToolFromImage);
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseMove(view, QPoint(15, 15));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(15, 15));
+    QApplication::processEvents();
+    QCOMPARE(added.size(), 1);
+    QCOMPARE(added[0][0].toUInt(), 0x002878C8u); // red 200, green 120, blue 40
 
     p.main->SetToolMode(kToolEyedropper);
     QTest::mouseMove(view, QPoint(3, 4));
