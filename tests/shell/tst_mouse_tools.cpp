@@ -4,6 +4,7 @@
 
 #include "app/shell/crop_unit.h"
 #include "app/shell/region_tools.h"
+#include "app/shell/tool_cursors.h"
 #include "image_window_fixture.h"
 
 #include <QApplication>
@@ -50,6 +51,7 @@ private slots:
     void pressingOnARegionOnlyActivatesIt();
     void hoverShowsTheArrowOverRegions();
     void regionLabels();
+    void everyToolHasItsCursorPicture();
     void rectangularAreas_data();
     void rectangularAreas();
     void polygonAreasNeedMoreThanTwoPoints();
@@ -113,6 +115,11 @@ void TestMouseTools::clickWithAReferenceToolMakesAOnePixelRegion() {
     QCOMPARE(w->Regions().Count(), 2);
     QCOMPARE(w->Regions().Last()->Rect, (TIntRect{50, 50, 70, 60}));
     QCOMPARE(w->Regions().Last()->RegionColor, stage.currentColor);
+    // At 1:3 a screen pixel covers three picture pixels.
+    stage.tool = kToolRefGray;
+    w->SetZoom(-3);
+    drag(w, QPoint(10, 10), QPoint(20, 15));
+    QCOMPARE(w->Regions().ActiveRegion()->Rect, (TIntRect{30, 30, 60, 45}));
 }
 
 void TestMouseTools::referenceInsertionRules_data() {
@@ -181,6 +188,17 @@ void TestMouseTools::regionLabels() {
     for (int i = 0; i < regions.Count(); ++i)
         labels += RegionLabel(regions, i);
     QCOMPARE(labels, QStringLiteral("DW12")); // other kinds go first
+}
+
+void TestMouseTools::everyToolHasItsCursorPicture() {
+    QCOMPARE(ToolCursor(kToolNone).shape(), Qt::ArrowCursor);
+    for (int tool = 1; tool < kToolCount; ++tool) {
+        const QCursor cursor = ToolCursor(tool);
+        QCOMPARE(cursor.shape(), Qt::BitmapCursor);
+        QCOMPARE(cursor.pixmap().size(), QSize(32, 32));
+    }
+    QVERIFY(!NamedCursor(TCursorName::DoCrop).pixmap().isNull());
+    QCOMPARE(QLatin1String(CursorResourceName(TCursorName::CrossRect)), QLatin1String("CROSSRECT"));
 }
 
 void TestMouseTools::rectangularAreas_data() {
