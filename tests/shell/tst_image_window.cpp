@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -54,6 +55,8 @@ private slots:
     void zoomStepsUpdateTheCaption();
     void zoomWithoutFittingKeepsTheWindowSize();
     void paintsThePictureAtNTo1And1ToN();
+    void paintingInPiecesCoversWideViews_data();
+    void paintingInPiecesCoversWideViews();
     void popupMenuEnablingAndRecording();
     void closeQuestion_data();
     void closeQuestion();
@@ -147,6 +150,39 @@ void TestImageWindow::paintsThePictureAtNTo1And1ToN() {
     w->resize(w->width() + 50, w->height());
     QApplication::processEvents();
     QCOMPARE(viewPixel(w, 35, 5), qRgb(0, 0, 0));
+}
+
+void TestImageWindow::paintingInPiecesCoversWideViews_data() {
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<int>("pictureWidth");
+    QTest::newRow("1:1") << 1 << 3000;
+    QTest::newRow("3:1") << 3 << 1100;
+    QTest::newRow("1:2") << -2 << 6000;
+}
+
+void TestImageWindow::paintingInPiecesCoversWideViews() {
+    QFETCH(int, zoom);
+    QFETCH(int, pictureWidth);
+    // Blue and green hold the column (low and high byte), so every column is recognisable.
+    auto image = MakeImage(pictureWidth, 4, [](int x, int) {
+        return std::array<uint8_t, 3>{uint8_t(x & 0xFF), uint8_t(x >> 8), 9};
+    });
+    TZoomModel model;
+    model.SetPictureSize({pictureWidth, 4});
+    model.SetZoom(zoom);
+    const int width = model.DisplaySize().Width;
+    QImage canvas(width, 2, QImage::Format_RGB32);
+    canvas.fill(Qt::black);
+    {
+        QPainter painter(&canvas);
+        PaintPicture(painter, *image, model, {0, 1}, QRect(0, 0, width, 2));
+    }
+    for (int x = 0; x < width; ++x) {
+        const int column = model.ClientToPicture(TIntPoint{x, 0}, {0, 1}).X;
+        const QRgb expected = qRgb(9, column >> 8, column & 0xFF);
+        if (canvas.pixel(x, 0) != expected)
+            QFAIL(qPrintable(QStringLiteral("screen column %1").arg(x)));
+    }
 }
 
 void TestImageWindow::popupMenuEnablingAndRecording() {
