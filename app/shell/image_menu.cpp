@@ -4,6 +4,7 @@
 #include "app/shell/image_commands.h"
 #include "app/shell/mdi_child.h"
 #include "app/shell/mdi_parent.h"
+#include "app/shell/operation_hooks.h"
 
 #include <QApplication>
 #include <QProgressDialog>
@@ -108,6 +109,10 @@ void InstallImageCommands(TfrmMDIVRParent& main, DialogSeam& seam, ImageWindowFa
         services.fitWindowOnZoom = [&main] { return main.configSettings().FitWindowOnZoom; };
         services.promptToSave = [&main] { return main.configSettings().PromptToSave; };
         services.controlsChanged = [&main] { main.UpdateControls(); };
+        services.onCrop = [&main](const TIntRect&) {
+            if (main.bottomPanel() != nullptr)
+                CropActiveWindow(*main.bottomPanel());
+        };
         factory->setServices(std::move(services));
     }
 }
