@@ -59,5 +59,5 @@ target_sources(varnell_ui PRIVATE
 # The image window, its mouse tools, the Image menu commands, their dialogs and the clipboard.
 target_sources(varnell_ui PRIVATE shell/mdi_child.cpp shell/image_view.cpp shell/mouse_tools.cpp shell/draw_tool.cpp shell/crop_unit.cpp shell/region_tools.cpp shell/hatch_tools.cpp shell/color_pick_tool.cpp shell/tool_cursors.cpp shell/image_clipboard.cpp shell/image_commands.cpp shell/image_menu.cpp image/image_info_dialog.cpp image/image_size_dialog.cpp image/image_resolution_dialog.cpp resources/cursors.qrc)
 # Operations: the runner, the progress box, the bottom panel and its small dialogs.
-target_sources(varnell_ui PRIVATE shell/operation_runner.cpp shell/progress_form.cpp shell/numeric_edit.cpp shell/int_edit.cpp shell/real_edit.cpp shell/gamma_form.cpp shell/contrast_form.cpp shell/correction_preview_form.cpp shell/options_form.cpp shell/bottom_panel.cpp)
+target_sources(varnell_ui PRIVATE shell/operation_runner.cpp shell/progress_form.cpp shell/numeric_edit.cpp shell/int_edit.cpp shell/real_edit.cpp shell/gamma_form.cpp shell/contrast_form.cpp shell/correction_preview_form.cpp shell/options_form.cpp shell/bottom_panel.cpp shell/operation_hooks.cpp)
 target_link_libraries(varnell_ui PUBLIC varnell_gui)

@@ -4,6 +4,7 @@
 #include "app/shell/image_commands.h"
 #include "app/shell/mdi_child.h"
 #include "app/shell/mdi_parent.h"
+#include "app/shell/operation_hooks.h"
 
 #include <QApplication>
 #include <QProgressDialog>
@@ -121,6 +122,10 @@ void InstallImageCommands(TfrmMDIVRParent& main, DialogSeam& seam, ImageWindowFa
         // main window as its private messages.
         services.addColor = [&main](uint32_t color) {
             QCoreApplication::postEvent(&main, new MainWindowMessage(kAddColorMessage, color));
+        };
+        services.onCrop = [&main](const TIntRect&) {
+            if (main.bottomPanel() != nullptr)
+                CropActiveWindow(*main.bottomPanel());
         };
         factory->setServices(std::move(services));
     }

@@ -10,6 +10,7 @@
 #include "app/shell/icons.h"
 #include "app/shell/image_clipboard.h"
 #include "app/shell/image_menu.h"
+#include "app/shell/operation_hooks.h"
 #include "app/shell/image_window_seam.h"
 #include "app/shell/main_texts.h"
 #include "app/shell/program_folder.h"
@@ -156,6 +157,8 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
     busy_ = false;
     connectCommands();
     InstallImageCommands(*this, *services_.seam, services_.windows);
+    panel_ = InstallOperations(*this, *services_.seam, services_.programFolder);
+    panel_->SetGammaTexts(gammas_);
     UpdateControls();
     // 14. Recent files.
     recent_.read();
@@ -189,7 +192,11 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
     created_ = true;
 }
 
-TfrmMDIVRParent::~TfrmMDIVRParent() = default;
+TfrmMDIVRParent::~TfrmMDIVRParent() {
+    // Closing sub-windows while the base classes go must not reach the enabling routine.
+    if (area_ != nullptr)
+        area_->disconnect(this);
+}
 
 bool TfrmMDIVRParent::loadLanguage() {
     const QString stored = ReadSettingString(QString::fromLatin1(kDirSection),
@@ -443,7 +450,7 @@ void TfrmMDIVRParent::UpdateControls() {
         s.activeStateFlag = active->picture().StateFlag();
         s.activeHasBlackAndWhite = active->hasBlackAndWhite();
     }
-    s.repeatable = false; // the engine's repeatable processing comes with the operation work
+    s.repeatable = panel_ && panel_->runner().RepeatAvailable();
     s.toolMode = toolMode_;
     s.paletteEmpty = true; // the palette panel comes with the collection work
     for (const ControlEnabling& e : computeEnabling(s)) {
@@ -455,6 +462,8 @@ void TfrmMDIVRParent::UpdateControls() {
                 object->setProperty("enabled", e.enabled);
         }
     }
+    if (panel_)
+        RefreshOperations(*panel_);
 }
 
 void TfrmMDIVRParent::SetToolMode(int tool) {
@@ -560,6 +569,8 @@ void TfrmMDIVRParent::saveSettings() {
     SaveConfigSettings(ConfigSettings, capturePlacement(*this));
     writeFolders(folders_);
     SaveLocalSettings(LocalSettings);
+    if (panel_)
+        gammas_ = panel_->GammaTexts();
     WriteStoredGammaList(gammas_);
     recent_.write();
 }
