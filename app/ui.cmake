@@ -43,3 +43,11 @@ add_custom_target(varnell_data ALL
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${varnell_data_dir}/help $<TARGET_FILE_DIR:Varnell>
     COMMENT "Copying the program's data files beside Varnell")
 add_dependencies(Varnell varnell_data)
+
+# Colour collections: the palette strip, the colour dialog, the collection commands and
+# organizer; the shipped collections beside the program.
+target_sources(varnell_ui PRIVATE shell/palette_panel.cpp shell/col_select.cpp shell/collection_clipboard.cpp shell/collection_commands.cpp shell/collection_organizer.cpp)
+add_custom_command(TARGET varnell_data POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E make_directory $<TARGET_FILE_DIR:Varnell>/Collection
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${varnell_data_dir}/Collection
+            $<TARGET_FILE_DIR:Varnell>/Collection)

@@ -26,6 +26,7 @@ class QMimeData;
 
 namespace varnell {
 
+class CollectionCommands;
 class DialogSeam;
 class HelpViewer;
 class ImageWindow;
@@ -95,6 +96,7 @@ public:
     QString helpFile() const { return helpFile_; }
     HelpViewer* helpViewer() const { return helpViewer_; }
     bool Busy() const { return busy_; }
+    CollectionCommands* collections() const { return collections_; }
 
 signals:
     // The Techniques dialog asked to play the example of a technique (number 1..15).
@@ -126,6 +128,7 @@ private:
     Folders folders_;
     RecentFiles recent_;
     std::unique_ptr<FileCommands> files_;
+    CollectionCommands* collections_ = nullptr; // owned as a child of the window
     MainControls c_;
     QMdiArea* area_ = nullptr;
     QLabel* statusPanel0_ = nullptr;
