@@ -62,6 +62,7 @@ private slots:
     void closeQuestion();
     void replaceImageKeepsTheZoomAndDropsTheMarks();
     void makeRectVisibleZoomsOutUntilTheRectFits();
+    void operationsSeeTheWindowsMarks();
     void tonalCommands_data();
     void tonalCommands();
     void creatingCommands_data();
@@ -298,6 +299,34 @@ void TestImageWindow::makeRectVisibleZoomsOutUntilTheRectFits() {
     const TIntRect shown = w->Zoom().PictureRectToClient(r, w->ScrollPos());
     QVERIFY(shown.Left >= 0 && shown.Top >= 0);
     QVERIFY(shown.Right <= w->ClientSize().Width && shown.Bottom <= w->ClientSize().Height);
+}
+
+void TestImageWindow::operationsSeeTheWindowsMarks() {
+    WindowStage stage;
+    TfrmMDIChild* w = stage.open(MakeImage(100, 80));
+    OperationWindow* ops = operationWindowOf(w);
+    QVERIFY(ops != nullptr);
+    QCOMPARE(&ops->image(), &w->Image());
+    QVERIFY(ops->areaRegion() == nullptr);
+    QVERIFY(ops->layerList(10).empty());
+    w->Regions().Insert({1, 1, 5, 5}, TRefKind::Color, 0x123456);
+    w->Areas().AddRect({0, 0, 10, 10}, 0);
+    QCOMPARE(ops->layerList(10).size(), size_t(1));
+    QVERIFY(!ops->areaRegion()->contains(5, 5));
+    QVERIFY(ops->areaRegion()->contains(50, 50));
+    // The crop frame of a drag, then forgotten.
+    stage.tool = kToolCrop;
+    w->setToolCursor(kToolCrop);
+    QTest::mousePress(w->View()->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseMove(w->View()->viewport(), QPoint(40, 30));
+    QTest::mouseRelease(w->View()->viewport(), Qt::LeftButton, {}, QPoint(40, 30));
+    QCOMPARE(ops->cropRect(), (TIntRect{10, 10, 41, 31}));
+    ops->clearCropRect();
+    QVERIFY(ops->cropRect().IsEmpty());
+    QVERIFY(!w->Tools().CropTool().HasFrame());
+    ops->replaceImage(MakeImage(20, 10), QStringLiteral("Untitled5"));
+    QCOMPARE(w->fileName(), QStringLiteral("Untitled5"));
+    QVERIFY(ops->layerList(10).empty());
 }
 
 namespace {
