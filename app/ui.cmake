@@ -68,3 +68,5 @@ add_custom_command(TARGET varnell_data POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E make_directory $<TARGET_FILE_DIR:Varnell>/Collection
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${varnell_data_dir}/Collection
             $<TARGET_FILE_DIR:Varnell>/Collection)
+# The main window's print and scanner commands.
+target_sources(varnell_ui PRIVATE shell/device_commands.cpp)

@@ -229,6 +229,7 @@ TPrintResult RunPrint(QWidget* mainWindow, const std::vector<TPrintSource>& sour
         FileDialogRequest request;
         request.title = form.windowTitle();
         request.filter = QStringLiteral("PDF (*.pdf)");
+        request.defaultSuffix = QStringLiteral("pdf");
         const FileDialogAnswer answer = seam.saveFile(mainWindow, request);
         if (!answer.accepted || answer.files.isEmpty())
             return TPrintResult::NotStarted;

@@ -5,6 +5,7 @@
 #include "app/lang/tip_box.h"
 #include "app/shell/collection_commands.h"
 #include "app/shell/collection_folder.h"
+#include "app/shell/device_commands.h"
 #include "app/shell/dialog_seam.h"
 #include "app/shell/drag_drop.h"
 #include "app/shell/gamma_list.h"
@@ -175,6 +176,7 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
     busy_ = false;
     connectCommands();
     InstallImageCommands(*this, *services_.seam, services_.windows);
+    InstallDeviceCommands(*this, *services_.seam);
     panel_ = InstallOperations(*this, *services_.seam, services_.programFolder);
     panel_->SetGammaTexts(gammas_);
     UpdateControls();
@@ -615,8 +617,10 @@ void TfrmMDIVRParent::closeEvent(QCloseEvent* event) {
     collections_->SaveOnClose();
     // 4-8. Settings, folders, local settings, gamma list (with the gamma dialog), recent files.
     saveSettings();
-    // 9. The long-lived dialogs go with the window. 10. What the program put on the clipboard
-    //    goes with it; what other programs put there stays.
+    // 9. The long-lived dialogs go with the window; the scanner's source manager is unloaded.
+    UnloadScannerOnClose(*this);
+    // 10. What the program put on the clipboard goes with it; what other programs put there
+    //     stays.
     if (QGuiApplication::clipboard()->ownsClipboard())
         QGuiApplication::clipboard()->clear();
     // 11. The help viewer.
