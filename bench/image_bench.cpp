@@ -81,6 +81,16 @@ void BM_Memcpy(benchmark::State& state) {
     });
 }
 
+// A copy into a freshly allocated picture block: what a creating transform pays besides its
+// pixel work (the new block's pages are faulted in and zeroed).
+void BM_MemcpyNewBlock(benchmark::State& state) {
+    Measure(state, kPixels, [&] {
+        auto block = MemoryBlock::create(size_t(Picture().ImageSize()));
+        std::memcpy(block->data(), Picture().Pixels(), block->size());
+        benchmark::DoNotOptimize(block);
+    });
+}
+
 void BM_Rotate(benchmark::State& state) {
     const auto mode = TRotateMode(state.range(0));
     Measure(state, kPixels, [&] {
@@ -156,6 +166,7 @@ void BM_DrawScaled(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemcpyNewBlock)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Rotate)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RotatePixels)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CreateLike)->Unit(benchmark::kMillisecond);

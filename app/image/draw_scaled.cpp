@@ -4,6 +4,7 @@
 #include "scaled_draw.h"
 
 #include "app/image/dib_image.h"
+#include "app/image/pixel_moves.h"
 
 #include <algorithm>
 #include <cstring>
@@ -32,7 +33,7 @@ TXSpan2D ResampleRows(const TXDIB& source, TXSpan2D from, TXDIB& dest, TXSpan2D 
     // Offsets whose pixel can be read as 4 bytes without leaving the source row.
     int32_t xWide = x0;
     if constexpr (SB == 3 && DB == 3) {
-        while (xWide < x1 - 1 && offsets[xWide - x0] + 4 <= source.RowSize())
+        while (xWide < x1 && offsets[xWide - x0] + 4 <= source.RowSize())
             ++xWide;
     }
     const bool straight = SB == DB && from.width == to.width; // equal sizes: row copies
@@ -60,12 +61,10 @@ TXSpan2D ResampleRows(const TXDIB& source, TXSpan2D from, TXDIB& dest, TXSpan2D 
         }
         int32_t x = x0;
         if constexpr (SB == 3 && DB == 3) {
-            // Four-byte moves; the fourth byte is overwritten by the next pixel.
-            for (; x < xWide; ++x, out += 3) {
-                uint32_t v;
-                std::memcpy(&v, in + offsets[x - x0], 4);
-                std::memcpy(out, &v, 4);
-            }
+            // Four pixels at a time, each read as four bytes.
+            const int32_t* off = offsets - x0;
+            for (; x + 4 <= xWide; x += 4, out += 12)
+                pixel::Pack4(out, in + off[x], in + off[x + 1], in + off[x + 2], in + off[x + 3]);
         }
         for (; x < x1; ++x, out += DB) {
             const uint8_t* p = in + offsets[x - x0];

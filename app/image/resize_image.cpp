@@ -21,18 +21,20 @@ bool ResizePixels(const TDIBImage& source, TDIBImage& target, float scaleX, floa
                   const std::vector<int32_t>& columns, const TProgressFunc& progress) {
     const int32_t width = target.Width();
     const int32_t height = target.Height();
-    // Target columns that may move four bytes: not the row's last, and reading a source
-    // pixel before the source row's last.
+    // Target columns whose source pixel can be read as four bytes: not the source row's last.
     int32_t wide = 0;
-    while (wide < width - 1 && columns[size_t(wide)] < source.Width() - 1)
+    while (wide < width && columns[size_t(wide)] < source.Width() - 1)
         ++wide;
     for (int32_t y2 = 0; y2 < height; ++y2) {
         const uint8_t* from = source.StoredRow(SourceIndex(y2, scaleY, source.Height() - 1));
         uint8_t* to = target.StoredRow(y2);
         int32_t x2 = 0;
         if constexpr (Bpp == 3)
-            for (; x2 < wide; ++x2, to += 3)
-                transform::Copy4(to, from + int64_t(columns[size_t(x2)]) * 3);
+            for (; x2 + 4 <= wide; x2 += 4, to += 12) {
+                const int32_t* c = columns.data() + x2;
+                transform::Pack4(to, from + c[0] * 3, from + c[1] * 3, from + c[2] * 3,
+                                 from + c[3] * 3);
+            }
         for (; x2 < width; ++x2, to += Bpp) {
             const uint8_t* pixel = from + int64_t(columns[size_t(x2)]) * Bpp;
             if constexpr (Bpp == 3)

@@ -5,7 +5,6 @@
 #include "transform_support.h"
 
 #include <algorithm>
-#include <bit>
 
 namespace varnell {
 
@@ -13,25 +12,6 @@ namespace {
 
 constexpr int32_t kBand = 64;    // source rows of one tile
 constexpr int32_t kColumns = 64; // source columns of one tile
-
-static_assert(std::endian::native == std::endian::little, "pixels are packed little-endian");
-
-// Four 24-bit pixels, each read as four bytes (the fourth belonging to the next pixel), as
-// the 12 bytes of a run.
-inline void Pack4(uint8_t* to, const uint8_t* p0, const uint8_t* p1, const uint8_t* p2,
-                  const uint8_t* p3) {
-    uint32_t a, b, c, d;
-    std::memcpy(&a, p0, 4);
-    std::memcpy(&b, p1, 4);
-    std::memcpy(&c, p2, 4);
-    std::memcpy(&d, p3, 4);
-    const uint32_t w0 = (a & 0xFFFFFF) | b << 24;
-    const uint32_t w1 = (b >> 8 & 0xFFFF) | c << 16;
-    const uint32_t w2 = (c >> 16 & 0xFF) | d << 8;
-    std::memcpy(to, &w0, 4);
-    std::memcpy(to + 4, &w1, 4);
-    std::memcpy(to + 8, &w2, 4);
-}
 
 // Quarter turn in tiles of kBand source rows by kColumns source columns, small enough for
 // the tile's rows of both pictures to stay in cache. For every source column of the tile
@@ -69,7 +49,8 @@ bool RotateQuarter(const TDIBImage& source, TDIBImage& target, bool clockwise,
                     const int64_t at = int64_t(i) * 3;
                     int32_t k = 0;
                     for (; k < wide; ++k)
-                        Pack4(to[k] + at, r0 + k * 3, r1 + k * 3, r2 + k * 3, r3 + k * 3);
+                        transform::Pack4(to[k] + at, r0 + k * 3, r1 + k * 3, r2 + k * 3,
+                                         r3 + k * 3);
                     for (; k < columns; ++k)
                         for (int32_t j = 0; j < 4; ++j)
                             transform::Copy3(to[k] + at + j * 3, rows[i + j] + offset + k * 3);

@@ -2,6 +2,7 @@
 // Helpers shared by the transform files.
 
 #include "app/image/image_transforms.h"
+#include "app/image/pixel_moves.h"
 
 #include <cstring>
 
@@ -28,32 +29,24 @@ inline bool SameGeometry(const TDIBImage& a, const TDIBImage& b) {
            a.BitCount() == b.BitCount();
 }
 
-// Copies one pixel of 3 bytes.
-inline void Copy3(uint8_t* to, const uint8_t* from) {
-    to[0] = from[0];
-    to[1] = from[1];
-    to[2] = from[2];
-}
-
-// Moves a 24-bit pixel as four bytes, reading and writing the byte after it: only for
-// pixels whose next byte exists and is written again afterwards.
-inline void Copy4(uint8_t* to, const uint8_t* from) {
-    uint32_t v;
-    std::memcpy(&v, from, 4);
-    std::memcpy(to, &v, 4);
-}
+using pixel::Copy3;
+using pixel::Copy4;
+using pixel::Pack4;
 
 // A row of 24-bit pixels in reverse order; from and to are separate rows.
 inline void ReverseRow3(const uint8_t* from, uint8_t* to, int32_t width) {
     const uint8_t* src = from + int64_t(width - 1) * 3;
+    int32_t x = 0;
     if (width > 1) {
-        Copy3(to, src); // the row's last pixel may end the buffer
+        Copy3(to, src); // the row's last pixel may end the buffer: no four-byte read
         src -= 3;
         to += 3;
-        for (int32_t x = 1; x < width - 1; ++x, src -= 3, to += 3)
-            Copy4(to, src);
+        x = 1;
     }
-    Copy3(to, src); // the last pixel written ends the row
+    for (; x + 4 <= width; x += 4, src -= 12, to += 12)
+        Pack4(to, src, src - 3, src - 6, src - 9);
+    for (; x < width; ++x, src -= 3, to += 3)
+        Copy3(to, src);
 }
 
 } // namespace varnell::transform

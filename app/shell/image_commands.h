@@ -5,6 +5,7 @@
 // box with or without Cancel, and what a cancel or a failure leaves.
 
 #include "app/image/image_transforms.h"
+#include "app/shell/config_settings.h"
 
 #include <QString>
 
@@ -31,19 +32,12 @@ public:
     virtual void Close() = 0;
 };
 
-// The dialogs' stored choices (SizeUnits, KeepProportions, ResolutionSource).
-struct TImageDialogSettings {
-    int32_t SizeUnits = 0;
-    bool KeepProportions = true;
-    int32_t ResolutionSource = 2;
-};
-
 struct ImageCommandHost {
     DialogSeam* seam = nullptr;
     const TextSource* texts = nullptr;
     QWidget* owner = nullptr;
     TProgressBox* progress = nullptr;
-    TImageDialogSettings* settings = nullptr;
+    TConfigSettings* settings = nullptr; // SizeUnits, KeepProportions, ResolutionSource
     std::function<bool()> createNewWindow;
     std::function<void(bool busy)> setBusy;
     std::function<ImageWindow*(std::unique_ptr<TDIBImage>)> newUntitledWindow;

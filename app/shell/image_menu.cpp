@@ -48,20 +48,19 @@ class TImageMenu final : public QObject {
 public:
     TImageMenu(TfrmMDIVRParent& main, DialogSeam& seam)
         : QObject(&main), progress_(&main),
-          commands_(ImageCommandHost{&seam, &main.texts(), &main, &progress_, &settings_,
-                                     [&main] { return main.configSettings().CreateNewWindow; },
-                                     [&main](bool busy) { main.SetBusy(busy); },
-                                     [&main](std::unique_ptr<TDIBImage> image) {
-                                         return main.NewUntitledWindow(std::move(image));
-                                     },
-                                     [&main] { return main.NextUntitledName(); },
-                                     &CurrentResolutionDevices}) {}
+          commands_(ImageCommandHost{
+              &seam, &main.texts(), &main, &progress_, &main.configSettings(),
+              [&main] { return main.configSettings().CreateNewWindow; },
+              [&main](bool busy) { main.SetBusy(busy); },
+              [&main](std::unique_ptr<TDIBImage> image) {
+                  return main.NewUntitledWindow(std::move(image));
+              },
+              [&main] { return main.NextUntitledName(); }, &CurrentResolutionDevices}) {}
 
     TImageCommands& commands() { return commands_; }
 
 private:
     TQtProgressBox progress_;
-    TImageDialogSettings settings_;
     TImageCommands commands_;
 };
 
@@ -108,6 +107,10 @@ void InstallImageCommands(TfrmMDIVRParent& main, DialogSeam& seam, ImageWindowFa
         services.texts = &main.texts();
         services.fitWindowOnZoom = [&main] { return main.configSettings().FitWindowOnZoom; };
         services.promptToSave = [&main] { return main.configSettings().PromptToSave; };
+        services.currentColor = [&main] {
+            const auto& c = main.configSettings().CurrentColor; // red, green, blue
+            return ColorValue(c[2], c[1], c[0]);
+        };
         services.controlsChanged = [&main] { main.UpdateControls(); };
         services.onCrop = [&main](const TIntRect&) {
             if (main.bottomPanel() != nullptr)

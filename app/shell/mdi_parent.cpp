@@ -133,7 +133,6 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
     // 6. Titles.
     baseCaption_ =
         QString::fromLatin1(kProductName) + QLatin1Char(' ') + QString::fromLatin1(kVersionText);
-    QApplication::setApplicationDisplayName(QString());
     setWindowTitle(baseCaption_);
     // 7. The working settings; without stored ones the window keeps its first placement.
     LoadConfigSettings(ConfigSettings, capturePlacement(*this));

@@ -197,6 +197,16 @@ TEST(DIBImage, ColourRequestDescribesTheRows) {
     EXPECT_EQ(request.Rect, &rect);
 }
 
+TEST(DIBImage, ExtractColorAsksTheEngineForTheRectangle) {
+    // Left three columns one colour, right two another, with row padding in between.
+    const Pixel left{10, 120, 230}, right{200, 40, 7};
+    Rows rows(4, std::vector<Pixel>{left, left, left, right, right});
+    auto image = MakePicture(rows);
+    EXPECT_EQ(image->ExtractColor({0, 0, 3, 4}), left);
+    EXPECT_EQ(image->ExtractColor({3, 1, 5, 3}), right);
+    EXPECT_EQ(image->ExtractColor({4, 3, 5, 4}), right);
+}
+
 TEST(DIBImage, ExtractColorOfAnEmptyPictureIsBlack) {
     TDIBImage empty;
     EXPECT_EQ(empty.ExtractColor({0, 0, 1, 1}), (std::array<uint8_t, 3>{0, 0, 0}));

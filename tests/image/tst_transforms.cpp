@@ -233,6 +233,41 @@ TEST(RotateImage, EightBitPicturesMoveOneBytePerPixelAndKeepTheirTable) {
         EXPECT_EQ(0, std::memcmp(result.Image->StoredRow(r), expected[r], 2)) << r;
 }
 
+TEST(Transforms, EightBitResizeAndCropAndOtherDepthsWithoutPixels) {
+    TBitmapInfoHeader header = Header24(3, 2, 5, 6);
+    header.BitCount = 8;
+    TDIBImage source;
+    ASSERT_TRUE(source.CreateFromHeader(header));
+    source.ColorTable()[1023] = 77;
+    const uint8_t bottom[] = {4, 5, 6}, top[] = {1, 2, 3};
+    std::memcpy(source.StoredRow(0), bottom, 3);
+    std::memcpy(source.StoredRow(1), top, 3);
+
+    // Stored row 0; columns Round(x2 / 2) with halves to even: 0, 0, 1, 2, 2, 2.
+    TTransformResult resized = ResizeImage(source, 6, 1);
+    ASSERT_TRUE(resized.Image);
+    const uint8_t doubled[] = {4, 4, 5, 6, 6, 6};
+    EXPECT_EQ(0, std::memcmp(resized.Image->StoredRow(0), doubled, 6));
+    EXPECT_EQ(resized.Image->ColorTable()[1023], 77);
+    EXPECT_EQ(resized.Image->RowSize(), 8);
+
+    TTransformResult cropped = CropImage(source, {1, 0, 3, 1}); // the top row's 2 and 3
+    ASSERT_TRUE(cropped.Image);
+    EXPECT_EQ(cropped.Image->StoredRow(0)[0], 2);
+    EXPECT_EQ(cropped.Image->StoredRow(0)[1], 3);
+
+    header.BitCount = 4; // other depths: the result is made, its pixels are not moved
+    TDIBImage four;
+    ASSERT_TRUE(four.CreateFromHeader(header));
+    for (TRotateMode mode : {TRotateMode::Cw90, TRotateMode::Cw180}) {
+        TTransformResult rotated = RotateImage(four, mode);
+        ASSERT_TRUE(rotated.Image);
+        EXPECT_EQ(rotated.Image->BitCount(), 4);
+        EXPECT_EQ(rotated.Image->HeaderSize(), 40 + 64);
+    }
+    EXPECT_EQ(RotateImage(four, TRotateMode::Cw90).Image->Width(), 2);
+}
+
 // ---- resize -----------------------------------------------------------------------------
 
 TEST(ResizeImage, NearestNeighbourFromTheBottomLeft) {

@@ -269,7 +269,7 @@ namespace {
 struct CommandRig {
     WindowStage stage;
     ScriptedProgress progress;
-    TImageDialogSettings settings;
+    TConfigSettings settings;
     bool createNew = false;
     QList<TfrmMDIChild*> opened;
     int untitled = 0;
