@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QRadioButton>
@@ -127,6 +128,7 @@ void TBottomPanel::connectControls() {
             [this](int v) { settings_.FilterPasses = v; });
 
     // A click on the gamma field itself (not on its arrows) toggles the gamma dialog.
+    c.edtGamma->setLocale(QLocale::c()); // "." is the decimal separator, as in every field
     gammaField_ = c.edtGamma->findChild<QLineEdit*>();
     if (gammaField_ != nullptr)
         gammaField_->installEventFilter(this);
@@ -226,6 +228,9 @@ void TBottomPanel::ActiveWindowChanged(OperationWindow* window, int32_t lightLev
                                        int32_t darkLevel) {
     light_->ShowReferenceLevel(lightLevel);
     dark_->ShowReferenceLevel(darkLevel);
+    // The tuned colour follows the current colour (a new colour starts again from 100 %).
+    const auto& rgb = settings_.CurrentColor;
+    tune_->SetBaseColor(rgb[2], rgb[1], rgb[0]);
     if (window != nullptr || tune_->Window() != nullptr)
         tune_->SetWindow(window);
 }
