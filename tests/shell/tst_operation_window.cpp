@@ -177,12 +177,19 @@ private slots:
         // Cancel while the result would go to a new window: nothing is left behind.
         TProgressForm& box = main->bottomPanel()->progressForm();
         bool shown = false;
+        bool busy = false;
         QTimer::singleShot(0, &box, [&] {
             shown = box.isVisible();
-            box.findChild<QPushButton*>(QStringLiteral("btCancel"))->click();
+            busy = main->Busy();
+            // While the engine runs only the progress box takes input: a second Start is
+            // not started from inside the first.
+            QTest::mouseClick(c.StartButton, Qt::LeftButton);
+            QTest::mouseClick(box.findChild<QPushButton*>(QStringLiteral("btCancel")),
+                              Qt::LeftButton);
         });
         c.StartButton->click();
         QVERIFY(shown);
+        QVERIFY(busy);
         QCOMPARE(int(main->imageWindows().size()), 1);
         QVERIFY(SamePixels(photo->Image(), *before));
         QVERIFY(stage.seam.messages.isEmpty());
