@@ -251,6 +251,20 @@ private slots:
         QVERIFY(stage.seam.messages.isEmpty());
     }
 
+    void optionsCommandOpensTheDialog() {
+        ProgramStage stage;
+        auto main = stage.start();
+        main->configSettings().FitWindowOnZoom = true;
+        stage.seam.modalAnswers = {[](QDialog& dialog) {
+            dialog.findChild<QCheckBox*>(QStringLiteral("chbAdjustSize"))->setChecked(false);
+            dialog.findChild<QPushButton*>(QStringLiteral("btOK"))->click();
+            return int(QDialog::Accepted);
+        }};
+        emit main->controls().mmnOptions->triggered(true);
+        QCOMPARE(stage.seam.modalDialogs, QStringList{QStringLiteral("OptionsForm")});
+        QVERIFY(!main->configSettings().FitWindowOnZoom);
+    }
+
     void tuneDialogOutlivesItsWindow() {
         ProgramStage stage;
         auto main = stage.start();
