@@ -20,7 +20,7 @@ add_library(varnell_ui STATIC
     shell/main_actions.cpp
     shell/main_texts.cpp
     shell/mdi_parent.cpp
-    shell/placeholder_image_window.cpp
+    shell/image_window_seam.cpp
     shell/recent_files.cpp
     shell/single_instance.cpp
     shell/update_controls.cpp
