@@ -138,6 +138,8 @@ bool TQtScanHost::ScanProgress(int page, double fraction) {
         progress_->setMinimumDuration(300);
         progress_->setAutoReset(false);
         progress_->setAutoClose(false);
+        // Only Cancel while a page comes in: the rest of the program waits for it.
+        progress_->setWindowModality(Qt::ApplicationModal);
         if (const QString text = texts_.text(kCommon, 64); !text.isEmpty())
             progress_->setCancelButtonText(text);
         QObject::connect(progress_.get(), &QProgressDialog::canceled,

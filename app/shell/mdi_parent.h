@@ -26,11 +26,13 @@ class QMimeData;
 
 namespace varnell {
 
+class CollectionCommands;
 class DialogSeam;
 class HelpViewer;
 class ImageWindow;
 class ImageWindowFactory;
 class PictureKit;
+class TBottomPanel;
 
 // Private messages of the main window, kept at their numbers above the user range.
 enum MainWindowEvent : int {
@@ -101,6 +103,9 @@ public:
     int WindowCounter() const { return windowCounter_; }
     const RecentFiles& recentFiles() const { return recent_; }
     const Folders& folders() const { return folders_; }
+    Folders& folders() { return folders_; }
+    const MessageFunctions& messages() const { return messages_; }
+    TBottomPanel* bottomPanel() const { return panel_.get(); }
     TLocalSettings& localSettings() { return LocalSettings; }
     TConfigSettings& configSettings() { return ConfigSettings; }
     const QStringList& gammaList() const { return gammas_; }
@@ -108,6 +113,7 @@ public:
     QString helpFile() const { return helpFile_; }
     HelpViewer* helpViewer() const { return helpViewer_; }
     bool Busy() const { return busy_; }
+    CollectionCommands* collections() const { return collections_; }
 
 signals:
     // The Techniques dialog asked to play the example of a technique (number 1..15).
@@ -141,6 +147,8 @@ private:
     Folders folders_;
     RecentFiles recent_;
     std::unique_ptr<FileCommands> files_;
+    std::unique_ptr<TBottomPanel> panel_;
+    CollectionCommands* collections_ = nullptr; // owned as a child of the window
     MainControls c_;
     QMdiArea* area_ = nullptr;
     QLabel* statusPanel0_ = nullptr;
