@@ -8,7 +8,6 @@ add_library(varnell_ui STATIC
     image/picture_kit.cpp
     image/picture_preview.cpp
     lang/form_translator.cpp
-    lang/language_choice.cpp
     lang/message_functions.cpp
     lang/tip_box.cpp
     shell/cursors.cpp
