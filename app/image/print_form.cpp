@@ -97,8 +97,8 @@ void TPrintForm::ShowCurrent() {
     lbImageSize_->setText(FormatText(textOr(texts_, kPrint, txImageSize, "%d x %d pixels"),
                                      {(long long)c.PixelWidth, (long long)c.PixelHeight}));
     lbImageResolution_->setText(QStringLiteral("%1 x %2 dpi")
-                                    .arg(std::lround(double(c.ResolutionX)))
-                                    .arg(std::lround(double(c.ResolutionY))));
+                                    .arg(qint64(std::nearbyint(double(c.ResolutionX))))
+                                    .arg(qint64(std::nearbyint(double(c.ResolutionY)))));
     const long double w = SheetWidthInUnits(m, units), h = SheetHeightInUnits(m, units);
     if (units == TPrintUnits::Millimetres)
         lbPageSize_->setText(
@@ -136,7 +136,7 @@ void TPrintForm::PaintPrintable(QPainter& painter) {
     const TPrinterMetrics& m = layout_->Metrics();
     QFont font = TitleQFont(settings_.TitleFont);
     // The title font's height on the printer, scaled to the preview.
-    const int printerPixels = int(std::lround(settings_.TitleFont.Size * m.DpiY / 72.0));
+    const int printerPixels = int(std::nearbyint(settings_.TitleFont.Size * m.DpiY / 72.0));
     font.setPixelSize(std::abs(PreviewFontHeight(-printerPixels, preview_.FactorY)));
     painter.setFont(font);
     painter.setPen(TitleQColor(settings_.TitleFont));

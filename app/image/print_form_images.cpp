@@ -41,10 +41,10 @@ TPrinterMetrics ReadPrinterMetrics(QPrinter& printer) {
     const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
     const QRectF page = printer.pageRect(QPrinter::DevicePixel);
     const QRectF pageMm = printer.pageRect(QPrinter::Millimeter);
-    m.SheetWidth = int32_t(std::lround(paper.width()));
-    m.SheetHeight = int32_t(std::lround(paper.height()));
-    m.OffsetX = int32_t(std::lround(page.left() - paper.left()));
-    m.OffsetY = int32_t(std::lround(page.top() - paper.top()));
+    m.SheetWidth = int32_t(std::nearbyint(paper.width()));
+    m.SheetHeight = int32_t(std::nearbyint(paper.height()));
+    m.OffsetX = int32_t(std::nearbyint(page.left() - paper.left()));
+    m.OffsetY = int32_t(std::nearbyint(page.top() - paper.top()));
     m.PrintableWidthMm = pageMm.width();
     m.PrintableHeightMm = pageMm.height();
     return m;

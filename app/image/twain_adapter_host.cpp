@@ -146,7 +146,7 @@ bool TQtScanHost::ScanProgress(int page, double fraction) {
                          [this] { cancelled_ = true; });
     }
     progress_->setLabelText(QStringLiteral("Page %1").arg(page));
-    progress_->setValue(int(std::lround(std::clamp(fraction, 0.0, 1.0) * 1000)));
+    progress_->setValue(int(std::nearbyint(std::clamp(fraction, 0.0, 1.0) * 1000)));
     QCoreApplication::processEvents();
     return !cancelled_;
 }
