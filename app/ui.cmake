@@ -8,7 +8,6 @@ add_library(varnell_ui STATIC
     image/picture_kit.cpp
     image/picture_preview.cpp
     lang/form_translator.cpp
-    lang/language_choice.cpp
     lang/message_functions.cpp
     lang/tip_box.cpp
     shell/cursors.cpp
@@ -20,7 +19,7 @@ add_library(varnell_ui STATIC
     shell/main_actions.cpp
     shell/main_texts.cpp
     shell/mdi_parent.cpp
-    shell/placeholder_image_window.cpp
+    shell/image_window_seam.cpp
     shell/recent_files.cpp
     shell/single_instance.cpp
     shell/update_controls.cpp
@@ -51,6 +50,7 @@ add_dependencies(Varnell varnell_data)
 target_sources(varnell_ui PRIVATE
     image/abort_print_form.cpp
     image/print_form.cpp
+    image/print_form_build.cpp
     image/print_form_images.cpp
     image/twain_adapter_commands.cpp
     image/twain_adapter_host.cpp
@@ -60,3 +60,10 @@ target_sources(varnell_ui PRIVATE shell/mdi_child.cpp shell/image_view.cpp shell
 # Operations: the runner, the progress box, the bottom panel and its small dialogs.
 target_sources(varnell_ui PRIVATE shell/operation_runner.cpp shell/progress_form.cpp shell/numeric_edit.cpp shell/int_edit.cpp shell/real_edit.cpp shell/gamma_form.cpp shell/contrast_form.cpp shell/correction_preview_form.cpp shell/options_form.cpp shell/bottom_panel.cpp shell/operation_hooks.cpp)
 target_link_libraries(varnell_ui PUBLIC varnell_gui)
+# Colour collections: the palette strip, the colour dialog, the collection commands and
+# organizer; the shipped collections beside the program.
+target_sources(varnell_ui PRIVATE shell/palette_panel.cpp shell/col_select.cpp shell/collection_clipboard.cpp shell/collection_commands.cpp shell/collection_organizer.cpp)
+add_custom_command(TARGET varnell_data POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E make_directory $<TARGET_FILE_DIR:Varnell>/Collection
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${varnell_data_dir}/Collection
+            $<TARGET_FILE_DIR:Varnell>/Collection)

@@ -97,7 +97,7 @@ FileDialogAnswer QtDialogSeam::saveFile(QWidget* parent, const FileDialogRequest
     QFileDialog dialog(parent, request.title, request.folder, request.filter);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("bmp"));
+    dialog.setDefaultSuffix(request.defaultSuffix);
     dialog.selectNameFilter(filterAt(request.filter, request.filterIndex));
     FileDialogAnswer answer;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -118,14 +118,14 @@ void InstallImageCommands(TfrmMDIVRParent& main, DialogSeam& seam, ImageWindowFa
             return ColorValue(c[2], c[1], c[0]);
         };
         services.controlsChanged = [&main] { main.UpdateControls(); };
-        services.onCrop = [&main](const TIntRect&) {
-            if (main.bottomPanel() != nullptr)
-                CropActiveWindow(*main.bottomPanel());
-        };
         // The colour from the picture and the save request of the close question go to the
         // main window as its private messages.
         services.addColor = [&main](uint32_t color) {
             QCoreApplication::postEvent(&main, new MainWindowMessage(kAddColorMessage, color));
+        };
+        services.onCrop = [&main](const TIntRect&) {
+            if (main.bottomPanel() != nullptr)
+                CropActiveWindow(*main.bottomPanel());
         };
         factory->setServices(std::move(services));
     }

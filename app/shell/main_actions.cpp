@@ -2,6 +2,7 @@
 
 #include "app/lang/form_translator.h"
 #include "app/shell/icons.h"
+#include "app/shell/palette_panel.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -315,7 +316,7 @@ void buildBottomPanel(QMainWindow* w, MainControls& c) {
 
     QFrame* palette = panelGroup(panel, row);
     c.btFromImage = panelButton(palette, "btFromImage", "Colour from image", IconId::FromImage);
-    c.cmpPalette = named(new QFrame(palette), "cmpPalette");
+    c.cmpPalette = named(new TPalettePanel(palette), "cmpPalette");
     c.cmpPalette->setFrameShape(QFrame::Panel);
     c.cmpPalette->setFrameShadow(QFrame::Sunken);
     c.cmpPalette->setMinimumSize(140, 30);

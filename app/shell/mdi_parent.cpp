@@ -3,6 +3,8 @@
 #include "app/lang/form_translator.h"
 #include "app/lang/language_files.h"
 #include "app/lang/tip_box.h"
+#include "app/shell/collection_commands.h"
+#include "app/shell/collection_folder.h"
 #include "app/shell/dialog_seam.h"
 #include "app/shell/drag_drop.h"
 #include "app/shell/gamma_list.h"
@@ -13,6 +15,7 @@
 #include "app/shell/operation_hooks.h"
 #include "app/shell/image_window_seam.h"
 #include "app/shell/main_texts.h"
+#include "app/shell/palette_panel.h"
 #include "app/shell/program_folder.h"
 #include "app/shell/registry_settings.h"
 #include "app/shell/update_controls.h"
@@ -23,6 +26,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QDragEnterEvent>
 #include <QLabel>
@@ -123,7 +127,18 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
     // 3. Folders and the local settings; the collection folder exists from now on.
     folders_ = readFolders();
     LoadLocalSettings(LocalSettings);
+    const bool firstCollectionFolder = folders_.PaletteDirectory.isEmpty();
     ensureCollectionFolder(folders_, writableProgramFolder());
+    if (firstCollectionFolder)
+        SeedCollectionFolder(folders_.PaletteDirectory,
+                             QDir(services_.programFolder).filePath(QStringLiteral("Collection")));
+    collections_ = new CollectionCommands(
+        this, c_, *qobject_cast<TPalettePanel*>(c_.cmpPalette), folders_, ConfigSettings,
+        messages_,
+        CollectionHost{[this] { return activeImageWindow() != nullptr; },
+                       [] { return std::optional<TRegionSample>(); }, nullptr, nullptr,
+                       [this] { UpdateControls(); }});
+    collections_->SetPaletteFileName(folders_.PaletteFileName);
     // 4. Recording and player flags (the show list comes with the example work).
     recording_ = false;
     // 5. Help file.
@@ -139,9 +154,12 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
     // 8-11. The palette panel's scaling, the example master, the play dialog, the contrast and
     //       tune dialogs and the progress box come with their own work; the gamma list is
     //       read here for the gamma dialog.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        collections_->ScalePanel(screen->logicalDotsPerInchX(), screen->logicalDotsPerInchY());
     gammas_ = DefaultGammaTexts();
     ReadStoredGammaList(gammas_);
-    // 12. Settings into the controls.
+    // 12. The collection, then the settings into the controls.
+    collections_->LoadCollection(folders_.PaletteFileName);
     c_.rbtColor->setChecked(ConfigSettings.ColorMode == 0);
     c_.rbtColorBrightness->setChecked(ConfigSettings.ColorMode == 1);
     c_.rbtBrightness->setChecked(ConfigSettings.ColorMode == 2);
@@ -452,7 +470,7 @@ void TfrmMDIVRParent::UpdateControls() {
     }
     s.repeatable = panel_ && panel_->runner().RepeatAvailable();
     s.toolMode = toolMode_;
-    s.paletteEmpty = true; // the palette panel comes with the collection work
+    s.paletteEmpty = collections_ == nullptr || collections_->panel().IsEmpty();
     for (const ControlEnabling& e : computeEnabling(s)) {
         const QString name = QString::fromLatin1(e.name);
         for (QObject* object : findChildren<QObject*>(name)) {
@@ -592,8 +610,9 @@ void TfrmMDIVRParent::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    // 1. Recording ends. 2. The collection is saved with the collection work. 3. Show list.
+    // 1. Recording ends. 2. The collection. 3. Show list.
     recording_ = false;
+    collections_->SaveOnClose();
     // 4-8. Settings, folders, local settings, gamma list (with the gamma dialog), recent files.
     saveSettings();
     // 9. The long-lived dialogs go with the window. 10. What the program put on the clipboard

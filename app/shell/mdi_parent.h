@@ -26,6 +26,7 @@ class QMimeData;
 
 namespace varnell {
 
+class CollectionCommands;
 class DialogSeam;
 class HelpViewer;
 class ImageWindow;
@@ -112,6 +113,7 @@ public:
     QString helpFile() const { return helpFile_; }
     HelpViewer* helpViewer() const { return helpViewer_; }
     bool Busy() const { return busy_; }
+    CollectionCommands* collections() const { return collections_; }
 
 signals:
     // The Techniques dialog asked to play the example of a technique (number 1..15).
@@ -146,6 +148,7 @@ private:
     RecentFiles recent_;
     std::unique_ptr<FileCommands> files_;
     std::unique_ptr<TBottomPanel> panel_;
+    CollectionCommands* collections_ = nullptr; // owned as a child of the window
     MainControls c_;
     QMdiArea* area_ = nullptr;
     QLabel* statusPanel0_ = nullptr;
