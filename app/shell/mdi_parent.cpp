@@ -130,8 +130,7 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
         SeedCollectionFolder(folders_.PaletteDirectory,
                              QDir(services_.programFolder).filePath(QStringLiteral("Collection")));
     collections_ = new CollectionCommands(
-        this, c_, *qobject_cast<TPalettePanel*>(c_.cmpPalette), folders_, ConfigSettings,
-        messages_,
+        this, c_, *qobject_cast<TPalettePanel*>(c_.cmpPalette), folders_, ConfigSettings, messages_,
         CollectionHost{[this] { return activeImageWindow() != nullptr; },
                        [] { return std::optional<TRegionSample>(); }, nullptr, nullptr,
                        [this] { UpdateControls(); }});
