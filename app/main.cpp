@@ -3,7 +3,7 @@
 
 #include "app/shell/dialog_seam.h"
 #include "app/shell/mdi_parent.h"
-#include "app/shell/placeholder_image_window.h"
+#include "app/shell/mdi_child.h"
 #include "app/shell/program_folder.h"
 #include "app/shell/single_instance.h"
 
@@ -26,7 +26,7 @@ int main(int argc, char* argv[]) {
     instance.listen();
 
     varnell::QtDialogSeam seam;
-    varnell::PlaceholderImageWindowFactory windows;
+    varnell::TfrmMDIChildFactory windows;
     varnell::TfrmMDIVRParent window(
         varnell::MainWindowServices{&seam, &windows, varnell::programFolder(), files});
     if (!window.created())

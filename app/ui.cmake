@@ -8,8 +8,10 @@ add_library(varnell_ui STATIC
     image/picture_kit.cpp
     image/picture_preview.cpp
     lang/form_translator.cpp
+    lang/language_choice.cpp
     lang/message_functions.cpp
     lang/tip_box.cpp
+    shell/cursors.cpp
     shell/dialog_seam.cpp
     shell/drag_drop.cpp
     shell/file_commands.cpp
@@ -44,6 +46,20 @@ add_custom_target(varnell_data ALL
     COMMENT "Copying the program's data files beside Varnell")
 add_dependencies(Varnell varnell_data)
 
+# Printing and scanning: the Print dialog, the abort box and the output to the printer; the
+# scanner commands and their dialogs.
+target_sources(varnell_ui PRIVATE
+    image/abort_print_form.cpp
+    image/print_form.cpp
+    image/print_form_images.cpp
+    image/twain_adapter_commands.cpp
+    image/twain_adapter_host.cpp
+)
+# The image window, its mouse tools, the Image menu commands, their dialogs and the clipboard.
+target_sources(varnell_ui PRIVATE shell/mdi_child.cpp shell/image_view.cpp shell/mouse_tools.cpp shell/draw_tool.cpp shell/crop_unit.cpp shell/region_tools.cpp shell/hatch_tools.cpp shell/color_pick_tool.cpp shell/tool_cursors.cpp shell/image_clipboard.cpp shell/image_commands.cpp shell/image_menu.cpp image/image_info_dialog.cpp image/image_size_dialog.cpp image/image_resolution_dialog.cpp resources/cursors.qrc)
+# Operations: the runner, the progress box, the bottom panel and its small dialogs.
+target_sources(varnell_ui PRIVATE shell/operation_runner.cpp shell/progress_form.cpp shell/numeric_edit.cpp shell/int_edit.cpp shell/real_edit.cpp shell/gamma_form.cpp shell/contrast_form.cpp shell/correction_preview_form.cpp shell/options_form.cpp shell/bottom_panel.cpp)
+target_link_libraries(varnell_ui PUBLIC varnell_gui)
 # Colour collections: the palette strip, the colour dialog, the collection commands and
 # organizer; the shipped collections beside the program.
 target_sources(varnell_ui PRIVATE shell/palette_panel.cpp shell/col_select.cpp shell/collection_clipboard.cpp shell/collection_commands.cpp shell/collection_organizer.cpp)

@@ -4,7 +4,8 @@
 //
 // Goals: one job at most 1.1 x the kit's load + save time; N jobs at least 0.7 x N x the
 // one-job rate (N up to the number of cores). VARNELL_BENCH_PICTURES sets the number of
-// pictures (default 200); the pictures are made once, in a temporary folder.
+// pictures (default 200); the pictures are made once, in a temporary folder or under
+// VARNELL_BENCH_FOLDER (a memory file system there takes the disk's syncs out of the figures).
 
 #include "app/batch/picture_files.h"
 #include "app/image/dib_image.h"
@@ -93,7 +94,9 @@ bool prepare() {
         return true;
     const char* count = std::getenv("VARNELL_BENCH_PICTURES");
     const int pictures = count ? std::max(1, std::atoi(count)) : 200;
-    c.folder = fs::temp_directory_path() / ("varnell-batch-bench-" + std::to_string(getpid()));
+    const char* where = std::getenv("VARNELL_BENCH_FOLDER");
+    c.folder = (where ? fs::path(where) : fs::temp_directory_path()) /
+               ("varnell-batch-bench-" + std::to_string(getpid()));
     fs::create_directories(c.folder / "in");
     c.processing = (c.folder / "correction.prs").string();
     writeProcessingFile(c.processing);

@@ -47,28 +47,25 @@ int32_t keepGoing(double) {
     return 1;
 }
 
-// The memcpy rate of this run in pixels per second: the best of several copies.
-double memcpyRate() {
-    static const double rate = [] {
-        Pictures& p = pictures();
-        double best = 1e30;
-        for (int i = 0; i < 15; ++i) {
-            const auto t0 = std::chrono::steady_clock::now();
-            std::memcpy(p.destination.data(), p.source.data(), p.source.size());
-            benchmark::ClobberMemory();
-            const std::chrono::duration<double> dt = std::chrono::steady_clock::now() - t0;
-            best = std::min(best, dt.count());
-        }
-        return static_cast<double>(pixels) / best;
-    }();
-    return rate;
+// The memcpy rate in pixels per second, the best of several copies, measured right before
+// each benchmark so that a machine whose load changes during the run skews the ratios less.
+double measureMemcpyRate() {
+    Pictures& p = pictures();
+    double best = 1e30;
+    for (int i = 0; i < 7; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        std::memcpy(p.destination.data(), p.source.data(), p.source.size());
+        benchmark::ClobberMemory();
+        const std::chrono::duration<double> dt = std::chrono::steady_clock::now() - t0;
+        best = std::min(best, dt.count());
+    }
+    return static_cast<double>(pixels) / best;
 }
 
-void report(benchmark::State& state) {
+void report(benchmark::State& state, double memcpyRate) {
     state.SetItemsProcessed(state.iterations() * pixels);
-    state.counters["vs_memcpy"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * pixels) / memcpyRate(),
-                           benchmark::Counter::kIsRate);
+    state.counters["vs_memcpy"] = benchmark::Counter(
+        static_cast<double>(state.iterations() * pixels) / memcpyRate, benchmark::Counter::kIsRate);
 }
 
 TCorrectionParams correctionRequest(std::vector<TReference>& refs) {
@@ -95,21 +92,23 @@ TCorrectionParams correctionRequest(std::vector<TReference>& refs) {
 }
 
 void run(benchmark::State& state, int32_t operation, void* request) {
+    const double memcpyRate = measureMemcpyRate();
     for (auto _ : state) {
         if (TNCDoImageOperation(operation, request, keepGoing) != TNC_OK)
             state.SkipWithError("operation failed");
         benchmark::ClobberMemory();
     }
-    report(state);
+    report(state, memcpyRate);
 }
 
 void BM_Memcpy(benchmark::State& state) {
     Pictures& p = pictures();
+    const double memcpyRate = measureMemcpyRate();
     for (auto _ : state) {
         std::memcpy(p.destination.data(), p.source.data(), p.source.size());
         benchmark::ClobberMemory();
     }
-    report(state);
+    report(state, memcpyRate);
 }
 
 void BM_ImageCorrection(benchmark::State& state) {
@@ -189,6 +188,9 @@ void BM_ColorFilterSpot(benchmark::State& state) {
 void BM_ColorFilter20x20(benchmark::State& state) {
     timedFilter(state, 20);
 }
+void BM_ColorFilter100x100(benchmark::State& state) {
+    timedFilter(state, 100);
+}
 
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImageCorrection)->Unit(benchmark::kMillisecond);
@@ -197,6 +199,7 @@ BENCHMARK(BM_ImageCorrectionTone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayerCorrection)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColorFilterSpot)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColorFilter20x20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColorFilter100x100)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

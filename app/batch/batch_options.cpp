@@ -30,7 +30,7 @@ enum class OptionId {
     Version
 };
 
-struct OptionSpec {
+struct OptionInfo {
     OptionId id;
     char shortName; // 0: none
     std::string_view longName;
@@ -38,38 +38,38 @@ struct OptionSpec {
 };
 
 constexpr std::array kOptions{
-    OptionSpec{OptionId::Processing, 'p', "processing", true},
-    OptionSpec{OptionId::Rotate, 0, "rotate", true},
-    OptionSpec{OptionId::Flip, 0, "flip", true},
-    OptionSpec{OptionId::Gray, 0, "gray", false},
-    OptionSpec{OptionId::Invert, 0, "invert", false},
-    OptionSpec{OptionId::Resize, 0, "resize", true},
-    OptionSpec{OptionId::Crop, 0, "crop", true},
-    OptionSpec{OptionId::Output, 'o', "output", true},
-    OptionSpec{OptionId::Format, 'f', "format", true},
-    OptionSpec{OptionId::JpegQuality, 0, "jpeg-quality", true},
-    OptionSpec{OptionId::TiffPackBits, 0, "tiff-packbits", false},
-    OptionSpec{OptionId::PngInterlaced, 0, "png-interlaced", false},
-    OptionSpec{OptionId::Jobs, 'j', "jobs", true},
-    OptionSpec{OptionId::Overwrite, 0, "overwrite", false},
-    OptionSpec{OptionId::Quiet, 'q', "quiet", false},
-    OptionSpec{OptionId::Help, 'h', "help", false},
-    OptionSpec{OptionId::Version, 0, "version", false},
+    OptionInfo{OptionId::Processing, 'p', "processing", true},
+    OptionInfo{OptionId::Rotate, 0, "rotate", true},
+    OptionInfo{OptionId::Flip, 0, "flip", true},
+    OptionInfo{OptionId::Gray, 0, "gray", false},
+    OptionInfo{OptionId::Invert, 0, "invert", false},
+    OptionInfo{OptionId::Resize, 0, "resize", true},
+    OptionInfo{OptionId::Crop, 0, "crop", true},
+    OptionInfo{OptionId::Output, 'o', "output", true},
+    OptionInfo{OptionId::Format, 'f', "format", true},
+    OptionInfo{OptionId::JpegQuality, 0, "jpeg-quality", true},
+    OptionInfo{OptionId::TiffPackBits, 0, "tiff-packbits", false},
+    OptionInfo{OptionId::PngInterlaced, 0, "png-interlaced", false},
+    OptionInfo{OptionId::Jobs, 'j', "jobs", true},
+    OptionInfo{OptionId::Overwrite, 0, "overwrite", false},
+    OptionInfo{OptionId::Quiet, 'q', "quiet", false},
+    OptionInfo{OptionId::Help, 'h', "help", false},
+    OptionInfo{OptionId::Version, 0, "version", false},
 };
 
 constexpr int32_t kMaxJobs = 1024;
 
-const OptionSpec* findLong(std::string_view name) {
-    for (const OptionSpec& spec : kOptions)
-        if (spec.longName == name)
-            return &spec;
+const OptionInfo* findLong(std::string_view name) {
+    for (const OptionInfo& option : kOptions)
+        if (option.longName == name)
+            return &option;
     return nullptr;
 }
 
-const OptionSpec* findShort(char name) {
-    for (const OptionSpec& spec : kOptions)
-        if (spec.shortName != 0 && spec.shortName == name)
-            return &spec;
+const OptionInfo* findShort(char name) {
+    for (const OptionInfo& option : kOptions)
+        if (option.shortName != 0 && option.shortName == name)
+            return &option;
     return nullptr;
 }
 
@@ -123,9 +123,9 @@ std::optional<OutputFormat> parseFormat(std::string_view text) {
 }
 
 // Applies one option with its value; returns an error text or an empty text.
-std::string apply(const OptionSpec& spec, const std::string& value, BatchOptions& options) {
+std::string apply(const OptionInfo& option, const std::string& value, BatchOptions& options) {
     Step step;
-    switch (spec.id) {
+    switch (option.id) {
     case OptionId::Processing:
         if (value.empty())
             return "--processing needs a file name";
@@ -153,7 +153,7 @@ std::string apply(const OptionSpec& spec, const std::string& value, BatchOptions
     }
     case OptionId::Gray:
     case OptionId::Invert:
-        step.kind = spec.id == OptionId::Gray ? StepKind::Gray : StepKind::Invert;
+        step.kind = option.id == OptionId::Gray ? StepKind::Gray : StepKind::Invert;
         options.steps.push_back(step);
         return {};
     case OptionId::Resize: {
@@ -267,43 +267,43 @@ ParseResult parseArguments(const std::vector<std::string>& arguments, int32_t de
             continue;
         }
 
-        const OptionSpec* spec = nullptr;
+        const OptionInfo* option = nullptr;
         std::optional<std::string> value;
         std::string shown;
         if (argument.starts_with("--")) {
             const std::string_view body = std::string_view(argument).substr(2);
             const size_t equals = body.find('=');
-            spec = findLong(body.substr(0, equals));
+            option = findLong(body.substr(0, equals));
             shown = "--" + std::string(body.substr(0, equals));
             if (equals != std::string_view::npos)
                 value = std::string(body.substr(equals + 1));
         } else {
-            spec = findShort(argument[1]);
+            option = findShort(argument[1]);
             shown = argument.substr(0, 2);
             if (argument.size() > 2) {
-                if (!spec || !spec->takesValue) {
+                if (!option || !option->takesValue) {
                     result.error = "unknown option '" + argument + "'";
                     return result;
                 }
                 value = argument.substr(2);
             }
         }
-        if (!spec) {
+        if (!option) {
             result.error = "unknown option '" + shown + "'";
             return result;
         }
-        if (!spec->takesValue && value) {
+        if (!option->takesValue && value) {
             result.error = shown + " takes no value";
             return result;
         }
-        if (spec->takesValue && !value) {
+        if (option->takesValue && !value) {
             if (i + 1 >= arguments.size()) {
                 result.error = shown + " needs a value";
                 return result;
             }
             value = arguments[++i];
         }
-        std::string error = apply(*spec, value.value_or(std::string()), options);
+        std::string error = apply(*option, value.value_or(std::string()), options);
         if (!error.empty()) {
             result.error = std::move(error);
             return result;
@@ -326,7 +326,7 @@ std::string usageText() {
            "  --gray                      convert to gray\n"
            "  --invert                    make the negative\n"
            "  --resize WxH                resize to W by H pixels\n"
-           "  --crop X,Y,W,H              keep the W by H rectangle at X,Y (inside the picture)\n"
+           "  --crop X,Y,W,H              keep the WxH rectangle at X,Y, inside the picture\n"
            "                              processing and transforms run in the order given\n"
            "  -o, --output DIR            where results go (default: beside the input, with\n"
            "                              \"-varnell\" added to the name)\n"
@@ -334,9 +334,8 @@ std::string usageText() {
            "  --jpeg-quality 1..9         quality step of JPEG results (default 8)\n"
            "  --tiff-packbits             compress TIFF results with Packbits\n"
            "  --png-interlaced            write interlaced PNG results\n"
-           "  -j, --jobs N                pictures processed in parallel (default: the number\n"
-           "                              of cores)\n"
-           "  --overwrite                 replace existing outputs (default: refuse and report)\n"
+           "  -j, --jobs N                pictures done in parallel (default: all cores)\n"
+           "  --overwrite                 replace existing results (default: refuse, report)\n"
            "  -q, --quiet                 print nothing but errors\n"
            "  --help                      show this text\n"
            "  --version                   show the version\n"

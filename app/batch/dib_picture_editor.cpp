@@ -1,54 +1,15 @@
 #include "app/batch/dib_picture_editor.h"
 
+#include "app/batch/batch_texts.h"
 #include "app/batch/picture_files.h"
 #include "app/image/dib_image.h"
 #include "app/image/file_kit.h"
 #include "app/image/image_transforms.h"
 #include "tintcore.h"
 
-#include <array>
-
 namespace varnell::batch {
 
 namespace {
-
-// The kit's result codes in words, in the order of its error texts (kitErrorTextIndex).
-constexpr std::array<const char*, 10> kKitErrorTexts{
-    "the file cannot be opened",
-    "the file cannot be read",
-    "the file is not a file of the format its extension names",
-    "this kind of file of the format is not supported",
-    "the file is damaged",
-    "the picture is too large, or memory ran out",
-    "the file cannot be created",
-    "the file cannot be written (is the disk full?)",
-    "unsupported file type (use .bmp, .jpg, .tif, .png or .pcx)",
-    "internal error of the file library",
-};
-
-std::string kitError(int32_t code) {
-    const int index = kitErrorTextIndex(code);
-    if (index >= 0 && index < int(kKitErrorTexts.size()))
-        return kKitErrorTexts[size_t(index)];
-    return "the file kit failed with code " + std::to_string(code);
-}
-
-std::string engineError(int32_t code) {
-    switch (code) {
-    case TNC_INVALID_REQUEST:
-        return "the processing cannot be applied to this picture";
-    case TNC_OUT_OF_MEMORY:
-        return "out of memory";
-    case TNC_CANNOT_READ_FILE:
-        return "the processing file cannot be read";
-    case TNC_NOT_PROCESSING_FILE:
-        return "not a processing file";
-    case TNC_NO_PRESET:
-        return "no processing file is loaded";
-    default:
-        return "the engine failed with code " + std::to_string(code);
-    }
-}
 
 StepError creatingTransform(std::unique_ptr<TDIBImage>& picture, TTransformResult result) {
     if (result.Code == kTransformNoMemory || !result.Image)
@@ -69,7 +30,7 @@ StepError DibPictureEditor::load(const std::string& path) {
     picture_ = std::make_unique<TDIBImage>();
     if (const int32_t code = loadPicture(path, *picture_); code != kKitOk) {
         picture_.reset();
-        return kitError(code);
+        return kitErrorText(code);
     }
     if (picture_->BitCount() != 24) {
         picture_.reset();
@@ -130,23 +91,33 @@ StepError DibPictureEditor::applyProcessing(const std::string& processingFile) {
     if (preset_ != processingFile) {
         preset_.clear();
         if (const int32_t code = TNCSetPresetFile(processingFile.c_str()); code != TNC_OK)
-            return processingFile + ": " + engineError(code);
+            return processingFile + ": " + engineErrorText(code);
         preset_ = processingFile;
     }
     const int32_t code = TNCApplyPresetCorrection(picture_->Block());
-    return code == TNC_OK ? StepError{} : engineError(code);
+    return code == TNC_OK ? StepError{} : engineErrorText(code);
 }
 
 StepError DibPictureEditor::save(const std::string& path, const SaveSettings& settings) {
     if (!picture_)
         return "no picture";
     const int32_t code = savePicture(*picture_, path, settings);
-    return code == kKitOk ? StepError{} : kitError(code);
+    return code == kKitOk ? StepError{} : kitErrorText(code);
+}
+
+PendingSave DibPictureEditor::detachSave(const std::string& path, const SaveSettings& settings) {
+    std::shared_ptr<TDIBImage> picture = std::move(picture_);
+    return [picture, path, settings]() -> StepError {
+        if (!picture)
+            return "no picture";
+        const int32_t code = savePicture(*picture, path, settings);
+        return code == kKitOk ? StepError{} : kitErrorText(code);
+    };
 }
 
 StepError checkProcessingFile(const std::string& processingFile) {
     const int32_t code = TNCSetPresetFile(processingFile.c_str());
-    return code == TNC_OK ? StepError{} : engineError(code);
+    return code == TNC_OK ? StepError{} : engineErrorText(code);
 }
 
 } // namespace varnell::batch

@@ -7,9 +7,14 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <future>
+#include <memory>
+#include <mutex>
 #include <new>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <type_traits>
 #include <vector>
 
 #include <fcntl.h>
@@ -31,34 +36,84 @@ constexpr size_t kMaxMessage = 3000;
 // The last record of a worker that ran out of pictures: "end <worker>".
 constexpr const char* kFarewell = "end ";
 
-PictureOutcome runGuarded(const PictureJob& job, size_t index) {
-    try {
-        return job(index);
-    } catch (const std::bad_alloc&) {
-        return PictureOutcome{false, "out of memory"};
-    } catch (const std::exception& error) {
-        return PictureOutcome{false, error.what()};
-    } catch (...) {
-        return PictureOutcome{false, "unexpected failure"};
-    }
-}
-
+// Runs the work of a picture; an exception out of it becomes the picture's failure.
 std::string pictureName(const RunCallbacks& callbacks, size_t index) {
     return callbacks.nameOf ? callbacks.nameOf(index) : "picture " + std::to_string(index + 1);
 }
 
-// The counter of the next picture and, per worker, the picture it is working on (-1: none),
-// in memory shared by the workers and this process.
+template <class Work> auto guarded(const std::string& name, Work work) -> decltype(work()) {
+    using Result = decltype(work());
+    const auto failure = [&](const char* text) {
+        PictureOutcome outcome{false, name + ": " + text};
+        if constexpr (std::is_same_v<Result, PictureOutcome>)
+            return outcome;
+        else
+            return Result{outcome, {}};
+    };
+    try {
+        return work();
+    } catch (const std::bad_alloc&) {
+        return failure("out of memory");
+    } catch (const std::exception& error) {
+        return failure(error.what());
+    } catch (...) {
+        return failure("unexpected failure");
+    }
+}
+
+// Runs the pictures that next() hands out, one after the other, each picture's save on a
+// second thread while the next picture is prepared; so at most two pictures are in hand.
+// started(index, slot) tells which picture a slot (0 preparing, 1 saving) holds, -1 none.
+// report(index, outcome) is called as each picture ends, from either thread but never from
+// both at once; a save reports as soon as it is done.
+template <class Next, class Started, class Report>
+void runPipelined(const PictureJob& job, const RunCallbacks& callbacks, Next next, Started started,
+                  Report report) {
+    std::mutex reporting;
+    const auto reportOne = [&](size_t index, const PictureOutcome& outcome) {
+        const std::lock_guard<std::mutex> lock(reporting);
+        report(index, outcome);
+    };
+    std::future<void> saving;
+    for (int64_t index; (index = next()) >= 0;) {
+        started(index, 0);
+        const std::string name = pictureName(callbacks, size_t(index));
+        PreparedPicture prepared = guarded(name, [&] { return job(size_t(index)); });
+        if (saving.valid())
+            saving.get();
+        started(-1, 0);
+        if (!prepared.finish) {
+            reportOne(size_t(index), prepared.failure);
+            continue;
+        }
+        started(index, 1);
+        auto save = [&, index, name, work = std::move(prepared.finish)] {
+            reportOne(size_t(index), guarded(name, work));
+            started(-1, 1);
+        };
+        try {
+            saving = std::async(std::launch::async, save);
+        } catch (const std::system_error&) {
+            save(); // no thread to be had: save here and now
+        }
+    }
+    if (saving.valid())
+        saving.get();
+}
+
+// The counter of the next picture and, per worker, the two pictures it may have in hand (one
+// being prepared, one being saved; -1: none), in memory shared by the workers and this
+// process.
 class SharedCounters {
 public:
     explicit SharedCounters(int workers) : workers_(workers) {
-        bytes_ = sizeof(std::atomic<int64_t>) * (1 + size_t(workers));
+        bytes_ = sizeof(std::atomic<int64_t>) * (1 + kSlots * size_t(workers));
         void* memory =
             mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
         if (memory == MAP_FAILED)
             return;
         slots_ = static_cast<std::atomic<int64_t>*>(memory);
-        for (int i = 0; i <= workers; ++i)
+        for (int i = 0; i <= kSlots * workers; ++i)
             new (&slots_[i]) std::atomic<int64_t>(i == 0 ? 0 : -1);
     }
     ~SharedCounters() {
@@ -70,7 +125,10 @@ public:
 
     bool valid() const { return slots_ != nullptr; }
     std::atomic<int64_t>& next() { return slots_[0]; }
-    std::atomic<int64_t>& current(int worker) { return slots_[1 + worker]; }
+    std::atomic<int64_t>& inHand(int worker, int slot) {
+        return slots_[1 + kSlots * worker + slot];
+    }
+    static constexpr int kSlots = 2;
 
 private:
     int workers_;
@@ -96,16 +154,16 @@ void writeRecord(int fd, size_t index, const PictureOutcome& outcome) {
     }
 }
 
-[[noreturn]] void workerMain(const PictureJob& job, size_t count, SharedCounters& shared,
-                             int worker, int fd) {
-    while (true) {
-        const int64_t index = shared.next().fetch_add(1);
-        if (index >= int64_t(count))
-            break;
-        shared.current(worker).store(index);
-        writeRecord(fd, size_t(index), runGuarded(job, size_t(index)));
-        shared.current(worker).store(-1);
-    }
+[[noreturn]] void workerMain(const PictureJob& job, const RunCallbacks& callbacks, size_t count,
+                             SharedCounters& shared, int worker, int fd) {
+    runPipelined(
+        job, callbacks,
+        [&]() -> int64_t {
+            const int64_t index = shared.next().fetch_add(1);
+            return index < int64_t(count) ? index : -1;
+        },
+        [&](int64_t index, int slot) { shared.inHand(worker, slot).store(index); },
+        [&](size_t index, const PictureOutcome& outcome) { writeRecord(fd, index, outcome); });
     const std::string farewell = kFarewell + std::to_string(worker) + "\n";
     [[maybe_unused]] const ssize_t written = write(fd, farewell.data(), farewell.size());
     _exit(0);
@@ -157,7 +215,7 @@ private:
         const pid_t pid = fork();
         if (pid == 0) {
             close(fds_[0]);
-            workerMain(job_, count_, shared_, worker, fds_[1]);
+            workerMain(job_, callbacks_, count_, shared_, worker, fds_[1]);
         }
         if (pid > 0) {
             pids_[size_t(worker)] = pid;
@@ -176,15 +234,17 @@ private:
             --alive_;
             if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
                 continue;
-            // Whatever the worker wrote before it died counts; its picture in hand fails.
+            // Whatever the worker wrote before it died counts; its pictures in hand fail.
             readRecords();
-            const int64_t index = shared_.current(int(worker)).exchange(-1);
-            if (index >= 0 && state_[size_t(index)] == Pending) {
-                const std::string how = WIFSIGNALED(status)
-                                            ? "signal " + std::to_string(WTERMSIG(status))
-                                            : "status " + std::to_string(WEXITSTATUS(status));
-                fail(size_t(index), pictureName(callbacks_, size_t(index)) +
-                                        ": the worker process ended unexpectedly (" + how + ")");
+            const std::string how = WIFSIGNALED(status)
+                                        ? "signal " + std::to_string(WTERMSIG(status))
+                                        : "status " + std::to_string(WEXITSTATUS(status));
+            for (int slot = 0; slot < SharedCounters::kSlots; ++slot) {
+                const int64_t index = shared_.inHand(int(worker), slot).exchange(-1);
+                if (index >= 0 && state_[size_t(index)] == Pending)
+                    fail(size_t(index), pictureName(callbacks_, size_t(index)) +
+                                            ": the worker process ended unexpectedly (" + how +
+                                            ")");
             }
             if (shared_.next().load() < int64_t(count_))
                 spawn(int(worker));
@@ -260,18 +320,21 @@ private:
 
 RunReport runHere(size_t count, const PictureJob& job, const RunCallbacks& callbacks) {
     RunReport report;
-    for (size_t index = 0; index < count; ++index) {
-        const PictureOutcome outcome = runGuarded(job, index);
-        if (outcome.done) {
-            ++report.done;
-        } else {
-            ++report.failed;
-            if (callbacks.failure)
-                callbacks.failure(outcome.message);
-        }
-        if (callbacks.progress)
-            callbacks.progress(index + 1, count);
-    }
+    int64_t next = 0;
+    runPipelined(
+        job, callbacks, [&]() -> int64_t { return next < int64_t(count) ? next++ : -1; },
+        [](int64_t, int) {},
+        [&](size_t, const PictureOutcome& outcome) {
+            if (outcome.done) {
+                ++report.done;
+            } else {
+                ++report.failed;
+                if (callbacks.failure)
+                    callbacks.failure(outcome.message);
+            }
+            if (callbacks.progress)
+                callbacks.progress(report.done + report.failed, count);
+        });
     return report;
 }
 

@@ -2,10 +2,13 @@
 // Exit status 0 when every picture was done, 1 when some failed, 2 for bad arguments.
 
 #include "app/batch/batch_options.h"
+#include "app/batch/batch_texts.h"
 #include "app/batch/dib_picture_editor.h"
 #include "app/batch/job_runner.h"
 #include "app/batch/output_plan.h"
 #include "app/batch/progress_line.h"
+
+#include <QCoreApplication>
 
 #include <cstdio>
 #include <filesystem>
@@ -45,6 +48,10 @@ std::string prepareOutputFolder(const std::string& folder) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
+    // For the program folder and Varnell's settings (the language file chosen there).
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Orrowin"));
+    QCoreApplication::setApplicationName(QStringLiteral("Varnell"));
     const int cores = int(std::thread::hardware_concurrency());
     const ParseResult parsed = parseArguments(arguments, cores > 0 ? cores : 1);
     if (!parsed.ok())
@@ -59,6 +66,7 @@ int main(int argc, char** argv) {
         return kExitDone;
     }
 
+    loadLanguageTexts();
     std::set<std::string> checked;
     for (const Step& step : options.steps) {
         if (step.kind != StepKind::Processing || !checked.insert(step.processingFile).second)
@@ -77,7 +85,7 @@ int main(int argc, char** argv) {
 
     DibPictureEditor editor;
     const PictureJob job = [&](size_t index) {
-        return processPicture(editor, plan[index], options.steps, settings);
+        return preparePicture(editor, plan[index], options.steps, settings);
     };
 
     ProgressLine progress(!options.quiet && isatty(STDOUT_FILENO));

@@ -3,33 +3,20 @@
 #include "app/image/dib_image.h"
 #include "app/image/file_kit.h"
 
-#include <memory>
-
 namespace varnell::batch {
 
 int32_t loadPicture(const std::string& path, TDIBImage& picture) {
     picture.Release();
-    KitFileRecord record;
-    record.size = kKitRecordSize;
-    record.flags = kKitImportFlags;
-    record.fileName = path.c_str();
-    const int32_t code = ipImportInd(&record);
-    std::unique_ptr<MemoryBlock> block(record.block);
-    if (code != kKitOk)
-        return code;
-    if (!block || !picture.Attach(std::move(block)))
-        return kKitDamaged;
-    return kKitOk;
+    return picture.LoadFromFile(path);
 }
 
-int32_t savePicture(TDIBImage& picture, const std::string& path, const SaveSettings& settings) {
-    KitFileRecord record;
-    record.size = kKitRecordSize;
-    record.flags = kitExportFlags(kitFormatForName(path), settings.pngInterlaced,
-                                  settings.tiffPackBits, settings.jpegQuality);
-    record.fileName = path.c_str();
-    record.block = picture.Block();
-    return ipExportInd(&record);
+int32_t savePicture(const TDIBImage& picture, const std::string& path,
+                    const SaveSettings& settings) {
+    ImageExportOptions options;
+    options.Interlaced = settings.pngInterlaced;
+    options.TiffCompression = settings.tiffPackBits ? 1 : 0;
+    options.JpegQuality = settings.jpegQuality;
+    return picture.SaveToFile(path, nullptr, options);
 }
 
 } // namespace varnell::batch

@@ -1,6 +1,6 @@
 #pragma once
-// Reading and writing pictures through the file kit: one request record per file, the format
-// chosen by the file name's extension. Results are the kit's codes (0 done).
+// Reading and writing pictures through the picture object and its file kit, the format chosen
+// by the file name's extension. Results are the kit's codes (0 done, -1 stopped).
 
 #include "app/batch/picture_editor.h"
 
@@ -16,6 +16,7 @@ namespace varnell::batch {
 // Replaces the picture's content with the file's; the picture is left empty on failure.
 int32_t loadPicture(const std::string& path, TDIBImage& picture);
 // Writes the picture; an existing file is replaced only when everything was written.
-int32_t savePicture(TDIBImage& picture, const std::string& path, const SaveSettings& settings);
+int32_t savePicture(const TDIBImage& picture, const std::string& path,
+                    const SaveSettings& settings);
 
 } // namespace varnell::batch

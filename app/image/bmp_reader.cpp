@@ -3,6 +3,7 @@
 
 #include "app/image/bmp_p.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <vector>
@@ -72,6 +73,20 @@ int32_t readUncompressed(FileReader& in, const Header& h, DibOutput& dib, Progre
                                             ChannelMap(h.masks[2])};
     const int32_t height = dib.height();
     const int32_t width = dib.width();
+    if (plainBgr && !h.topDown) {
+        // The file's rows are the DIB's: read them in large pieces straight into the block.
+        const auto perPiece = static_cast<int32_t>(std::clamp<size_t>(
+            std::min<size_t>((size_t{8} << 20) / fileRow, (size_t(height) + 19) / 20), 1,
+            size_t(height)));
+        for (int32_t r = 0; r < height; r += perPiece) {
+            const int32_t rows = std::min(perPiece, height - r);
+            if (!in.read(dib.storedRow(r), fileRow * size_t(rows)))
+                return kKitReadError;
+            if (!progress.report(r + rows, height))
+                return kKitStopped;
+        }
+        return kKitOk;
+    }
     for (int32_t i = 0; i < height; ++i) {
         uint8_t* dst = dib.storedRow(h.topDown ? height - 1 - i : i);
         if (plainBgr) {

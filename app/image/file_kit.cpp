@@ -5,7 +5,9 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
+#include <memory>
 #include <random>
 #include <string>
 #include <sys/stat.h>
@@ -61,13 +63,23 @@ public:
         if (file_)
             std::fclose(file_);
     }
+    // Only regular files are read: opening without waiting, a named pipe cannot hang the
+    // import.
     int32_t open(const char* path) {
-        file_ = std::fopen(path, "rbe");
-        if (!file_)
+        const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
             return errno == ENOMEM ? kKitTooLarge : kKitCannotOpen;
         struct stat st {};
-        if (fstat(fileno(file_), &st) != 0 || !S_ISREG(st.st_mode))
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+            ::close(fd);
             return kKitCannotOpen;
+        }
+        file_ = ::fdopen(fd, "rb");
+        if (!file_) {
+            ::close(fd);
+            return kKitTooLarge;
+        }
         size_ = static_cast<uint64_t>(st.st_size);
         std::setvbuf(file_, nullptr, _IOFBF, kFileBuffer);
         return kKitOk;
@@ -147,6 +159,15 @@ private:
     FILE* file_ = nullptr;
     std::string path_;
 };
+
+// Saving through a symbolic link replaces the file it points to, not the link.
+std::string resolvedTarget(const char* name) {
+    struct stat st {};
+    if (::lstat(name, &st) != 0 || !S_ISLNK(st.st_mode))
+        return name;
+    std::unique_ptr<char, decltype(&std::free)> real(::realpath(name, nullptr), &std::free);
+    return real ? std::string(real.get()) : std::string(name);
+}
 
 } // namespace
 
@@ -233,7 +254,7 @@ int32_t ipExportInd(KitFileRecord* record) {
     Progress progress(record->progress);
     if (!progress.report(0, 1))
         return kKitStopped;
-    const std::string target = record->fileName;
+    const std::string target = resolvedTarget(record->fileName);
     TemporaryFile temp;
     if (const int32_t code = temp.create(target); code != kKitOk)
         return code;

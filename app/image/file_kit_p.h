@@ -122,6 +122,15 @@ public:
     }
     // Reads exactly n bytes; false at the end of the data.
     bool read(uint8_t* data, size_t n);
+    // The bytes buffered and not yet taken (refilled when none are left), or null at the end
+    // of the data; take(n) then consumes n of them.
+    const uint8_t* peek(size_t& available) {
+        if (pos_ == end_ && !refill())
+            return nullptr;
+        available = end_ - pos_;
+        return buffer_ + pos_;
+    }
+    void take(size_t n) { pos_ += n; }
 
 private:
     bool refill();

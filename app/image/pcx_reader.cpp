@@ -37,32 +37,55 @@ public:
     int32_t line(uint8_t* out, size_t n) {
         if (!rle_)
             return src_.read(out, n) ? kKitOk : kKitReadError;
-        size_t filled = 0;
+        size_t filled = std::min(runLeft_, n);
+        std::memset(out, runValue_, filled);
+        runLeft_ -= filled;
         while (filled < n) {
-            if (runLeft_ > 0) {
-                const size_t part = std::min(runLeft_, n - filled);
-                std::memset(out + filled, runValue_, part);
-                filled += part;
-                runLeft_ -= part;
-                continue;
-            }
-            const int c = src_.next();
-            if (c < 0)
+            size_t available = 0;
+            const uint8_t* p = src_.peek(available);
+            if (!p)
                 return kKitReadError;
-            if ((c & 0xC0) != 0xC0) {
-                out[filled++] = static_cast<uint8_t>(c);
-                continue;
+            const uint8_t* q = p;
+            const uint8_t* end = p + available;
+            // Literal bytes and whole runs straight from the buffer.
+            while (filled < n && q < end) {
+                const uint8_t c = *q;
+                if (c < 0xC0) {
+                    out[filled++] = c;
+                    ++q;
+                    continue;
+                }
+                if (q + 1 == end)
+                    break; // the run's value is in the next part of the file
+                filled += fill(out + filled, n - filled, c & 0x3F, q[1]);
+                q += 2;
             }
-            const int v = src_.next();
-            if (v < 0)
-                return kKitReadError;
-            runLeft_ = static_cast<size_t>(c & 0x3F);
-            runValue_ = static_cast<uint8_t>(v);
+            src_.take(static_cast<size_t>(q - p));
+            if (filled < n && q + 1 == end) {
+                const uint8_t code = *q;
+                src_.take(1);
+                const int v = src_.next();
+                if (v < 0)
+                    return kKitReadError;
+                filled += fill(out + filled, n - filled, code & 0x3F, static_cast<uint8_t>(v));
+            }
         }
         return kKitOk;
     }
 
 private:
+    // Writes as much of a run as the line takes and keeps the rest for the next line.
+    size_t fill(uint8_t* out, size_t room, size_t count, uint8_t value) {
+        const size_t part = std::min(count, room);
+        for (size_t k = 0; k < part; ++k)
+            out[k] = value;
+        if (part < count) {
+            runLeft_ = count - part;
+            runValue_ = value;
+        }
+        return part;
+    }
+
     ByteSource& src_;
     bool rle_;
     size_t runLeft_ = 0;

@@ -6,13 +6,16 @@
 #include "app/image/file_kit_p.h"
 
 #include <png.h>
+#include <zlib.h>
 
 namespace varnell::kit::png {
 
-// The zlib level and row filter of the writer: fast, for a file little larger than the
-// slow default gives.
-constexpr int kCompressionLevel = 2;
-constexpr int kRowFilters = PNG_FILTER_SUB;
+// How the writer compresses: the average filter on every row and zlib's run-length strategy
+// save a photograph in about a fifth of the time zlib's default level with libpng's adaptive
+// filters takes, in a file of about the same size (measured by bench/files_bench).
+constexpr int kCompressionLevel = 1;
+constexpr int kCompressionStrategy = Z_RLE;
+constexpr int kRowFilters = PNG_FILTER_AVG;
 
 // Shared by the error callbacks: the code of the first failure.
 struct Failure {

@@ -41,6 +41,7 @@ int32_t encode(WriteState& s) {
         png_set_pHYs(png, info, static_cast<png_uint_32>(dib.ppmX),
                      static_cast<png_uint_32>(dib.ppmY), PNG_RESOLUTION_METER);
     png_set_compression_level(png, kCompressionLevel);
+    png_set_compression_strategy(png, kCompressionStrategy);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, kRowFilters);
     png_write_info(png, info);
     png_set_bgr(png);

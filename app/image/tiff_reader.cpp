@@ -12,7 +12,7 @@ namespace varnell::kit::tiff {
 
 namespace {
 
-constexpr uint64_t kMaxRasterBytes = uint64_t{256} << 20;
+constexpr uint64_t kMaxRasterBytes = uint64_t{64} << 20;
 
 struct Layout {
     uint32_t width = 0;
@@ -74,7 +74,10 @@ enum class Direct { None, Gray, WhiteIsZero, Palette, Rgb };
 
 // The layouts read scan line by scan line without libtiff's RGBA interface.
 Direct directKind(TIFF* tif, const Layout& l) {
-    if (l.tiled || l.planar != PLANARCONFIG_CONTIG || l.bits != 8 || l.extraSamples != 0)
+    uint16_t orientation = ORIENTATION_TOPLEFT;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
+    if (l.tiled || l.planar != PLANARCONFIG_CONTIG || l.bits != 8 || l.extraSamples != 0 ||
+        orientation != ORIENTATION_TOPLEFT)
         return Direct::None;
     if (l.samples == 1 && l.photometric == PHOTOMETRIC_MINISBLACK)
         return Direct::Gray;
@@ -173,7 +176,9 @@ int32_t readRgba(Handle& h, const Layout& l, DibOutput& dib, Progress& progress)
     if (pieceWidth == 0 || pieceHeight == 0)
         return kKitDamaged;
     const uint64_t rasterBytes = uint64_t{pieceWidth} * pieceHeight * 4;
-    if (rasterBytes > std::max<uint64_t>(kMaxRasterBytes, uint64_t{l.width} * 16))
+    // A piece may be as large as the whole picture (single-strip files), never much larger
+    // (hostile tile sizes).
+    if (rasterBytes > std::max<uint64_t>(kMaxRasterBytes, uint64_t{l.width} * l.height * 4))
         return kKitTooLarge;
     auto block = MemoryBlock::create(static_cast<size_t>(rasterBytes));
     if (!block)
@@ -223,7 +228,8 @@ int32_t readTiff(ImportJob& job) {
     if (got < sizeof magic)
         return kKitReadError;
     tiff::Handle h;
-    if (!h.open(job.file, job.path, "r")) {
+    // Read, not mapped ("m"): the file's pages do not add to the memory a load takes.
+    if (!h.open(job.file, job.path, "rm")) {
         // A classic file whose first directory lies beyond its end was cut short.
         const uint32_t first =
             little ? getU32(magic + 4)

@@ -2,14 +2,17 @@
 
 #include "app/image/sane_frame.h"
 
+#include <chrono>
 #include <limits>
 #include <new>
+#include <thread>
 
 namespace varnell {
 
 namespace {
 
 constexpr SANE_Int kReadChunk = 64 * 1024;
+constexpr std::chrono::milliseconds kReaderEndPause{5};
 // A page must fit a DIB whose sizes are 32-bit.
 constexpr qsizetype kMaxPageBytes = std::numeric_limits<int32_t>::max() - kDibHeaderSize;
 
@@ -160,7 +163,16 @@ bool TTwainAdapter::ReadFrame(TPageRead& page) {
         frame.Data.reserve(expected);
 
     QByteArray chunk(kReadChunk, Qt::Uninitialized);
+    bool paused = false;
     for (;;) {
+        if (!paused && expected > 0 && frame.Data.size() == expected) {
+            // Backends read the device in a thread of their own and cancel that thread when
+            // the frame's end is read. A cancel that lands while the thread is still ending can
+            // leave the memory allocator locked for good (seen with the test backend), so the
+            // thread is given a moment to end once all bytes are in.
+            std::this_thread::sleep_for(kReaderEndPause);
+            paused = true;
+        }
         SANE_Int length = 0;
         status = api.read(device_, reinterpret_cast<SANE_Byte*>(chunk.data()), kReadChunk, &length);
         if (status == SANE_STATUS_EOF)

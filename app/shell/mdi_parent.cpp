@@ -10,6 +10,8 @@
 #include "app/shell/gamma_list.h"
 #include "app/shell/help_viewer.h"
 #include "app/shell/icons.h"
+#include "app/shell/image_clipboard.h"
+#include "app/shell/image_menu.h"
 #include "app/shell/image_window_seam.h"
 #include "app/shell/main_texts.h"
 #include "app/shell/palette_panel.h"
@@ -144,7 +146,6 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
     // 6. Titles.
     baseCaption_ =
         QString::fromLatin1(kProductName) + QLatin1Char(' ') + QString::fromLatin1(kVersionText);
-    QApplication::setApplicationDisplayName(QString());
     setWindowTitle(baseCaption_);
     // 7. The working settings; without stored ones the window keeps its first placement.
     LoadConfigSettings(ConfigSettings, capturePlacement(*this));
@@ -171,6 +172,7 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
     untitledCounter_ = 0;
     busy_ = false;
     connectCommands();
+    InstallImageCommands(*this, *services_.seam, services_.windows);
     UpdateControls();
     // 14. Recent files.
     recent_.read();
@@ -316,8 +318,26 @@ void TfrmMDIVRParent::connectCommands() {
 }
 
 void TfrmMDIVRParent::customEvent(QEvent* event) {
-    if (event->type() == mainWindowEventType(kStartupActions))
+    const QEvent::Type type = event->type();
+    if (type == mainWindowEventType(kStartupActions)) {
         StartupActions();
+        return;
+    }
+    auto* message = dynamic_cast<MainWindowMessage*>(event);
+    if (message == nullptr)
+        return;
+    if (type == mainWindowEventType(kToolModeMessage)) {
+        const int tool = static_cast<int>(message->lParam & 0xFF);
+        if (tool != toolMode_ && tool <= 16)
+            SetToolMode(tool);
+    } else if (type == mainWindowEventType(kAddColorMessage)) {
+        emit colorAdded(static_cast<uint32_t>(message->lParam) & 0x00FFFFFFu);
+    } else if (type == mainWindowEventType(kSaveImageRequest)) {
+        // Only a window of this frame that still exists is saved.
+        for (ImageWindow* w : imageWindows())
+            if (w->subWindow() == message->window)
+                files_->saveImageAs(this, *w);
+    }
 }
 
 void TfrmMDIVRParent::StartupActions() {
@@ -375,6 +395,12 @@ ImageWindow* TfrmMDIVRParent::NewUntitledWindow(std::unique_ptr<Picture> image) 
     return window;
 }
 
+QString TfrmMDIVRParent::NextUntitledName() {
+    const QString name = FormatText(common(texts_, 0), {static_cast<long long>(untitledCounter_)});
+    untitledCounter_ = untitledCounter_ >= 99 ? 0 : untitledCounter_ + 1;
+    return name;
+}
+
 bool TfrmMDIVRParent::closeQuery(ImageWindow& window) {
     if (!ConfigSettings.PromptToSave || window.saved())
         return true;
@@ -427,7 +453,7 @@ void TfrmMDIVRParent::UpdateControls() {
     s.activeImage = active != nullptr;
     s.recording = recording_;
     const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
-    s.clipboardHasDib = clip != nullptr && clip->hasImage();
+    s.clipboardHasDib = MimeHasPicture(clip);
     if (active != nullptr) {
         s.activeAreasEmpty = active->areasEmpty();
         s.activeRegionsEmpty = active->regionsEmpty();

@@ -43,6 +43,16 @@ enum MainWindowEvent : int {
 };
 QEvent::Type mainWindowEventType(MainWindowEvent message);
 
+// A private message with its parameter: the tool mode (low byte), a colour 0x00BBGGRR, or the
+// image window that asks to be saved.
+class MainWindowMessage final : public QEvent {
+public:
+    MainWindowMessage(MainWindowEvent message, int64_t lParam, QObject* window = nullptr)
+        : QEvent(mainWindowEventType(message)), lParam(lParam), window(window) {}
+    int64_t lParam;
+    QPointer<QObject> window;
+};
+
 // The help file: chosen like the language file (the setting "HelpFileName", then the build
 // default), with the ".html" help files of this program in place of ".hlp" ones.
 QString htmlHelpFile(const QString& programFolder, const QString& storedName);
@@ -68,6 +78,9 @@ public:
     bool OpenImageFile(const QString& path);
     ImageWindow* NewImageWindow(std::unique_ptr<Picture> image, const QString& name);
     ImageWindow* NewUntitledWindow(std::unique_ptr<Picture> image);
+    // The next untitled name (the counter moves on), for a picture renamed in place.
+    QString NextUntitledName();
+    void SetBusy(bool busy) { busy_ = busy; }
     bool CloseAll(bool ask);
     void UpdateControls();
     void SetToolMode(int tool);
@@ -101,6 +114,8 @@ public:
 signals:
     // The Techniques dialog asked to play the example of a technique (number 1..15).
     void examplePlayRequested(int number);
+    // The From-image tool took a colour (0x00BBGGRR) for the palette panel.
+    void colorAdded(uint32_t color);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,6 +1,7 @@
 #include "placeholder_image_window.h"
 
 #include "app/image/dib_draw.h"
+#include "app/shell/cursors.h"
 #include "app/shell/icons.h"
 
 #include <QCloseEvent>
@@ -56,6 +57,10 @@ void PlaceholderImageWindow::setFileName(const QString& name) {
 
 void PlaceholderImageWindow::fitWindowToImage() {
     resize(picture_->Width() + 40, picture_->Height() + 60);
+}
+
+void PlaceholderImageWindow::setToolCursor(int toolMode) {
+    scroll_->viewport()->setCursor(programCursor(toolCursorName(toolMode)));
 }
 
 void PlaceholderImageWindow::closeEvent(QCloseEvent* event) {

@@ -31,7 +31,7 @@ public:
     void fitImageToWindow() override {}
     void zoom1to1() override {}
     void deleteAllAreas() override {}
-    void setToolCursor(int) override {}
+    void setToolCursor(int toolMode) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -43,7 +43,7 @@ void tonePixels(const uint8_t* src, uint8_t* dst, int32_t pixels, int32_t bpp,
         tonePixel(src, dst, bpp, t, tone);
 }
 
-// One row: the processed runs through the kernel, the others copied.
+// One row: the processed pixels through the kernel, the others copied.
 class RowApplier {
 public:
     RowApplier(const TApplyParams& p, LutKernelKind kernel, const ToneTable* tone)
@@ -54,13 +54,37 @@ public:
             process(src, dst, 0, p_.width);
             return;
         }
-        forEachMaskRun(
-            maskRow, p_.width, [&](int32_t x0, int32_t x1) { process(src, dst, x0, x1); },
-            [&](int32_t x0, int32_t x1) {
-                if (src != dst)
-                    std::memmove(dst + offset(x0), src + offset(x0),
-                                 static_cast<size_t>(offset(x1 - x0)));
-            });
+        // Whole mask bytes of one value extend runs that go through the kernel or are copied;
+        // a mixed byte is done pixel by pixel, so speckled layers cost no call per pixel.
+        enum class Run { None, Set, Clear } run = Run::None;
+        int32_t runStart = 0;
+        auto flush = [&](int32_t end) {
+            if (run == Run::Set)
+                process(src, dst, runStart, end);
+            else if (run == Run::Clear)
+                copy(src, dst, runStart, end);
+            run = Run::None;
+        };
+        const int32_t wholeBytes = p_.width / 8;
+        for (int32_t b = 0; b < wholeBytes; ++b) {
+            const uint8_t bits = maskRow[b];
+            const int32_t x = b * 8;
+            if (bits == 0xFF || bits == 0x00) {
+                const Run kind = bits ? Run::Set : Run::Clear;
+                if (kind != run) {
+                    flush(x);
+                    run = kind;
+                    runStart = x;
+                }
+                continue;
+            }
+            flush(x);
+            for (int32_t k = 0; k < 8; ++k)
+                pixel(src, dst, x + k, (bits & (0x80u >> k)) != 0);
+        }
+        flush(wholeBytes * 8);
+        for (int32_t x = wholeBytes * 8; x < p_.width; ++x)
+            pixel(src, dst, x, maskBit(maskRow, x));
     }
 
 private:
@@ -70,6 +94,22 @@ private:
             tonePixels(src + offset(x0), dst + offset(x0), x1 - x0, p_.bpp, *p_.table, *tone_);
         else
             lut_.run(src + offset(x0), dst + offset(x0), x1 - x0);
+    }
+    void copy(const uint8_t* src, uint8_t* dst, int32_t x0, int32_t x1) const {
+        if (src != dst)
+            std::memmove(dst + offset(x0), src + offset(x0), static_cast<size_t>(offset(x1 - x0)));
+    }
+    void pixel(const uint8_t* src, uint8_t* dst, int32_t x, bool in) const {
+        const uint8_t* s = src + offset(x);
+        uint8_t* d = dst + offset(x);
+        if (!in) {
+            if (s != d)
+                std::memmove(d, s, static_cast<size_t>(p_.bpp));
+        } else if (tone_) {
+            tonePixel(s, d, p_.bpp, *p_.table, *tone_);
+        } else {
+            lutPixel(s, d, p_.bpp, *p_.table);
+        }
     }
 
     const TApplyParams& p_;

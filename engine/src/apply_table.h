@@ -4,6 +4,7 @@
 
 #include "correction_table.h"
 #include "lut_kernels.h"
+#include "selection_mask.h"
 
 namespace tintcore {
 

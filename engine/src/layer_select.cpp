@@ -7,27 +7,45 @@
 
 namespace tintcore {
 
+namespace {
+
+// Sets the mask bits of the matching pixels x0 .. x1 - 1; whole mask bytes are gathered in a
+// register and written once.
+template <typename Matches>
+void selectSpan(const uint8_t* row, int32_t bpp, int32_t x0, int32_t x1, uint8_t* maskRow,
+                Matches&& matches) {
+    auto at = [&](int32_t x) { return row + static_cast<ptrdiff_t>(x) * bpp; };
+    int32_t x = x0;
+    for (; x < x1 && (x & 7) != 0; ++x) {
+        const uint8_t* p = at(x);
+        if (matches(p[0], p[1], p[2]))
+            setMaskBit(maskRow, x);
+    }
+    for (; x + 8 <= x1; x += 8) {
+        const uint8_t* p = at(x);
+        uint32_t bits = 0;
+        for (int32_t k = 0; k < 8; ++k, p += bpp)
+            bits |= static_cast<uint32_t>(matches(p[0], p[1], p[2])) << (7 - k);
+        maskRow[x >> 3] = static_cast<uint8_t>(maskRow[x >> 3] | bits);
+    }
+    for (; x < x1; ++x) {
+        const uint8_t* p = at(x);
+        if (matches(p[0], p[1], p[2]))
+            setMaskBit(maskRow, x);
+    }
+}
+
+} // namespace
+
 void selectRow(const uint8_t* row, int32_t bpp, int32_t x0, int32_t x1, const RangeMatcher& matcher,
                uint8_t* maskRow) {
-    // Bits are gathered in a byte and written once per mask byte.
-    auto walk = [&](auto&& matches) {
-        const uint8_t* p = row + static_cast<ptrdiff_t>(x0) * bpp;
-        uint32_t bits = 0;
-        for (int32_t x = x0; x < x1; ++x, p += bpp) {
-            bits |= static_cast<uint32_t>(matches(p[0], p[1], p[2])) << (7 - (x & 7));
-            if ((x & 7) == 7 || x + 1 == x1) {
-                maskRow[x >> 3] = static_cast<uint8_t>(maskRow[x >> 3] | bits);
-                bits = 0;
-            }
-        }
-    };
     if (matcher.pixelTables()) {
-        walk([&](uint8_t blue, uint8_t green, uint8_t red) {
+        selectSpan(row, bpp, x0, x1, maskRow, [&](uint8_t blue, uint8_t green, uint8_t red) {
             return matcher.matchesPixel(blue, green, red);
         });
         return;
     }
-    walk([&](uint8_t blue, uint8_t green, uint8_t red) {
+    selectSpan(row, bpp, x0, x1, maskRow, [&](uint8_t blue, uint8_t green, uint8_t red) {
         const uint8_t brightness = std::max(blue, std::max(green, red));
         return matcher.matches(ratio(red, green), ratio(blue, green), brightness);
     });

@@ -1,6 +1,7 @@
 #pragma once
 // Row kernels that map every byte of a run of pixels through its channel's table. The scalar
-// loop is the reference; vector kernels, chosen by the CPU at run time, equal it byte for byte.
+// loop is the reference; the faster kernels (pair tables in plain code, or gathered with AVX2
+// where the CPU has it), chosen at run time, equal it byte for byte.
 
 #include "correction_table.h"
 

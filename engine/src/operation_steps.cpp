@@ -5,8 +5,6 @@
 #include "thin_mask.h"
 #include "transform_layer.h"
 
-#include "platform/core/region.h"
-
 #include <new>
 
 namespace tintcore {

@@ -55,8 +55,8 @@ int32_t applyToPacked(const TRepeatBase& object, int32_t operation, uint8_t* byt
     const auto width = static_cast<int32_t>(readU32(bytes + 4));
     const auto height = static_cast<int32_t>(readU32(bytes + 8));
     const uint16_t bitCount = static_cast<uint16_t>(bytes[14] | bytes[15] << 8);
-    if (bitCount != 24 || headerSize < minimalHeader || headerSize > size || width < 0 ||
-        height < 0)
+    if (bitCount != 24 || headerSize < minimalHeader || headerSize > size || width <= 0 ||
+        height <= 0)
         return TNC_INVALID_REQUEST;
     const int64_t stride = ((24 * static_cast<int64_t>(width) + 31) / 32) * 4;
     if (stride > INT32_MAX ||

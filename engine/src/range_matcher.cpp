@@ -2,7 +2,7 @@
 
 #include "ratio_table.h"
 
-#include <algorithm>
+#include <tuple>
 
 namespace tintcore {
 
@@ -13,13 +13,34 @@ auto rangeKey(const TColorRange& r) {
                       r.BrightnessLow, r.BrightnessHigh);
 }
 
-// Up to this many distinct ranges the plain loop is as fast as the interval sets; beyond the
-// upper limit the sets would grow too large and the loop is used as well.
-constexpr size_t linearLimit = 6;
-constexpr size_t pixelTableLimit = 8; // bits of a table entry
-constexpr size_t intervalLimit = 8192;
+// Up to this many distinct ranges the plain loop and the pixel tables (one bit per range)
+// serve; beyond, the interval sets of chunks of at most chunkSize ranges (the sets of a chunk
+// grow with the square of its size).
+constexpr size_t fewRanges = 8;
+constexpr size_t chunkSize = 2048;
+
+uint32_t extent(uint16_t low, uint16_t high) {
+    return high >= low ? static_cast<uint32_t>(high - low) : 0u;
+}
 
 } // namespace
+
+RangeMatcher::Bounds RangeMatcher::Bounds::of(const TColorRange* ranges, size_t count) {
+    Bounds b;
+    if (count == 0)
+        return b; // holds nothing
+    b = {0xFFFF, 0, 0xFFFF, 0, 0xFFFF, 0};
+    for (size_t i = 0; i < count; ++i) {
+        const TColorRange& r = ranges[i];
+        b.lowRg = std::min(b.lowRg, r.RedGreenLow);
+        b.highRg = std::max(b.highRg, r.RedGreenHigh);
+        b.lowBg = std::min(b.lowBg, r.BlueGreenLow);
+        b.highBg = std::max(b.highBg, r.BlueGreenHigh);
+        b.lowBr = std::min(b.lowBr, r.BrightnessLow);
+        b.highBr = std::max(b.highBr, r.BrightnessHigh);
+    }
+    return b;
+}
 
 RangeMatcher::RangeMatcher(const TColorRange* ranges, int32_t count) {
     ranges_.assign(ranges, ranges + std::max(count, 0));
@@ -30,22 +51,16 @@ RangeMatcher::RangeMatcher(const TColorRange* ranges, int32_t count) {
                                   return rangeKey(a) == rangeKey(b);
                               }),
                   ranges_.end());
-    if (ranges_.empty()) {
-        // Nothing matches: an empty bound that every value fails.
-        lowRg_ = 1;
-        highRg_ = 0;
+    bounds_ = Bounds::of(ranges_.data(), ranges_.size());
+    if (ranges_.empty())
         return;
-    }
-    lowRg_ = lowBg_ = lowBr_ = 0xFFFF;
-    for (const TColorRange& r : ranges_) {
-        lowRg_ = std::min(lowRg_, r.RedGreenLow);
-        highRg_ = std::max(highRg_, r.RedGreenHigh);
-        lowBg_ = std::min(lowBg_, r.BlueGreenLow);
-        highBg_ = std::max(highBg_, r.BlueGreenHigh);
-        lowBr_ = std::min(lowBr_, r.BrightnessLow);
-        highBr_ = std::max(highBr_, r.BrightnessHigh);
-    }
-    if (ranges_.size() <= pixelTableLimit) {
+
+    if (ranges_.size() <= fewRanges) {
+        for (const TColorRange& r : ranges_)
+            spans_.push_back(
+                {{r.RedGreenLow, r.BlueGreenLow, r.BrightnessLow},
+                 {extent(r.RedGreenLow, r.RedGreenHigh), extent(r.BlueGreenLow, r.BlueGreenHigh),
+                  extent(r.BrightnessLow, r.BrightnessHigh)}});
         auto tables = std::make_unique<PixelTables>();
         tables->redGreen.fill(0);
         tables->blueGreen.fill(0);
@@ -64,41 +79,37 @@ RangeMatcher::RangeMatcher(const TColorRange* ranges, int32_t count) {
                 tables->brightness[b] |= bit;
         }
         pixelTables_ = std::move(tables);
-    }
-    if (ranges_.size() <= linearLimit || ranges_.size() > intervalLimit) {
-        for (const TColorRange& r : ranges_) {
-            // Empty pairs (low > high) cannot occur after widening; keep them empty anyway.
-            auto extent = [](uint16_t lo, uint16_t hi) {
-                return hi >= lo ? static_cast<uint32_t>(hi - lo) : 0u;
-            };
-            spans_.push_back(
-                {{r.RedGreenLow, r.BlueGreenLow, r.BrightnessLow},
-                 {extent(r.RedGreenLow, r.RedGreenHigh), extent(r.BlueGreenLow, r.BlueGreenHigh),
-                  extent(r.BrightnessLow, r.BrightnessHigh)}});
-        }
         return;
     }
-    auto axes = std::make_unique<Axes>();
-    axes->words = (ranges_.size() + 63) / 64;
-    buildAxis(axes->rg, maxRatio, ranges_, axes->words, &TColorRange::RedGreenLow,
-              &TColorRange::RedGreenHigh);
-    buildAxis(axes->bg, maxRatio, ranges_, axes->words, &TColorRange::BlueGreenLow,
-              &TColorRange::BlueGreenHigh);
-    buildAxis(axes->br, 255, ranges_, axes->words, &TColorRange::BrightnessLow,
-              &TColorRange::BrightnessHigh);
-    axes_ = std::move(axes);
+
+    // The ranges are sorted by their red/green bounds, so a chunk covers a narrow stretch of
+    // that axis and its bounding box rejects most pixels of other hues.
+    for (size_t first = 0; first < ranges_.size(); first += chunkSize) {
+        const size_t n = std::min(chunkSize, ranges_.size() - first);
+        const TColorRange* part = ranges_.data() + first;
+        Chunk chunk;
+        chunk.bounds = Bounds::of(part, n);
+        chunk.words = (n + 63) / 64;
+        buildAxis(chunk.rg, maxRatio, part, n, chunk.words, &TColorRange::RedGreenLow,
+                  &TColorRange::RedGreenHigh);
+        buildAxis(chunk.bg, maxRatio, part, n, chunk.words, &TColorRange::BlueGreenLow,
+                  &TColorRange::BlueGreenHigh);
+        buildAxis(chunk.br, 255, part, n, chunk.words, &TColorRange::BrightnessLow,
+                  &TColorRange::BrightnessHigh);
+        chunks_.push_back(std::move(chunk));
+    }
 }
 
-void RangeMatcher::buildAxis(Axis& axis, int32_t maxValue, const std::vector<TColorRange>& ranges,
+void RangeMatcher::buildAxis(Axis& axis, int32_t maxValue, const TColorRange* ranges, size_t count,
                              size_t words, uint16_t TColorRange::*low,
                              uint16_t TColorRange::*high) {
     // Interval starts: 0 and every low bound and every high bound + 1 inside 0..maxValue.
     std::vector<int32_t> starts{0};
-    for (const TColorRange& r : ranges) {
-        if (r.*low <= maxValue)
-            starts.push_back(r.*low);
-        if (r.*high + 1 <= maxValue)
-            starts.push_back(r.*high + 1);
+    for (size_t k = 0; k < count; ++k) {
+        if (ranges[k].*low <= maxValue)
+            starts.push_back(ranges[k].*low);
+        if (ranges[k].*high + 1 <= maxValue)
+            starts.push_back(ranges[k].*high + 1);
     }
     std::sort(starts.begin(), starts.end());
     starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
@@ -110,7 +121,7 @@ void RangeMatcher::buildAxis(Axis& axis, int32_t maxValue, const std::vector<TCo
                   static_cast<uint32_t>(i));
     }
     axis.coverage.assign(starts.size() * words, 0);
-    for (size_t k = 0; k < ranges.size(); ++k) {
+    for (size_t k = 0; k < count; ++k) {
         const int32_t lo = ranges[k].*low;
         const int32_t hi = std::min<int32_t>(ranges[k].*high, maxValue);
         if (lo > hi)
@@ -120,7 +131,16 @@ void RangeMatcher::buildAxis(Axis& axis, int32_t maxValue, const std::vector<TCo
     }
 }
 
-bool RangeMatcher::Axes::matches(uint16_t rgValue, uint16_t bgValue, uint8_t brValue) const {
+bool RangeMatcher::matchesInBounds(uint16_t rg, uint16_t bg, uint8_t brightness) const {
+    if (chunks_.empty())
+        return matchesLinear(rg, bg, brightness);
+    for (const Chunk& chunk : chunks_)
+        if (chunk.bounds.holds(rg, bg, brightness) && chunk.matches(rg, bg, brightness))
+            return true;
+    return false;
+}
+
+bool RangeMatcher::Chunk::matches(uint16_t rgValue, uint16_t bgValue, uint8_t brValue) const {
     const uint64_t* a = &rg.coverage[rg.interval[rgValue] * words];
     const uint64_t* b = &bg.coverage[bg.interval[bgValue] * words];
     const uint64_t* c = &br.coverage[br.interval[brValue] * words];

@@ -1,8 +1,10 @@
 #pragma once
 // Answers whether a pixel's ratios and brightness fall into any of a list of colour ranges.
-// The answer depends only on the three values, so identical ranges are merged and, for many
-// ranges, each axis is cut into the intervals between range bounds: a pixel then costs three
-// look-ups and the AND of three bit sets, whatever the number of ranges.
+// The answer depends only on the three values, so identical ranges are merged first. A few
+// ranges are tested one by one or through per-pixel tables; many ranges are cut into chunks,
+// and in each chunk every axis is cut into the intervals between range bounds: a pixel then
+// costs three look-ups and the AND of three bit sets per chunk, and chunks whose bounding box
+// misses the pixel are skipped.
 
 #include "tintcore.h"
 
@@ -19,13 +21,9 @@ public:
     // Throws std::bad_alloc when out of memory.
     RangeMatcher(const TColorRange* ranges, int32_t count);
 
+    // The bounding box of all ranges rejects most pixels here; the rest is tested out of line.
     bool matches(uint16_t rg, uint16_t bg, uint8_t brightness) const {
-        if (rg < lowRg_ || rg > highRg_ || bg < lowBg_ || bg > highBg_ || brightness < lowBr_ ||
-            brightness > highBr_)
-            return false;
-        if (!axes_)
-            return matchesLinear(rg, bg, brightness);
-        return axes_->matches(rg, bg, brightness);
+        return bounds_.holds(rg, bg, brightness) && matchesInBounds(rg, bg, brightness);
     }
     size_t distinctRanges() const { return ranges_.size(); }
 
@@ -48,6 +46,17 @@ public:
     static constexpr int32_t maxRatio = 25500;
 
 private:
+    bool matchesInBounds(uint16_t rg, uint16_t bg, uint8_t brightness) const;
+
+    struct Bounds {
+        uint16_t lowRg = 1, highRg = 0, lowBg = 1, highBg = 0, lowBr = 1, highBr = 0;
+        bool holds(uint16_t rg, uint16_t bg, uint8_t br) const {
+            return rg >= lowRg && rg <= highRg && bg >= lowBg && bg <= highBg && br >= lowBr &&
+                   br <= highBr;
+        }
+        static Bounds of(const TColorRange* ranges, size_t count);
+    };
+
     // Without branches per range: a value lies in low..high when value - low, taken
     // unsigned, is at most high - low.
     bool matchesLinear(uint16_t rg, uint16_t bg, uint8_t brightness) const {
@@ -61,23 +70,24 @@ private:
     struct Span {
         uint32_t low[3], extent[3];
     };
-    std::vector<Span> spans_;
 
     struct Axis {
         std::vector<uint32_t> interval; // value -> interval number
         std::vector<uint64_t> coverage; // interval x words: ranges covering it
     };
-    struct Axes {
+    struct Chunk {
+        Bounds bounds;
         Axis rg, bg, br;
         size_t words = 0;
         bool matches(uint16_t rgValue, uint16_t bgValue, uint8_t brValue) const;
     };
-    static void buildAxis(Axis& axis, int32_t maxValue, const std::vector<TColorRange>& ranges,
+    static void buildAxis(Axis& axis, int32_t maxValue, const TColorRange* ranges, size_t count,
                           size_t words, uint16_t TColorRange::*low, uint16_t TColorRange::*high);
 
     std::vector<TColorRange> ranges_;
-    uint16_t lowRg_ = 0, highRg_ = 0, lowBg_ = 0, highBg_ = 0, lowBr_ = 0, highBr_ = 0;
-    std::unique_ptr<Axes> axes_;
+    Bounds bounds_;
+    std::vector<Span> spans_;
+    std::vector<Chunk> chunks_;
     std::unique_ptr<PixelTables> pixelTables_;
 };
 

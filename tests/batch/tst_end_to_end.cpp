@@ -184,7 +184,10 @@ protected:
     }
 
     RunResult run(const std::vector<std::string>& arguments, const std::string& prefix = {}) {
-        std::string command = prefix + quoted(VARNELL_BATCH_EXE);
+        // A home of its own: no settings of Varnell choose another language file.
+        std::string command = "HOME=" + quoted(folder_.string()) + " XDG_CONFIG_HOME=" +
+                              quoted((folder_ / "config").string()) + " " + prefix +
+                              quoted(VARNELL_BATCH_EXE);
         for (const std::string& argument : arguments)
             command += " " + quoted(argument);
         command +=
@@ -293,7 +296,8 @@ TEST_F(BatchEndToEnd, FailuresAreReportedAndTheOthersDone) {
     EXPECT_TRUE(fs::exists(at("good2-varnell.png")));
     EXPECT_FALSE(fs::exists(at("broken-varnell.bmp")));
     EXPECT_NE(result.err.find("varnell-batch: " + broken + ": "), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find("varnell-batch: " + missing + ": the file cannot be opened"),
+    // The kit's own text for a file it cannot open, from the language file.
+    EXPECT_NE(result.err.find("varnell-batch: " + missing + ": The file cannot be opened"),
               std::string::npos)
         << result.err;
     EXPECT_NE(result.err.find(small + ": the crop rectangle 0,0,8,8 does not lie inside the 4x4"),

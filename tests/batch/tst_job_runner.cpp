@@ -8,10 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -104,6 +107,13 @@ TEST(ProcessPicture, RefusedPictureIsNotTouched) {
     EXPECT_TRUE(editor.calls.empty());
 }
 
+PreparedPicture prepared(bool saved, std::string message = {}) {
+    return PreparedPicture{{}, [saved, message] { return PictureOutcome{saved, message}; }};
+}
+PreparedPicture failedEarly(std::string message) {
+    return PreparedPicture{PictureOutcome{false, std::move(message)}, {}};
+}
+
 struct RunCase {
     int workers;
     size_t count;
@@ -111,14 +121,14 @@ struct RunCase {
 
 class RunPicturesTest : public testing::TestWithParam<RunCase> {};
 
-// Every third picture fails; each picture reports the process it ran in.
+// Every third picture fails while it is prepared, every fifth when it is saved.
 TEST_P(RunPicturesTest, DoesEveryPictureOnceAndCountsFailures) {
     const size_t count = GetParam().count;
     const PictureJob job = [](size_t index) {
+        const std::string name = "p" + std::to_string(index);
         if (index % 3 == 2)
-            return PictureOutcome{false, "p" + std::to_string(index) + " failed in " +
-                                             std::to_string(getpid())};
-        return PictureOutcome{true, {}};
+            return failedEarly(name + " failed in " + std::to_string(getpid()));
+        return prepared(index % 5 != 4, name + " not saved");
     };
     std::multiset<std::string> failures;
     size_t lastFinished = 0;
@@ -135,8 +145,9 @@ TEST_P(RunPicturesTest, DoesEveryPictureOnceAndCountsFailures) {
     const RunReport report = runPictures(count, GetParam().workers, job, callbacks);
 
     std::multiset<std::string> expected;
-    for (size_t i = 2; i < count; i += 3)
-        expected.insert("p" + std::to_string(i));
+    for (size_t i = 0; i < count; ++i)
+        if (i % 3 == 2 || i % 5 == 4)
+            expected.insert("p" + std::to_string(i));
     EXPECT_EQ(failures, expected);
     EXPECT_EQ(report.failed, expected.size());
     EXPECT_EQ(report.done, count - expected.size());
@@ -152,11 +163,34 @@ INSTANTIATE_TEST_SUITE_P(Batch, RunPicturesTest,
                                     std::to_string(info.param.count) + "pictures";
                          });
 
+// The save of a picture runs while the next picture is prepared, and preparing (where the
+// engine is called) stays on the caller's thread.
+TEST(RunPictures, SavesOverlapTheNextPicture) {
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<int> saving{-1};
+    std::atomic<bool> overlapped{false};
+    std::atomic<bool> preparedElsewhere{false};
+    const PictureJob job = [&](size_t index) {
+        preparedElsewhere = preparedElsewhere || std::this_thread::get_id() != caller;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        overlapped = overlapped || saving.load() == int(index) - 1;
+        return PreparedPicture{{}, [&saving, index] {
+                                   saving = int(index);
+                                   std::this_thread::sleep_for(std::chrono::milliseconds(60));
+                                   saving = -1;
+                                   return PictureOutcome{true, {}};
+                               }};
+    };
+    const RunReport report = runPictures(4, 1, job, RunCallbacks{});
+    EXPECT_EQ(report.done, 4u);
+    EXPECT_TRUE(overlapped);
+    EXPECT_FALSE(preparedElsewhere);
+}
+
 TEST(RunPictures, ParallelPicturesRunInOtherProcesses) {
     const pid_t self = getpid();
     const PictureJob job = [self](size_t) {
-        return getpid() == self ? PictureOutcome{false, "ran in the caller"}
-                                : PictureOutcome{true, {}};
+        return getpid() == self ? failedEarly("ran in the caller") : prepared(true);
     };
     const RunReport report = runPictures(6, 3, job, RunCallbacks{});
     EXPECT_EQ(report.done, 6u);
@@ -164,11 +198,14 @@ TEST(RunPictures, ParallelPicturesRunInOtherProcesses) {
 
 TEST(RunPictures, WorkerThatDiesCostsOnlyItsPicture) {
     const PictureJob job = [](size_t index) {
-        if (index == 4)
+        if (index == 4) {
+            // Long enough for the save of the worker's previous picture to report.
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
             std::raise(SIGKILL);
+        }
         if (index == 7)
             throw std::runtime_error("thrown");
-        return PictureOutcome{true, {}};
+        return prepared(true);
     };
     std::vector<std::string> failures;
     RunCallbacks callbacks;
@@ -182,7 +219,7 @@ TEST(RunPictures, WorkerThatDiesCostsOnlyItsPicture) {
     EXPECT_NE(failures[0].find("pic4: the worker process ended unexpectedly (signal 9)"),
               std::string::npos)
         << failures[0];
-    EXPECT_EQ(failures[1], "thrown");
+    EXPECT_EQ(failures[1], "pic7: thrown");
 }
 
 } // namespace

@@ -58,7 +58,7 @@ TEST(LutKernels, PairKernelsEqualScalarForEveryLength) {
 TEST(LutKernels, ApplyTableGivesTheSameBytesWithEveryKernel) {
     std::mt19937 rng(9);
     for (int32_t bpp : {3, 4})
-        for (double tone : {1.0, 1.7}) {
+        for (double tone : {1.0, 1.7, 0.3, 4.5}) {
             const int32_t w = 203, h = 9, stride = ((w * bpp + 3) / 4) * 4;
             std::vector<uint8_t> src(static_cast<size_t>(stride) * h);
             for (uint8_t& b : src)
@@ -149,7 +149,7 @@ TEST(RatioTable, RoundsAndTakesGreenZeroAsOne) {
 
 TEST(RangeMatcher, IntervalSetsEqualThePlainLoop) {
     std::mt19937 rng(21);
-    for (int32_t count : {1, 5, 7, 64, 65, 300}) {
+    for (int32_t count : {1, 5, 7, 9, 64, 65, 300, 5000}) {
         std::vector<TColorRange> ranges;
         for (int32_t i = 0; i < count; ++i) {
             auto pair = [&](int32_t maxValue) {
@@ -175,6 +175,30 @@ TEST(RangeMatcher, IntervalSetsEqualThePlainLoop) {
                             bg <= r.BlueGreenHigh && r.BrightnessLow <= br &&
                             br <= r.BrightnessHigh;
             ASSERT_EQ(m.matches(rg, bg, br), expected) << count << " " << rg << " " << bg;
+        }
+    }
+}
+
+TEST(RangeMatcher, PixelTablesEqualTheRatioTest) {
+    std::mt19937 rng(33);
+    for (int32_t count = 1; count <= 8; ++count) {
+        std::vector<TColorRange> ranges;
+        for (int32_t i = 0; i < count; ++i) {
+            const auto rl = static_cast<uint16_t>(rng() % 300);
+            const auto bl = static_cast<uint16_t>(rng() % 300);
+            const auto l = static_cast<uint16_t>(rng() % 200);
+            ranges.push_back({rl, static_cast<uint16_t>(rl + rng() % 200), bl,
+                              static_cast<uint16_t>(bl + rng() % 200), l,
+                              static_cast<uint16_t>(l + rng() % 100)});
+        }
+        const RangeMatcher m(ranges.data(), count);
+        ASSERT_NE(m.pixelTables(), nullptr);
+        for (int i = 0; i < 50000; ++i) {
+            const auto b = static_cast<uint8_t>(rng()), g = static_cast<uint8_t>(rng()),
+                       r = static_cast<uint8_t>(rng());
+            const uint8_t br = std::max({b, g, r});
+            ASSERT_EQ(m.matchesPixel(b, g, r), m.matches(ratio(r, g), ratio(b, g), br))
+                << count << " " << int(b) << "," << int(g) << "," << int(r);
         }
     }
 }

@@ -151,6 +151,20 @@ INSTANTIATE_TEST_SUITE_P(
                       RangeCase{{5, 0, 10, 0}, 0, {1000, 1100, 500, 600, 10, 11}},
                       RangeCase{{30, 60, 91, 0}, 0, {152, 252, 50, 150, 91, 92}}));
 
+TEST(WidenedRanges, RegionHandleLimitsTheMeasuredPixels) {
+    TestPicture pic(2, 1);
+    pic.set(0, 0, {40, 80, 120, 0});
+    pic.set(1, 0, {10, 10, 10, 0});
+    TestPicture dst(2, 1);
+    const varnell::Region only = varnell::Region::fromRect(0, 0, 1, 1);
+    std::vector<TLayerRegion> regions{layerRegion(pic, 0, 0, 2, 1, 0, &only)};
+    TLayerParams p = layerRequest(pic, dst, regions);
+    std::memcpy(p.Parameter.Color, fillColor.data(), 4);
+    ASSERT_EQ(TNCDoImageOperation(TNC_OP_LAYER_FILL, &p, nullptr), TNC_OK);
+    EXPECT_EQ(dst.get(0, 0), fillColor);
+    EXPECT_EQ(dst.get(1, 0), (Px{10, 10, 10, 0})); // not measured, so not in the range
+}
+
 struct OperationCase {
     int32_t operation;
     Px color;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 using namespace enginetest;
 namespace fs = std::filesystem;
@@ -137,6 +138,41 @@ TEST_F(Processing, SavedTransformationAndFilterSizes) {
     EXPECT_EQ(bytes[24], 6);
 }
 
+// Saving, loading and saving again gives the same bytes for every operation's processing.
+TEST_F(Processing, SaveLoadSaveRoundTripsEveryOperation) {
+    TestPicture src(6, 3), dst(6, 3);
+    src.randomize(8);
+    std::vector<TReference> refs{reference(TNC_REF_WHITE, 0, 0, 2, 2),
+                                 reference(TNC_REF_GRAY, 2, 0, 4, 3)};
+    std::vector<TLayerRegion> regions{layerRegion(src, 0, 0, 2, 2, 10),
+                                      layerRegion(src, 3, 1, 5, 3, -20)};
+    TCorrectionParams c = correction(src, dst, &refs);
+    c.Tone = 1.7;
+    c.LayerRegions = regions.data();
+    c.LayerRegionCount = 2;
+    ASSERT_EQ(TNCDoImageOperation(TNC_OP_IMAGE_CORRECTION, &c, nullptr), TNC_OK);
+    ASSERT_EQ(TNCDoImageOperation(TNC_OP_LAYER_CORRECTION, &c, nullptr), TNC_OK);
+    TLayerParams l = layerRequest(src, dst, regions);
+    const uint8_t color[4] = {10, 20, 30, 0};
+    std::memcpy(l.Parameter.Color, color, 4);
+    for (int32_t op : {TNC_OP_LAYER_REPLACE, TNC_OP_LAYER_FILL, TNC_OP_LAYER_TRANSFER})
+        ASSERT_EQ(TNCDoImageOperation(op, &l, nullptr), TNC_OK);
+    l.Parameter.Passes = 3;
+    ASSERT_EQ(TNCDoImageOperation(TNC_OP_COLOR_FILTER, &l, nullptr), TNC_OK);
+
+    const size_t sizes[6] = {1052, 1080, 20 + 4 + 4 + 24, 52, 52, 20 + 4 + 4 + 8 * 12};
+    for (int32_t op = 0; op < 6; ++op) {
+        ASSERT_EQ(TNCSaveLastProcessing(file("a.prs").c_str(), op), TNC_OK);
+        int32_t loaded = -1;
+        ASSERT_EQ(TNCLoadLastProcessing(file("a.prs").c_str(), &loaded), TNC_OK);
+        EXPECT_EQ(loaded, op);
+        ASSERT_EQ(TNCSaveLastProcessing(file("b.prs").c_str(), op), TNC_OK);
+        const std::vector<uint8_t> first = readAll(file("a.prs"));
+        EXPECT_EQ(first.size(), sizes[op]) << op;
+        EXPECT_EQ(first, readAll(file("b.prs"))) << op;
+    }
+}
+
 TEST_F(Processing, LoadedFillRepeatsWithItsColour) {
     TestPicture src(4, 1);
     src.fill({40, 80, 120, 0});
@@ -224,6 +260,26 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{"negativeOperation", 0, 16, 0xFFFFFFFFu, TNC_NOT_PROCESSING_FILE, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Every proper prefix of a good file is refused; none is taken for a processing.
+TEST_F(Processing, EveryTruncationIsRefused) {
+    TestPicture src(6, 2), dst(6, 2);
+    src.randomize(4);
+    std::vector<TLayerRegion> regions{layerRegion(src, 0, 0, 3, 2, 10)};
+    TLayerParams p = layerRequest(src, dst, regions);
+    p.Parameter.Passes = 2;
+    ASSERT_EQ(TNCDoImageOperation(TNC_OP_COLOR_FILTER, &p, nullptr), TNC_OK);
+    ASSERT_EQ(TNCSaveLastProcessing(file("f.prs").c_str(), TNC_OP_COLOR_FILTER), TNC_OK);
+    const std::vector<uint8_t> good = readAll(file("f.prs"));
+    for (size_t n = 0; n < good.size(); ++n) {
+        writeAll(file("cut.prs"), std::vector<uint8_t>(good.begin(), good.begin() + n));
+        int32_t op = -1;
+        ASSERT_EQ(TNCLoadLastProcessing(file("cut.prs").c_str(), &op), TNC_CANNOT_READ_FILE) << n;
+    }
+    int32_t op = -1;
+    EXPECT_EQ(TNCLoadLastProcessing(file("f.prs").c_str(), &op), TNC_OK);
+    EXPECT_EQ(op, TNC_OP_COLOR_FILTER);
+}
+
 TEST_F(Processing, MissingFileAndUnwritablePath) {
     int32_t op = -1;
     EXPECT_EQ(TNCLoadLastProcessing(file("none.prs").c_str(), &op), TNC_CANNOT_READ_FILE);
@@ -295,6 +351,27 @@ TEST_F(Processing, PresetAppliesInPlaceToAPictureBlock) {
     PackedPicture small(4, 2, {10, 20, 30, 0});
     putU32(small.block->data() + 8, 1000);
     EXPECT_EQ(TNCApplyPresetCorrection(small.block.get()), TNC_INVALID_REQUEST);
+}
+
+// Headers that do not describe the block are refused; none makes the engine reach past it.
+TEST_F(Processing, HostileBlockHeadersAreRefused) {
+    TestPicture src(2, 2), unused(2, 2);
+    TCorrectionParams p = correction(src, unused);
+    ASSERT_EQ(TNCPrepareImageOperation(TNC_OP_IMAGE_CORRECTION, &p), TNC_OK);
+    std::mt19937 rng(17);
+    for (int i = 0; i < 2000; ++i) {
+        auto block = varnell::MemoryBlock::create(rng() % 120);
+        if (block->size() >= 16) {
+            uint8_t* b = block->data();
+            putU32(b, rng() % 3 == 0 ? 40 : rng() % 200);
+            putU32(b + 4, rng() % 4 == 0 ? rng() : rng() % 12);
+            putU32(b + 8, rng() % 4 == 0 ? rng() : rng() % 12);
+            b[14] = rng() % 2 ? 24 : static_cast<uint8_t>(rng());
+        }
+        const int32_t r = TNCApplyPreparedCorrection(TNC_OP_IMAGE_CORRECTION, block.get());
+        ASSERT_TRUE(r == TNC_OK || r == TNC_INVALID_REQUEST) << r;
+        ASSERT_EQ(block->lockCount(), 0);
+    }
 }
 
 TEST_F(Processing, PresetOfALayerTransformation) {

@@ -105,9 +105,10 @@ INSTANTIATE_TEST_SUITE_P(
                     Variant{"tiff_gray16.tif", 1, 0}, Variant{"tiff_rgb16.tif", 1, 0},
                     Variant{"tiff_palette.tif", 1, 0}, Variant{"tiff_cmyk.tif", 2, 0},
                     Variant{"tiff_rgba.tif", 1, 0}, Variant{"tiff_separate.tif", 0, 0},
-                    Variant{"tiff_pages.tif", 0, 0}, Variant{"pcx_1bit.pcx", 0, 0},
-                    Variant{"pcx_16colour.pcx", 0, 0}, Variant{"pcx_packed4.pcx", 0, 0},
-                    Variant{"pcx_8bit.pcx", 0, 0}, Variant{"pcx_24bit.pcx", 0, 96}),
+                    Variant{"tiff_pages.tif", 0, 0}, Variant{"tiff_bottom_left.tif", 0, 0},
+                    Variant{"pcx_1bit.pcx", 0, 0}, Variant{"pcx_16colour.pcx", 0, 0},
+                    Variant{"pcx_packed4.pcx", 0, 0}, Variant{"pcx_8bit.pcx", 0, 0},
+                    Variant{"pcx_24bit.pcx", 0, 96}),
     [](const testing::TestParamInfo<Variant>& info) {
         std::string name = info.param.file;
         return name.substr(0, name.rfind('.'));
@@ -126,7 +127,9 @@ TEST_P(FileKitRoundTrip, PixelsAndResolutionComeBack) {
     const RoundTrip& t = GetParam();
     ScratchFolder folder;
     // Widths 1 to 5 give every row padding; 150 and 300 dpi as pixels per metre.
-    for (const auto& [w, h] : {std::pair{1, 1}, {2, 3}, {3, 2}, {5, 4}, {37, 23}, {64, 64}}) {
+    // 701 x 301 is larger than the buffers of the readers.
+    for (const auto& [w, h] :
+         {std::pair{1, 1}, {2, 3}, {3, 2}, {5, 4}, {37, 23}, {64, 64}, {701, 301}}) {
         const Rgb source = patternPicture(w, h, t.meanTolerance > 0);
         auto block = dibFromRgb(source, 5906, 11811);
         const std::string path = folder.path(t.name);

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -100,6 +101,25 @@ Bytes pcxWith(size_t at, std::initializer_list<uint8_t> values) {
     size_t i = at;
     for (uint8_t v : values)
         b[i++] = v;
+    return b;
+}
+
+// A tiled TIFF fixture whose tiles claim another size.
+Bytes tiffTilesOf(uint32_t side) {
+    Bytes b = readBytes(fixture("tiff_tiles.tif"));
+    const uint32_t dir = uint32_t(b[4] | b[5] << 8 | b[6] << 16 | b[7] << 24);
+    const unsigned count = b[dir] | b[dir + 1] << 8;
+    for (unsigned i = 0; i < count; ++i) {
+        const size_t e = dir + 2 + 12 * i;
+        const unsigned tag = b[e] | b[e + 1] << 8;
+        const unsigned type = b[e + 2] | b[e + 3] << 8;
+        if (tag == 322 || tag == 323) {
+            if (type == 3) // short
+                put16(b, e + 8, side);
+            else
+                put32(b, e + 8, side);
+        }
+    }
     return b;
 }
 
@@ -214,6 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
                     return b;
                 },
                 kKitReadError},
+        BadFile{"tif_huge_tiles", "x.tif", [] { return tiffTilesOf(0xFFF0); }, kKitTooLarge},
         BadFile{"tif_no_size", "x.tif",
                 [] {
                     // The directory of the fixture without its width and height.
@@ -233,6 +254,9 @@ TEST(FileKitRequest, MissingFilesAndFoldersCannotBeOpened) {
         EXPECT_EQ(importFile(folder.path(name)).code, kKitCannotOpen) << name;
     std::filesystem::create_directory(folder.path("folder.png"));
     EXPECT_EQ(importFile(folder.path("folder.png")).code, kKitCannotOpen);
+    // A named pipe is refused at once instead of waiting for a writer.
+    ASSERT_EQ(::mkfifo(folder.path("pipe.bmp").c_str(), 0600), 0);
+    EXPECT_EQ(importFile(folder.path("pipe.bmp")).code, kKitCannotOpen);
 }
 
 TEST(FileKitRequest, OtherNamesAndBadRecordsAreRefused) {
@@ -378,6 +402,22 @@ TEST(FileKitNoLoss, AFailedWriteKeepsTheOldFile) {
     }
 }
 
+TEST(FileKitNoLoss, SavingThroughALinkReplacesTheFileItNames) {
+    ScratchFolder folder;
+    const std::string file = folder.path("real.bmp");
+    const std::string link = folder.path("link.bmp");
+    auto small = dibFromRgb(patternPicture(4, 4), 0, 0);
+    ASSERT_EQ(exportFile(file, *small, 0x30A), kKitOk);
+    std::filesystem::create_symlink(file, link);
+    auto big = dibFromRgb(patternPicture(9, 9), 0, 0);
+    ASSERT_EQ(exportFile(link, *big, 0x30A), kKitOk);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    const Imported back = importFile(file);
+    ASSERT_EQ(back.code, kKitOk);
+    EXPECT_EQ(dibHeader(*back.block).width, 9);
+    EXPECT_EQ(folder.names().size(), 2u);
+}
+
 TEST(FileKitNoLoss, ReplacingKeepsTheModeAndReadOnlyStaysUntouched) {
     ScratchFolder folder;
     const std::string path = folder.path("m.png");
@@ -401,6 +441,54 @@ TEST(FileKitNoLoss, ReplacingKeepsTheModeAndReadOnlyStaysUntouched) {
     ::chmod(dir.c_str(), 0700);
     EXPECT_EQ(readBytes(path), before);
     EXPECT_EQ(folder.names().size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// Every fixture cut short at many places and with bytes changed at random, and every file
+// that once made a reader fail (crash_*), gives a result code; a success gives a whole picture.
+TEST(FileKitDamage, DamagedFixturesGiveACodeNotACrash) {
+    ScratchFolder folder;
+    std::mt19937 random(1234);
+    int tried = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(fixture(""))) {
+        const std::string name = entry.path().filename().string();
+        const KitFormat format = kitFormatForName(name);
+        if (format == KitFormat::None)
+            continue;
+        const Bytes original = readBytes(entry.path().string());
+        std::vector<Bytes> variants;
+        if (name.rfind("crash_", 0) == 0)
+            variants.push_back(original);
+        for (int cut = 1; cut < 12; ++cut)
+            variants.emplace_back(original.begin(),
+                                  original.begin() + std::ptrdiff_t(original.size() * cut / 12));
+        for (int round = 0; round < 12 && !original.empty(); ++round) {
+            Bytes changed = original;
+            for (int k = 0; k < 1 + round; ++k)
+                changed[random() % changed.size()] = uint8_t(random());
+            variants.push_back(changed);
+        }
+        const std::string path = folder.path("damaged" + name.substr(name.rfind('.')));
+        for (const Bytes& bytes : variants) {
+            writeBytes(path, bytes);
+            const Imported got = importFile(path);
+            ++tried;
+            if (got.code == kKitOk) {
+                ASSERT_TRUE(got.block) << name;
+                const DibView v = dibHeader(*got.block);
+                EXPECT_EQ(v.bitCount, 24) << name;
+                EXPECT_EQ(got.block->size(), 40 + size_t((v.width * 3 + 3) / 4 * 4) * v.height)
+                    << name;
+            } else {
+                EXPECT_FALSE(got.block) << name;
+                EXPECT_NE(kitErrorTextIndex(got.code), -1) << name << " code " << got.code;
+            }
+        }
+    }
+    EXPECT_GT(tried, 500);
 }
 
 } // namespace

@@ -1,21 +1,31 @@
 // The scanner library over SANE: frame conversion to 24-bit DIBs, and acquisition from SANE's
 // virtual "test" scanner, enabled for these tests only through a private configuration folder.
+#include "app/image/dib_image.h"
 #include "app/image/sane_frame.h"
 #include "app/image/twain_adapter.h"
+#include "app/image/twain_adapter_commands.h"
+#include "app/image/twain_adapter_host.h"
+#include "app/lang/message_functions.h"
+#include "app/lang/text_source.h"
+#include "app/shell/dialog_seam.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
+#include <QSettings>
+#include <QSpinBox>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
-#include <thread>
 
 using namespace varnell;
 
@@ -200,12 +210,6 @@ public:
     bool ScanProgress(int page, double fraction) override {
         ++ProgressCalls;
         LastFraction = fraction;
-        // The test scanner writes a page through a pipe from a reader thread and cancels that
-        // thread at the end of the page; a cancel that lands while the thread is releasing its
-        // memory can leave the allocator locked for good. Like a real progress box, which
-        // repaints here, give the thread time: a page of these tests fits the pipe, so the
-        // thread has written everything and ended long before the page is read to its end.
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
         return page != CancelAtPage;
     }
     QString DefaultSource() override { return Default; }
@@ -458,4 +462,140 @@ TEST_F(TwainAdapterTest, UnloadingAndLoadingAgain) {
     EXPECT_EQ(twain.TWAIN_IsAvailable(), 1);
     EXPECT_EQ(Acquire(twain).size(), 1u);
     EXPECT_EQ(twain.TWAIN_MessageHook(nullptr), 0);
+}
+
+// ---- The File menu's commands and the program's scanner dialogs ------------------------
+
+namespace {
+
+class TNumberTexts final : public TextSource {
+public:
+    QString text(const QString& section, int position) const override {
+        return QStringLiteral("%1 %2").arg(section).arg(position);
+    }
+    QString tagText(int, const QString&) const override { return {}; }
+};
+
+// Records the messages and runs each modal dialog through a script.
+class TScriptSeam final : public DialogSeam {
+public:
+    QStringList Errors;
+    std::function<int(QDialog&)> Modal = [](QDialog&) { return int(QDialog::Rejected); };
+
+    MessageAnswer message(QWidget*, const MessageRequest& request) override {
+        if (request.kind == MessageKind::Error)
+            Errors << request.text;
+        return MessageAnswer::Ok;
+    }
+    FileDialogAnswer openFiles(QWidget*, const FileDialogRequest&) override { return {}; }
+    FileDialogAnswer saveFile(QWidget*, const FileDialogRequest&) override { return {}; }
+    QColor chooseColor(QWidget*, const QColor&) override { return {}; }
+    bool choosePrinter(QWidget*, QPrinter&) override { return false; }
+    int runModal(QDialog& dialog) override { return Modal(dialog); }
+};
+
+class ScanCommands : public TwainAdapterTest {
+protected:
+    void SetUp() override {
+        TwainAdapterTest::SetUp();
+        ASSERT_TRUE(settings_.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings_.path());
+    }
+    int Acquire(TTwainAdapter& twain) {
+        return AcquireCommand(twain, nullptr, messages_, [this](std::unique_ptr<TDIBImage> p) {
+            opened_.push_back(std::move(p));
+        });
+    }
+
+    QTemporaryDir settings_;
+    TNumberTexts texts_;
+    TScriptSeam seam_;
+    MessageFunctions messages_{seam_, texts_};
+    std::vector<std::unique_ptr<TDIBImage>> opened_;
+};
+
+} // namespace
+
+TEST_F(ScanCommands, WithoutAScannerInterfaceBothCommandsSayText56AndDoNothingElse) {
+    TTwainAdapter twain(host_, {QStringLiteral("varnell-no-such-scanner-library"), 1});
+    SelectSourceCommand(twain, nullptr, messages_);
+    EXPECT_EQ(Acquire(twain), 0);
+    EXPECT_EQ(seam_.Errors, QStringList({"Common 56", "Common 56"}));
+    EXPECT_EQ(host_.ChooseCalls, 0);
+    EXPECT_EQ(host_.EditCalls, 0);
+}
+
+TEST_F(ScanCommands, OnePageOpensOnePicture) {
+    TTwainAdapter twain(host_);
+    ASSERT_EQ(Acquire(twain), 1);
+    ASSERT_EQ(opened_.size(), 1u);
+    EXPECT_EQ(opened_[0]->Width(), 78);
+    EXPECT_EQ(opened_[0]->BitCount(), 24);
+    EXPECT_EQ(opened_[0]->XPelsPerMeter(), 1969);
+    EXPECT_TRUE(seam_.Errors.isEmpty());
+}
+
+TEST_F(ScanCommands, ThreePagesFromTheFeederOpenThreePicturesInTheirOrder) {
+    TTwainAdapter twain(host_);
+    host_.Source = QStringLiteral("Automatic Document Feeder");
+    host_.CancelAtPage = 4;
+    EXPECT_EQ(Acquire(twain), 3);
+    EXPECT_EQ(opened_.size(), 3u);
+    EXPECT_TRUE(seam_.Errors.isEmpty());
+}
+
+TEST_F(ScanCommands, ACancelledScanOpensNothingAndSaysNothing) {
+    TTwainAdapter twain(host_);
+    host_.EditAnswer = false;
+    EXPECT_EQ(Acquire(twain), 0);
+    EXPECT_TRUE(opened_.empty());
+    EXPECT_TRUE(seam_.Errors.isEmpty());
+}
+
+TEST_F(ScanCommands, TheProgramsDialogsChooseTheSourceAndTheSettings) {
+    TQtScanHost host(seam_, texts_);
+    TTwainAdapter twain(host);
+
+    // Select Source: the second device, remembered in the settings.
+    seam_.Modal = [](QDialog& dialog) {
+        auto* list = dialog.findChild<QListWidget*>(QStringLiteral("lstSources"));
+        EXPECT_EQ(list->count(), 2);
+        list->setCurrentRow(1);
+        return int(QDialog::Accepted);
+    };
+    SelectSourceCommand(twain, nullptr, messages_);
+    EXPECT_EQ(host.DefaultSource(), QStringLiteral("test:1"));
+
+    // Acquire: gray at 25 dpi from the dialog, read with the progress box.
+    seam_.Modal = [](QDialog& dialog) {
+        auto* mode = dialog.findChild<QComboBox*>(QStringLiteral("cmbMode"));
+        auto* resolution = dialog.findChild<QSpinBox*>(QStringLiteral("edtResolution"));
+        EXPECT_TRUE(mode && resolution &&
+                    dialog.findChild<QComboBox*>(QStringLiteral("cmbSource")));
+        if (!mode || !resolution)
+            return int(QDialog::Rejected);
+        mode->setCurrentText(QStringLiteral("Gray"));
+        resolution->setValue(25);
+        return int(QDialog::Accepted);
+    };
+    ASSERT_EQ(
+        AcquireCommand(twain, nullptr, messages_,
+                       [this](std::unique_ptr<TDIBImage> p) { opened_.push_back(std::move(p)); }),
+        1);
+    EXPECT_EQ(opened_[0]->Width(), 39);
+    EXPECT_EQ(opened_[0]->Height(), 29);
+
+    // Cancel in the settings dialog.
+    seam_.Modal = [](QDialog&) { return int(QDialog::Rejected); };
+    EXPECT_EQ(Acquire(twain), 0);
+    EXPECT_EQ(opened_.size(), 1u);
+}
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
 }

@@ -130,6 +130,11 @@ if [ -x "$prefix/bin/varnell-batch" ]; then
     (cd "$work" && run "$prefix/bin/varnell-batch" -q --invert "$picture") ||
         fail "installed varnell-batch could not invert a picture"
     [ -s "$work/pictures/sample-varnell.bmp" ] || fail "installed varnell-batch wrote no result"
+    # Its messages come from the installed language file (share/varnell/Language).
+    expected=$(sed -n '/^\[INPUT_OUTPUT\]/,/^\[/{s/^Text00=//p}' "$prefix/share/varnell/Language/English.ini")
+    message=$(cd "$work" && run "$prefix/bin/varnell-batch" "$work/missing.bmp" 2>&1 || true)
+    [ -n "$expected" ] && grep -qF "$expected" <<<"$message" ||
+        fail "installed varnell-batch does not speak from share/varnell: '$message'"
 fi
 
 # Varnell on the offscreen platform, started with the picture: it must come up with the

@@ -1,12 +1,16 @@
 // Save as with the option dialogs of the formats, and Send image to.
 
 #include "app/image/export_options_dialogs.h"
+#include "app/image/picture_preview.h"
+#include "app/lang/language_choice.h"
 #include "app/shell/image_window_seam.h"
 #include "tests/shell/shell_fixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
@@ -47,6 +51,8 @@ private slots:
     void optionDialogsStartFromTheSettings();
     void sendImageTo_data();
     void sendImageTo();
+    void openDialogPreviewsThePicture();
+    void languageAndHelpChoice();
 
 private:
     QByteArray savedPath_;
@@ -183,6 +189,57 @@ void TestFileCommands::sendImageTo() {
     }
     QCOMPARE(f.seam.messageTexts(), QStringList{f.common(text)});
     QCOMPARE(f.seam.messages[0].kind, text == 53 ? MessageKind::Error : MessageKind::Information);
+}
+
+void TestFileCommands::openDialogPreviewsThePicture() {
+    ShellFixture f;
+    const QString path = f.picture(QStringLiteral("preview.png"), 300, 150);
+    FilePictureKit kit;
+    QFileDialog dialog(nullptr, QString(), f.folder() + QStringLiteral("/pictures"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    attachPicturePreview(dialog, [&kit](const QString& p) { return kit.preview(p); });
+    auto* picture = dialog.findChild<QLabel*>(QStringLiteral("PreviewPicture"));
+    auto* size = dialog.findChild<QLabel*>(QStringLiteral("PreviewSize"));
+    QVERIFY(picture != nullptr && size != nullptr);
+    emit dialog.currentChanged(path);
+    QVERIFY(!picture->pixmap().isNull());
+    QCOMPARE(size->text(), QStringLiteral("300 \u00d7 150"));
+    QVERIFY(picture->pixmap().width() <= picture->width());
+    // A folder or a file the kit cannot read shows nothing.
+    emit dialog.currentChanged(f.folder());
+    QVERIFY(picture->pixmap().isNull());
+    QFile broken(f.folder() + QStringLiteral("/pictures/broken.jpg"));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("not a picture");
+    broken.close();
+    emit dialog.currentChanged(broken.fileName());
+    QVERIFY(picture->pixmap().isNull());
+    QVERIFY(size->text().isEmpty());
+}
+
+void TestFileCommands::languageAndHelpChoice() {
+    ShellFixture f;
+    QFile(f.folder() + QStringLiteral("/Language/notes.txt")).open(QIODevice::WriteOnly);
+    QCOMPARE(languageFileChoices(f.folder()),
+             (QStringList{QStringLiteral("English.ini"), QStringLiteral("Russian.ini")}));
+    QCOMPARE(helpFileChoices(f.folder()),
+             (QStringList{QStringLiteral("English.html"), QStringLiteral("Russian.html")}));
+    // Nothing stored: the build defaults are selected.
+    QCOMPARE(storedLanguageFileName(), QStringLiteral("Russian.ini"));
+    QCOMPARE(storedHelpFileName(), QStringLiteral("Russian.html"));
+    const QStringList languages = languageFileChoices(f.folder());
+    QCOMPARE(initialChoice(languages, storedLanguageFileName()), 1);
+    QCOMPARE(initialChoice(languages, QStringLiteral("Gone.ini")), 0);
+    QCOMPARE(initialChoice({}, QStringLiteral("Gone.ini")), -1);
+    QCOMPARE(languageNameOfChoice(f.folder(), QStringLiteral("English.ini")),
+             QStringLiteral("English"));
+    // OK stores the choice; the next start loads it.
+    storeLanguageChoice(QStringLiteral("English.ini"), QStringLiteral("English.html"));
+    auto w = f.start();
+    QCOMPARE(w->controls().mnOpen->text(), QStringLiteral("&Open..."));
+    QCOMPARE(w->helpFile(), f.folder() + QStringLiteral("/English.html"));
+    storeLanguageChoice(QString(), QString()); // nothing selected: nothing changes
+    QCOMPARE(storedLanguageFileName(), QStringLiteral("English.ini"));
 }
 
 QTEST_MAIN(TestFileCommands)

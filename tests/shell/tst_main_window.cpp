@@ -1,5 +1,6 @@
 // The main window: its controls, start-up, opening files, windows, recent files and closing.
 
+#include "app/shell/cursors.h"
 #include "app/shell/gamma_list.h"
 #include "app/shell/help_viewer.h"
 #include "app/shell/image_window_seam.h"
@@ -71,6 +72,9 @@ private slots:
     void malformedSettingsGiveTheDefaults();
     void helpOpensItsContexts_data();
     void helpOpensItsContexts();
+    void privateMessages();
+    void cursorsOfTheTools_data();
+    void cursorsOfTheTools();
 };
 
 void TestMainWindow::everyNamedControlExists_data() {
@@ -160,12 +164,12 @@ void TestMainWindow::textsComeFromTheChosenLanguageFile_data() {
     QTest::addColumn<QString>("invert");
     QTest::addColumn<QString>("start");
     QTest::newRow("build default")
-        << QString() << QStringLiteral("&Открыть...") << QString() << QStringLiteral("Пуск");
+        << QString() << QStringLiteral("&Открыть...") << QString() << QStringLiteral("Старт");
     QTest::newRow("English") << QStringLiteral("English.ini") << QStringLiteral("&Open...")
                              << QStringLiteral("Invert") << QStringLiteral("Start");
     QTest::newRow("not in the folder")
         << QStringLiteral("Klingon.ini") << QStringLiteral("&Открыть...") << QString()
-        << QStringLiteral("Пуск");
+        << QStringLiteral("Старт");
 }
 
 void TestMainWindow::textsComeFromTheChosenLanguageFile() {
@@ -504,16 +508,20 @@ void TestMainWindow::malformedSettingsGiveTheDefaults() {
     QVERIFY(w->configSettings().PromptToSave);
     QCOMPARE(w->localSettings().OpenFilterIndex, 1);
     QCOMPARE(w->gammaList(), DefaultGammaTexts());
-    QVERIFY(w->folders().ImageDirectory.isEmpty() || QFileInfo(w->folders().ImageDirectory).isDir());
+    QVERIFY(w->folders().ImageDirectory.isEmpty() ||
+            QFileInfo(w->folders().ImageDirectory).isDir());
     QVERIFY(w->width() >= 640); // a first size of its own
 }
 
 void TestMainWindow::helpOpensItsContexts_data() {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("anchor");
-    QTest::newRow("first steps") << "mnHelpYourfirststep" << "context-7";
-    QTest::newRow("technical support") << "mnHelpTechnicalSupport" << "context-13";
-    QTest::newRow("contents") << "mnHelpContents" << "";
+    QTest::newRow("first steps") << "mnHelpYourfirststep"
+                                 << "context-7";
+    QTest::newRow("technical support") << "mnHelpTechnicalSupport"
+                                       << "context-13";
+    QTest::newRow("contents") << "mnHelpContents"
+                              << "";
 }
 
 void TestMainWindow::helpOpensItsContexts() {
@@ -529,6 +537,78 @@ void TestMainWindow::helpOpensItsContexts() {
     QCOMPARE(browser->source().fragment(), anchor);
     QVERIFY(browser->toPlainText().contains(QStringLiteral("Первые шаги")));
     QVERIFY(w->helpViewer()->isVisible());
+}
+
+void TestMainWindow::privateMessages() {
+    ShellFixture f;
+    auto w = f.start();
+    MainWindowMessage tool(kToolModeMessage, 0x1205); // the low byte is the tool
+    QCoreApplication::sendEvent(w.get(), &tool);
+    QCOMPARE(w->ToolMode(), uint8_t{5});
+    QVERIFY(w->controls().btRefGray->isChecked());
+    MainWindowMessage bad(kToolModeMessage, 0x40);
+    QCoreApplication::sendEvent(w.get(), &bad);
+    QCOMPARE(w->ToolMode(), uint8_t{5});
+    uint32_t added = 0;
+    connect(w.get(), &TfrmMDIVRParent::colorAdded, this, [&added](uint32_t c) { added = c; });
+    MainWindowMessage color(kAddColorMessage, 0x7F102030);
+    QCoreApplication::sendEvent(w.get(), &color);
+    QCOMPARE(added, 0x00102030u);
+    // A save request of a window of this frame runs the save dialog; of a gone one, nothing.
+    ImageWindow* window = w->NewUntitledWindow(picture());
+    MainWindowMessage save(kSaveImageRequest, 0, window->subWindow());
+    QCoreApplication::sendEvent(w.get(), &save);
+    QCOMPARE(f.seam.fileRequests.size(), 1);
+    QObject stranger;
+    MainWindowMessage stray(kSaveImageRequest, 0, &stranger);
+    QCoreApplication::sendEvent(w.get(), &stray);
+    QCOMPARE(f.seam.fileRequests.size(), 1);
+}
+
+void TestMainWindow::cursorsOfTheTools_data() {
+    QTest::addColumn<int>("tool");
+    QTest::addColumn<QString>("name");
+    const char* names[] = {"",
+                           "ZOOMIN",
+                           "ZOOMOUT",
+                           "CROSSW",
+                           "CROSSB",
+                           "CROSSG",
+                           "CROSSRECT",
+                           "CROSSL",
+                           "CROSSD",
+                           "FROMIMAGE",
+                           "CROP",
+                           "EYEDROPPER",
+                           "RECTAREAINT",
+                           "RECTAREAEXT",
+                           "POLYAREAINT",
+                           "POLYAREAEXT",
+                           "CROSSN"};
+    for (int tool = 0; tool <= 16; ++tool)
+        QTest::addRow("%d %s", tool, names[tool]) << tool << QString::fromLatin1(names[tool]);
+    QTest::addRow("crop click") << -1 << QStringLiteral("DOCROP");
+}
+
+void TestMainWindow::cursorsOfTheTools() {
+    QFETCH(int, tool);
+    QFETCH(QString, name);
+    if (tool >= 0)
+        QCOMPARE(toolCursorName(tool), name);
+    const QCursor cursor = programCursor(name);
+    if (name.isEmpty()) {
+        QCOMPARE(cursor.shape(), Qt::ArrowCursor);
+        return;
+    }
+    QCOMPARE(cursor.shape(), Qt::BitmapCursor);
+    const QImage image = cursor.pixmap().toImage();
+    QVERIFY(!image.isNull());
+    QVERIFY(QRect(QPoint(0, 0), image.size()).contains(cursor.hotSpot()));
+    int opaque = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            opaque += qAlpha(image.pixel(x, y)) > 0;
+    QVERIFY(opaque > 20); // something is drawn
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -70,6 +70,9 @@ make tiff_palette.tif TIFF source.ppm -colors 16 -type Palette -compress None
 make tiff_cmyk.tif TIFF source.ppm -colorspace CMYK -compress LZW
 make tiff_rgba.tif TIFF source_alpha.png -compress None
 make tiff_separate.tif TIFF source.ppm -interlace Plane -compress None
+# Rows stored from the bottom, as the orientation tag says; the PPM shows it upright.
+convert source.ppm -orient bottom-left -compress None TIFF:tiff_bottom_left.tif
+convert tiff_bottom_left.tif -auto-orient -depth 8 tiff_bottom_left.ppm
 # Two pages: the kit reads the first.
 convert source.ppm \( source.ppm -negate \) -compress LZW TIFF:tiff_pages.tif
 cp source.ppm tiff_pages.ppm

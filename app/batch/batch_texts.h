@@ -1,0 +1,20 @@
+#pragma once
+// The texts varnell-batch tells the user for failures of the file kit and the engine. The
+// kit's texts come from the language file, as in Varnell: the one chosen in Varnell's options,
+// else English.ini of the program folder; English texts of the batch's own stand in for any
+// text the language file does not have.
+
+#include <cstdint>
+#include <string>
+
+namespace varnell::batch {
+
+// Loads the language file into the program's text table; needs the Qt application object.
+void loadLanguageTexts();
+
+// The user's text for a result code of the file kit.
+std::string kitErrorText(int32_t code);
+// The user's text for a result code of the engine.
+std::string engineErrorText(int32_t code);
+
+} // namespace varnell::batch

@@ -1,0 +1,207 @@
+#include "operation_requests.h"
+
+#include <new>
+
+namespace varnell {
+
+namespace {
+
+constexpr int32_t kTargetFixed = 1;    // light 255 / dark 0
+constexpr int32_t kTargetMeasured = 2; // the contrast dialog's level
+constexpr int32_t kPointModeCommon = 2;
+
+void fillGeometry(TDIBImage& source, int32_t& width, int32_t& height, int32_t& stride,
+                  int32_t& orientation, int32_t& bytesPerPixel) {
+    width = source.Width();
+    height = source.Height();
+    stride = source.RowSize();
+    orientation = 0;
+    bytesPerPixel = 3;
+}
+
+void fillAll(uint8_t (&bytes)[4], uint8_t value) {
+    for (uint8_t& b : bytes)
+        b = value;
+}
+
+TReference referenceOf(const TRefRegion& region) {
+    TReference r{};
+    r.Left = region.Rect.Left;
+    r.Top = region.Rect.Top;
+    r.Right = region.Rect.Right;
+    r.Bottom = region.Rect.Bottom;
+    r.Region = 0;
+    r.Kind = TRefRegionList::EngineType(region.Kind);
+    return r;
+}
+
+} // namespace
+
+bool IsValidOperation(int code) {
+    return code >= 0 && code <= 6;
+}
+
+int32_t EngineOperationOf(TOperationCode code) {
+    return code == TOperationCode::NegativeCorrection ? TNC_OP_IMAGE_CORRECTION
+                                                      : static_cast<int32_t>(code);
+}
+
+int BusyTextOf(TOperationCode code) {
+    switch (code) {
+    case TOperationCode::ImageCorrection:
+    case TOperationCode::NegativeCorrection:
+        return 12;
+    default:
+        return 12 + static_cast<int>(code);
+    }
+}
+
+bool NeedsColorRegion(TOperationCode code) {
+    const int c = static_cast<int>(code);
+    return c >= 1 && c <= 5;
+}
+
+bool UsesCorrectionParams(TOperationCode code) {
+    return code == TOperationCode::ImageCorrection || code == TOperationCode::LayerCorrection ||
+           code == TOperationCode::NegativeCorrection;
+}
+
+std::optional<TArea> ProcessingArea(int32_t width, int32_t height, const Region* areaRegion) {
+    if (areaRegion == nullptr)
+        return std::nullopt;
+    return TArea{0, 0, width, height, areaRegion};
+}
+
+TCorrectionRequest::TCorrectionRequest(TOperationCode code, TRequestInputs in) {
+    const bool negative = code == TOperationCode::NegativeCorrection;
+    TCorrectionParams& p = params_;
+    p.Size = sizeof(TCorrectionParams);
+    fillGeometry(*in.Source, p.Width, p.Height, p.Stride, p.Orientation, p.BytesPerPixel);
+    p.Source = negative ? in.Result->Pixels() : in.Source->Pixels();
+    p.Destination = in.Result->Pixels();
+    p.Auto = negative || (in.AutoChecked && !in.Source->StateFlag()) ? -1 : 0;
+
+    const TRefRegionList& regions = *in.Regions;
+    try {
+        references_.reserve(static_cast<size_t>(regions.Count()));
+        for (int i = 0; i < regions.Count(); ++i) {
+            const TRefRegion* region = regions.Items(i);
+            if (region != nullptr && (!negative || region->Kind == TRefKind::Negative))
+                references_.push_back(referenceOf(*region));
+        }
+    } catch (const std::bad_alloc&) {
+        allocated_ = false;
+        references_.clear();
+    }
+    p.References = references_.empty() ? nullptr : references_.data();
+    p.ReferenceCount = static_cast<int32_t>(references_.size());
+
+    p.WhiteMode = kPointModeCommon;
+    p.BlackMode = kPointModeCommon;
+    if (regions.FindKind(TRefKind::Light) != nullptr) {
+        fillAll(p.LightValue, in.LightLevel);
+        p.WhiteTargetMode = kTargetMeasured;
+    } else {
+        fillAll(p.LightValue, 255);
+        p.WhiteTargetMode = kTargetFixed;
+    }
+    if (regions.FindKind(TRefKind::Dark) != nullptr) {
+        fillAll(p.DarkValue, in.DarkLevel);
+        p.BlackTargetMode = kTargetMeasured;
+    } else {
+        fillAll(p.DarkValue, 0);
+        p.BlackTargetMode = kTargetFixed;
+    }
+    for (size_t i = 0; i < 3; ++i)
+        p.ReferenceColor[i] = in.ReferenceColor[i];
+    p.ReferenceColor[3] = 0;
+    p.ColorMode = in.ColorMode;
+
+    if (code == TOperationCode::LayerCorrection) {
+        layers_ = std::move(in.Layers);
+        p.LayerRegions = layers_.empty() ? nullptr : layers_.data();
+        p.LayerRegionCount = static_cast<int32_t>(layers_.size());
+    }
+    if (auto area = ProcessingArea(p.Width, p.Height, in.AreaRegion)) {
+        area_ = *area;
+        p.Area = &area_;
+    }
+    p.Tone = in.Tone;
+}
+
+TLayerRequest::TLayerRequest(TOperationCode code, TRequestInputs in) {
+    TLayerParams& p = params_;
+    p.Size = sizeof(TLayerParams);
+    fillGeometry(*in.Source, p.Width, p.Height, p.Stride, p.Orientation, p.BytesPerPixel);
+    p.Source = in.Source->Pixels();
+    p.Destination = in.Result->Pixels();
+    layers_ = std::move(in.Layers);
+    p.LayerRegions = layers_.empty() ? nullptr : layers_.data();
+    p.LayerRegionCount = static_cast<int32_t>(layers_.size());
+    if (auto area = ProcessingArea(p.Width, p.Height, in.AreaRegion)) {
+        area_ = *area;
+        p.Area = &area_;
+    }
+    switch (code) {
+    case TOperationCode::LayerColorReplacement:
+    case TOperationCode::LayerFilling:
+        for (size_t i = 0; i < 3; ++i)
+            p.Parameter.Color[i] = in.CurrentColor[i];
+        p.Parameter.Color[3] = 0;
+        break;
+    case TOperationCode::LayerTransfer:
+        fillAll(p.Parameter.Color, 255);
+        break;
+    case TOperationCode::ColorFilter:
+        p.Parameter.Passes = in.FilterPasses;
+        break;
+    default:
+        break;
+    }
+}
+
+TRepeatRequest::TRepeatRequest(TDIBImage& source, TDIBImage& result, const Region* areaRegion,
+                               bool sourceIsResult) {
+    TRepeatParams& p = params_;
+    p.Size = sizeof(TRepeatParams);
+    fillGeometry(source, p.Width, p.Height, p.Stride, p.Orientation, p.BytesPerPixel);
+    p.Source = sourceIsResult ? result.Pixels() : source.Pixels();
+    p.Destination = result.Pixels();
+    if (auto area = ProcessingArea(p.Width, p.Height, areaRegion)) {
+        area_ = *area;
+        p.Area = &area_;
+    }
+}
+
+std::optional<TRepeatPlan> RepeatPlanFor(uint8_t lastOperation, uint8_t operation) {
+    const uint8_t code = lastOperation == kNoLastOperation ? operation : lastOperation;
+    switch (code) {
+    case 0:
+    case 5:
+        return TRepeatPlan{code, 12, false};
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+        return TRepeatPlan{code, 12 + code, false};
+    case 6:
+        return TRepeatPlan{TNC_OP_IMAGE_CORRECTION, 12, true};
+    default:
+        return std::nullopt;
+    }
+}
+
+TEngineMessage EngineMessageOf(int32_t result) {
+    switch (result) {
+    case TNC_INVALID_REQUEST:
+        return TEngineMessage::InvalidParameters;
+    case TNC_OUT_OF_MEMORY:
+        return TEngineMessage::NotEnoughMemory;
+    case TNC_NOTHING_TO_REPEAT:
+        return TEngineMessage::RepeatNotAvailable;
+    default:
+        return TEngineMessage::None;
+    }
+}
+
+} // namespace varnell
