@@ -411,7 +411,10 @@ void TestCollections::selectionGivesTheHintAndTheCurrentColour() {
     w->collections()->AddColor(7, 8, 9, QStringLiteral("ab\ncd"), nullptr);
     QCOMPARE(panel.toolTip(), QStringLiteral("ab\nR:7, G:8, B:9"));
     QCOMPARE(ConfigSettings.CurrentColor, (std::array<uint8_t, 3>{7, 8, 9}));
-    w->collections()->AddColorMessage(0x00030201);
+    // The colour-picking tool's message.
+    QCoreApplication::postEvent(w.get(), new MainWindowMessage(kAddColorMessage, 0x00030201));
+    QCoreApplication::sendPostedEvents(w.get());
+    QCOMPARE(panel.List().Count(), 2);
     QCOMPARE(panel.toolTip(), QStringLiteral("R:1, G:2, B:3"));
     QCOMPARE(panel.List().Items(1)->Comment, QString());
     QVERIFY(!panel.List().Items(1)->HasPicture());
