@@ -78,6 +78,7 @@ TBottomPanel::TBottomPanel(const MainControls& controls, const TextSource& texts
     // The progress box stands on its own, so that it stays usable while the main window
     // takes no input.
     progress_ = std::make_unique<TProgressForm>(texts);
+    progress_->setAnchor(mainWindow);
     gamma_ = std::make_unique<TGammaForm>(
         texts, [this](long double v) { c_.edtGamma->setValue(double(v)); },
         [this] { return static_cast<long double>(c_.edtGamma->value()); }, mainWindow);
