@@ -8,7 +8,6 @@ add_library(varnell_ui STATIC
     image/picture_kit.cpp
     image/picture_preview.cpp
     lang/form_translator.cpp
-    lang/language_choice.cpp
     lang/message_functions.cpp
     lang/tip_box.cpp
     shell/cursors.cpp
@@ -20,7 +19,7 @@ add_library(varnell_ui STATIC
     shell/main_actions.cpp
     shell/main_texts.cpp
     shell/mdi_parent.cpp
-    shell/placeholder_image_window.cpp
+    shell/image_window_seam.cpp
     shell/recent_files.cpp
     shell/single_instance.cpp
     shell/update_controls.cpp
