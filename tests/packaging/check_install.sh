@@ -143,11 +143,10 @@ fi
 # apart from any Varnell the user is running.
 if [ -x "$prefix/bin/Varnell" ]; then
     mkdir -p -m 700 "$work/tmp"
-    gui() {
-        env -i PATH=/usr/bin:/bin HOME="$work/home" LANG=C.UTF-8 USER=varnell-install-check \
-            TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/tmp" QT_QPA_PLATFORM=offscreen "$@"
-    }
-    (cd "$work" && gui "$prefix/bin/Varnell" "$picture") >"$work/varnell.log" 2>&1 &
+    gui=(env -i PATH=/usr/bin:/bin HOME="$work/home" LANG=C.UTF-8 USER=varnell-install-check
+        TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/tmp" QT_QPA_PLATFORM=offscreen)
+    # exec, so that $! is the program itself and the kill below reaches it.
+    (cd "$work" && exec "${gui[@]}" "$prefix/bin/Varnell" "$picture") >"$work/varnell.log" 2>&1 &
     first=$!
     for _ in $(seq 100); do
         [ -S "$work/tmp/TfrmMDIVRParent-varnell-install-check" ] && break
@@ -158,7 +157,7 @@ if [ -x "$prefix/bin/Varnell" ]; then
         wait "$first" || true
         fail "installed Varnell ended at start: $(cat "$work/varnell.log")"
     else
-        (cd "$work" && gui timeout 20 "$prefix/bin/Varnell") >>"$work/varnell.log" 2>&1 ||
+        (cd "$work" && exec "${gui[@]}" timeout 20 "$prefix/bin/Varnell") >>"$work/varnell.log" 2>&1 ||
             fail "a second start of the installed Varnell got no answer from the first"
         kill -0 "$first" 2>/dev/null || fail "installed Varnell ended after the hand-over"
         kill -TERM "$first" 2>/dev/null || true
