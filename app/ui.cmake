@@ -10,7 +10,6 @@ add_library(varnell_ui STATIC
     lang/form_translator.cpp
     lang/message_functions.cpp
     lang/tip_box.cpp
-    shell/cursors.cpp
     shell/dialog_seam.cpp
     shell/drag_drop.cpp
     shell/file_commands.cpp

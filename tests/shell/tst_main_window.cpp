@@ -1,6 +1,5 @@
 // The main window: its controls, start-up, opening files, windows, recent files and closing.
 
-#include "app/shell/cursors.h"
 #include "app/shell/gamma_list.h"
 #include "app/shell/help_viewer.h"
 #include "app/shell/image_window_seam.h"
@@ -73,8 +72,6 @@ private slots:
     void helpOpensItsContexts_data();
     void helpOpensItsContexts();
     void privateMessages();
-    void cursorsOfTheTools_data();
-    void cursorsOfTheTools();
 };
 
 void TestMainWindow::everyNamedControlExists_data() {
@@ -563,52 +560,6 @@ void TestMainWindow::privateMessages() {
     MainWindowMessage stray(kSaveImageRequest, 0, &stranger);
     QCoreApplication::sendEvent(w.get(), &stray);
     QCOMPARE(f.seam.fileRequests.size(), 1);
-}
-
-void TestMainWindow::cursorsOfTheTools_data() {
-    QTest::addColumn<int>("tool");
-    QTest::addColumn<QString>("name");
-    const char* names[] = {"",
-                           "ZOOMIN",
-                           "ZOOMOUT",
-                           "CROSSW",
-                           "CROSSB",
-                           "CROSSG",
-                           "CROSSRECT",
-                           "CROSSL",
-                           "CROSSD",
-                           "FROMIMAGE",
-                           "CROP",
-                           "EYEDROPPER",
-                           "RECTAREAINT",
-                           "RECTAREAEXT",
-                           "POLYAREAINT",
-                           "POLYAREAEXT",
-                           "CROSSN"};
-    for (int tool = 0; tool <= 16; ++tool)
-        QTest::addRow("%d %s", tool, names[tool]) << tool << QString::fromLatin1(names[tool]);
-    QTest::addRow("crop click") << -1 << QStringLiteral("DOCROP");
-}
-
-void TestMainWindow::cursorsOfTheTools() {
-    QFETCH(int, tool);
-    QFETCH(QString, name);
-    if (tool >= 0)
-        QCOMPARE(toolCursorName(tool), name);
-    const QCursor cursor = programCursor(name);
-    if (name.isEmpty()) {
-        QCOMPARE(cursor.shape(), Qt::ArrowCursor);
-        return;
-    }
-    QCOMPARE(cursor.shape(), Qt::BitmapCursor);
-    const QImage image = cursor.pixmap().toImage();
-    QVERIFY(!image.isNull());
-    QVERIFY(QRect(QPoint(0, 0), image.size()).contains(cursor.hotSpot()));
-    int opaque = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            opaque += qAlpha(image.pixel(x, y)) > 0;
-    QVERIFY(opaque > 20); // something is drawn
 }
 
 QTEST_MAIN(TestMainWindow)

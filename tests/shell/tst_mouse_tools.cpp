@@ -51,7 +51,9 @@ private slots:
     void pressingOnARegionOnlyActivatesIt();
     void hoverShowsTheArrowOverRegions();
     void regionLabels();
+    void everyToolHasItsCursorPicture_data();
     void everyToolHasItsCursorPicture();
+    void cursorResourceNames();
     void rectangularAreas_data();
     void rectangularAreas();
     void polygonAreasNeedMoreThanTwoPoints();
@@ -190,15 +192,59 @@ void TestMouseTools::regionLabels() {
     QCOMPARE(labels, QStringLiteral("DW12")); // other kinds go first
 }
 
+void TestMouseTools::everyToolHasItsCursorPicture_data() {
+    QTest::addColumn<int>("tool");
+    QTest::addColumn<QString>("name");
+    const char* names[] = {"",
+                           "ZOOMIN",
+                           "ZOOMOUT",
+                           "CROSSW",
+                           "CROSSB",
+                           "CROSSG",
+                           "CROSSRECT",
+                           "CROSSL",
+                           "CROSSD",
+                           "FROMIMAGE",
+                           "CROP",
+                           "EYEDROPPER",
+                           "RECTAREAINT",
+                           "RECTAREAEXT",
+                           "POLYAREAINT",
+                           "POLYAREAEXT",
+                           "CROSSN"};
+    for (int tool = 0; tool < kToolCount; ++tool)
+        QTest::addRow("%d %s", tool, names[tool]) << tool << QString::fromLatin1(names[tool]);
+    QTest::addRow("crop click") << -1 << QStringLiteral("DOCROP");
+}
+
 void TestMouseTools::everyToolHasItsCursorPicture() {
-    QCOMPARE(ToolCursor(kToolNone).shape(), Qt::ArrowCursor);
-    for (int tool = 1; tool < kToolCount; ++tool) {
-        const QCursor cursor = ToolCursor(tool);
-        QCOMPARE(cursor.shape(), Qt::BitmapCursor);
-        QCOMPARE(cursor.pixmap().size(), QSize(32, 32));
+    QFETCH(int, tool);
+    QFETCH(QString, name);
+    const QCursor cursor = tool >= 0 ? ToolCursor(tool) : NamedCursor(TCursorName::DoCrop);
+    if (name.isEmpty()) {
+        QCOMPARE(cursor.shape(), Qt::ArrowCursor);
+        return;
     }
-    QVERIFY(!NamedCursor(TCursorName::DoCrop).pixmap().isNull());
+    QCOMPARE(cursor.shape(), Qt::BitmapCursor);
+    QCOMPARE(cursor.pixmap().size(), QSize(32, 32));
+    // The tool shows the picture of its own name.
+    const QImage image = cursor.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage picture = QPixmap(QStringLiteral(":/cursors/%1.png").arg(name))
+                               .toImage()
+                               .convertToFormat(QImage::Format_ARGB32);
+    QVERIFY(!picture.isNull());
+    QCOMPARE(image, picture);
+    QVERIFY(QRect(QPoint(0, 0), image.size()).contains(cursor.hotSpot()));
+    int opaque = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            opaque += qAlpha(image.pixel(x, y)) > 0;
+    QVERIFY(opaque > 20); // something is drawn
+}
+
+void TestMouseTools::cursorResourceNames() {
     QCOMPARE(QLatin1String(CursorResourceName(TCursorName::CrossRect)), QLatin1String("CROSSRECT"));
+    QCOMPARE(QLatin1String(CursorResourceName(TCursorName::DoCrop)), QLatin1String("DOCROP"));
 }
 
 void TestMouseTools::rectangularAreas_data() {
