@@ -1,5 +1,6 @@
 #include "twain_adapter_host.h"
 
+#include "app/lang/format_text.h"
 #include "app/lang/text_source.h"
 #include "app/shell/dialog_seam.h"
 #include "app/shell/registry_settings.h"
@@ -22,6 +23,19 @@ namespace varnell {
 namespace {
 
 const QString kCommon = QStringLiteral("Common");
+const QString kScanner = QStringLiteral("Scanner");
+
+// Positions of the scanner dialogs' texts in the language section "Scanner".
+enum TScannerText {
+    txSelectSource = 0,
+    txMode = 1,
+    txResolution = 2,
+    txResolutionList = 3,
+    txSource = 4,
+    txScan = 5,
+    txPage = 6,
+    txDpi = 7,
+};
 constexpr char kSettingsGroup[] = "Scanner";
 constexpr char kDefaultSourceKey[] = "DefaultSource";
 
@@ -39,6 +53,11 @@ QComboBox* choiceBox(QWidget* parent, const char* name, const TScanChoice& choic
 
 } // namespace
 
+QString TQtScanHost::textOr(int position, const char* fallback) const {
+    const QString t = texts_.text(kScanner, position);
+    return t.isEmpty() ? QString::fromLatin1(fallback) : t;
+}
+
 TQtScanHost::TQtScanHost(DialogSeam& seam, const TextSource& texts) : seam_(seam), texts_(texts) {}
 
 TQtScanHost::~TQtScanHost() = default;
@@ -47,7 +66,7 @@ int TQtScanHost::ChooseSource(TwainWindow window, const std::vector<TScanDevice>
                               int current) {
     QDialog dialog(parentOf(window));
     dialog.setObjectName(QStringLiteral("SelectSourceDialog"));
-    dialog.setWindowTitle(QStringLiteral("Select Source"));
+    dialog.setWindowTitle(textOr(txSelectSource, "Select Source"));
     auto* list = new QListWidget(&dialog);
     list->setObjectName(QStringLiteral("lstSources"));
     for (const TScanDevice& d : devices)
@@ -81,7 +100,7 @@ bool TQtScanHost::EditScanSettings(TwainWindow window, const TScanDevice& device
     QComboBox* resolutionList = nullptr;
     if (settings.Mode.Available) {
         mode = choiceBox(&dialog, "cmbMode", settings.Mode);
-        form->addRow(QStringLiteral("Mode"), mode);
+        form->addRow(textOr(txMode, "Mode"), mode);
     }
     const TScanResolution& r = settings.Resolution;
     if (r.Available && r.Values.empty()) {
@@ -90,22 +109,22 @@ bool TQtScanHost::EditScanSettings(TwainWindow window, const TScanDevice& device
         resolution->setRange(r.Min, std::max(r.Min, r.Max));
         resolution->setSingleStep(std::max(1, r.Step));
         resolution->setValue(r.Current);
-        resolution->setSuffix(QStringLiteral(" dpi"));
-        form->addRow(QStringLiteral("Resolution"), resolution);
+        resolution->setSuffix(QLatin1Char(' ') + textOr(txDpi, "dpi"));
+        form->addRow(textOr(txResolution, "Resolution"), resolution);
     } else if (r.Available) {
         TScanChoice list;
         for (int v : r.Values)
             list.Values << QString::number(v);
         list.Current = QString::number(r.Current);
         resolutionList = choiceBox(&dialog, "cmbResolution", list);
-        form->addRow(QStringLiteral("Resolution (dpi)"), resolutionList);
+        form->addRow(textOr(txResolutionList, "Resolution (dpi)"), resolutionList);
     }
     if (settings.Source.Available) {
         source = choiceBox(&dialog, "cmbSource", settings.Source);
-        form->addRow(QStringLiteral("Source"), source);
+        form->addRow(textOr(txSource, "Source"), source);
     }
     auto* buttons = new QDialogButtonBox(&dialog);
-    auto* scan = buttons->addButton(QStringLiteral("Scan"), QDialogButtonBox::AcceptRole);
+    auto* scan = buttons->addButton(textOr(txScan, "Scan"), QDialogButtonBox::AcceptRole);
     scan->setObjectName(QStringLiteral("btScan"));
     auto* cancel = buttons->addButton(QDialogButtonBox::Cancel);
     cancel->setObjectName(QStringLiteral("btCancel"));
@@ -145,7 +164,7 @@ bool TQtScanHost::ScanProgress(int page, double fraction) {
         QObject::connect(progress_.get(), &QProgressDialog::canceled,
                          [this] { cancelled_ = true; });
     }
-    progress_->setLabelText(QStringLiteral("Page %1").arg(page));
+    progress_->setLabelText(FormatText(textOr(txPage, "Page %d"), {static_cast<long long>(page)}));
     progress_->setValue(int(std::nearbyint(std::clamp(fraction, 0.0, 1.0) * 1000)));
     QCoreApplication::processEvents();
     return !cancelled_;

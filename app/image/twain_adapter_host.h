@@ -32,6 +32,9 @@ public:
     void SetDefaultSource(const QString& name) override;
 
 private:
+    // Text `position` of the language section "Scanner"; `fallback` where the file has none.
+    QString textOr(int position, const char* fallback) const;
+
     DialogSeam& seam_;
     const TextSource& texts_;
     std::unique_ptr<QProgressDialog> progress_;

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -656,6 +657,7 @@ TEST_F(ScanCommands, TheProgramsDialogsChooseTheSourceAndTheSettings) {
     seam_.Modal = [](QDialog& dialog) {
         auto* list = dialog.findChild<QListWidget*>(QStringLiteral("lstSources"));
         EXPECT_EQ(list->count(), 2);
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Scanner 0")); // from the language file
         list->setCurrentRow(1);
         return int(QDialog::Accepted);
     };
@@ -670,6 +672,9 @@ TEST_F(ScanCommands, TheProgramsDialogsChooseTheSourceAndTheSettings) {
                     dialog.findChild<QComboBox*>(QStringLiteral("cmbSource")));
         if (!mode || !resolution)
             return int(QDialog::Rejected);
+        EXPECT_EQ(resolution->suffix(), QStringLiteral(" Scanner 7"));
+        auto* scan = dialog.findChild<QPushButton*>(QStringLiteral("btScan"));
+        EXPECT_TRUE(scan && scan->text() == QStringLiteral("Scanner 5"));
         mode->setCurrentText(QStringLiteral("Gray"));
         resolution->setValue(25);
         return int(QDialog::Accepted);

@@ -62,6 +62,12 @@ void TestLanguagePositions::everyReadTextIsThere_data() {
         for (int tip = 0; tip <= 19; ++tip)
             QTest::addRow("%s Techniques %d", language, tip)
                 << QString::fromLatin1(language) << QStringLiteral("Techniques Dialog") << tip;
+        for (int text = 0; text <= 26; ++text) // the Print dialog
+            QTest::addRow("%s Print %d", language, text)
+                << QString::fromLatin1(language) << QStringLiteral("Print") << text;
+        for (int text = 0; text <= 7; ++text) // the scanner dialogs
+            QTest::addRow("%s Scanner %d", language, text)
+                << QString::fromLatin1(language) << QStringLiteral("Scanner") << text;
     }
 }
 
@@ -90,6 +96,8 @@ void TestLanguagePositions::formattedTextsHaveTheirPlaceholders_data() {
         {"Common", 59, "%s"}, // loading
         {"Common", 61, "%s"}, // saving
         {"Child window", 8, "%s"}, {"Techniques Dialog", 1, "%d"},
+        {"Print", 23, "%d%d"},     {"Print", 24, "%d%d"}, // picture and sheet sizes
+        {"Scanner", 6, "%d"},                             // page number
     };
     for (const char* language : {"English.ini", "Russian.ini"})
         for (const auto& c : cases)
