@@ -160,6 +160,11 @@ void TPrintForm::PaintPrintable(QPainter& painter) {
         painter.drawRect(toQRect(PreviewRect(area, m, preview_)));
 }
 
+void TPrintForm::btHelpClick() {
+    if (showHelp_)
+        showHelp_(kHelpContext);
+}
+
 void TPrintForm::btStartClick() {
     settings_.Copies = edtCopies_->value();
     settings_.Units = layout_->Units();

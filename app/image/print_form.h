@@ -10,7 +10,9 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QCheckBox;
@@ -47,6 +49,11 @@ void StorePrintFormSettings(const TPrintFormSettings& settings, TLocalSettings& 
 class TPrintForm : public QDialog {
     Q_OBJECT
 public:
+    // Opens a help topic of the program's help file.
+    using ShowHelp = std::function<void(int context)>;
+    // The dialog's help topic.
+    static constexpr int kHelpContext = 20;
+
     // prnPath is the print settings file, read now and written at Start.
     TPrintForm(QPrinter& printer, const std::vector<TPrintSource>& sources,
                const TPrintFormSettings& settings, const TextSource& texts, DialogSeam& seam,
@@ -67,6 +74,9 @@ public:
     void btPrinterSetupClick();
     void btFontClick();
     void btImageDeleteClick();
+    void btHelpClick();
+    // What the Help button calls; without it the button does nothing.
+    void SetShowHelp(ShowHelp showHelp) { showHelp_ = std::move(showHelp); }
     void cmbImagesChange(int index);
     void UnitsClick(TPrintUnits units);
     void CheckBoxClick(TPrintFlag flag, bool on);
@@ -90,6 +100,7 @@ private:
     QPrinter& printer_;
     const TextSource& texts_;
     DialogSeam& seam_;
+    ShowHelp showHelp_;
     QString prnPath_;
     TPrintFormSettings settings_;
     std::unique_ptr<TPrintLayout> layout_;
@@ -131,6 +142,7 @@ private:
 // Print... and Print all...: the dialog on the pictures and, after Start, the printing. With
 // no printer installed the PDF output stands in, and its file is asked for before printing.
 TPrintResult RunPrint(QWidget* mainWindow, const std::vector<TPrintSource>& sources,
-                      TPrintFormSettings& settings, const TextSource& texts, DialogSeam& seam);
+                      TPrintFormSettings& settings, const TextSource& texts, DialogSeam& seam,
+                      TPrintForm::ShowHelp showHelp = {});
 
 } // namespace varnell

@@ -185,6 +185,7 @@ void TPrintForm::BuildControls() {
     connect(btPrinterSetup_, &QPushButton::clicked, this, &TPrintForm::btPrinterSetupClick);
     connect(btStart_, &QPushButton::clicked, this, &TPrintForm::btStartClick);
     connect(btCancel_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btHelp_, &QPushButton::clicked, this, &TPrintForm::btHelpClick);
 }
 
 void TPrintForm::ApplyTexts() {
@@ -215,13 +216,15 @@ void TPrintForm::ApplyTexts() {
 }
 
 TPrintResult RunPrint(QWidget* mainWindow, const std::vector<TPrintSource>& sources,
-                      TPrintFormSettings& settings, const TextSource& texts, DialogSeam& seam) {
+                      TPrintFormSettings& settings, const TextSource& texts, DialogSeam& seam,
+                      TPrintForm::ShowHelp showHelp) {
     if (sources.empty())
         return TPrintResult::NotStarted;
     QPrinter printer(QPrinter::HighResolution);
     if (QPrinterInfo::availablePrinters().isEmpty())
         printer.setOutputFormat(QPrinter::PdfFormat);
     TPrintForm form(printer, sources, settings, texts, seam, PrintSettingsPath(), mainWindow);
+    form.SetShowHelp(std::move(showHelp));
     if (seam.runModal(form) != QDialog::Accepted)
         return TPrintResult::NotStarted;
     settings = form.Settings();

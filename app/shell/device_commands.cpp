@@ -62,7 +62,8 @@ void TDeviceCommands::Print(bool all) {
     if (sources.empty())
         return;
     TPrintFormSettings settings = PrintFormSettingsOf(main_.localSettings());
-    RunPrint(&main_, sources, settings, main_.texts(), seam_);
+    RunPrint(&main_, sources, settings, main_.texts(), seam_,
+             [this](int context) { main_.showHelp(context); });
     StorePrintFormSettings(settings, main_.localSettings());
     main_.UpdateControls();
 }

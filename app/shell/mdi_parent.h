@@ -116,6 +116,8 @@ public:
     const TextSource& texts() const { return texts_; }
     QString helpFile() const { return helpFile_; }
     HelpViewer* helpViewer() const { return helpViewer_; }
+    // Shows help context `context` of the help file in the program's help viewer (0: contents).
+    void showHelp(int context);
     bool Busy() const { return busy_; }
     CollectionCommands* collections() const { return collections_; }
 
@@ -138,7 +140,6 @@ private:
     void refreshRecentMenu();
     void windowCommand(QObject* sender);
     bool closeQuery(ImageWindow& window);
-    void showHelp(int context);
     void showAbout();
     void saveSettings();
 

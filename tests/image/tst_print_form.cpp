@@ -276,6 +276,32 @@ TEST_F(PrintForm, ACancelledDialogPrintsAndRecordsNothing) {
     qunsetenv("VARNELL_HOME");
 }
 
+TEST_F(PrintForm, HelpOpensThePrintTopicThroughTheCallerGiven) {
+    TPrintFormSettings settings;
+    std::vector<int> contexts;
+    seam_.Modal = [](QDialog& dialog) {
+        dialog.findChild<QPushButton*>(QStringLiteral("btHelp"))->click();
+        return int(QDialog::Rejected); // help leaves the dialog open; Cancel ends it here
+    };
+    EXPECT_EQ(RunPrint(nullptr, sources_, settings, texts_, seam_,
+                       [&contexts](int context) { contexts.push_back(context); }),
+              TPrintResult::NotStarted);
+    EXPECT_EQ(contexts, std::vector<int>{TPrintForm::kHelpContext});
+
+    // Without a help caller the button does nothing (and does not fail).
+    auto form = open();
+    child<QPushButton>(*form, "btHelp")->click();
+}
+
+TEST(PrintHelp, BothHelpFilesHaveThePrintTopic) {
+    const QString anchor = QStringLiteral("name=\"context-%1\"").arg(TPrintForm::kHelpContext);
+    for (const char* name : {"English.html", "Russian.html"}) {
+        QFile file(QStringLiteral(VARNELL_SOURCE_DIR "/data/help/") + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(anchor)) << name;
+    }
+}
+
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
