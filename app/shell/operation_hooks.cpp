@@ -2,7 +2,6 @@
 
 #include "app/lang/message_functions.h"
 #include "app/shell/correction_preview_form.h"
-#include "app/shell/help_viewer.h"
 #include "app/shell/layer_list.h"
 #include "app/shell/mdi_child.h"
 #include "app/shell/mdi_parent.h"
@@ -103,15 +102,7 @@ std::unique_ptr<TBottomPanel> InstallOperations(TfrmMDIVRParent& main, DialogSea
         main.controls().mmnOptions, &QAction::triggered, &main, [&main, &seam, programFolder] {
             TOptionsForm options(
                 main.texts(), main.configSettings(), main.localSettings(), programFolder,
-                [&main](int context) {
-                    HelpViewer* viewer = main.helpViewer();
-                    if (viewer == nullptr)
-                        viewer = main.findChild<HelpViewer*>();
-                    if (viewer == nullptr)
-                        viewer = new HelpViewer(&main);
-                    viewer->showContext(main.helpFile(), context);
-                },
-                &main);
+                [&main](int context) { main.showHelp(context); }, &main);
             seam.runModal(options);
         });
     return panel;

@@ -8,6 +8,7 @@
 #include "app/shell/contrast_form.h"
 #include "app/shell/correction_preview_form.h"
 #include "app/shell/gamma_form.h"
+#include "app/shell/help_viewer.h"
 #include "app/shell/image_view.h"
 #include "app/shell/layer_list.h"
 #include "app/shell/main_actions.h"
@@ -29,6 +30,7 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -263,6 +265,21 @@ private slots:
         emit main->controls().mmnOptions->triggered(true);
         QCOMPARE(stage.seam.modalDialogs, QStringList{QStringLiteral("OptionsForm")});
         QVERIFY(!main->configSettings().FitWindowOnZoom);
+    }
+
+    void optionsHelpUsesTheMainWindowsHelpViewer() {
+        ProgramStage stage;
+        auto main = stage.start();
+        stage.seam.modalAnswers = {[](QDialog& dialog) {
+            dialog.findChild<QPushButton*>(QStringLiteral("btHelp"))->click();
+            return int(QDialog::Rejected);
+        }};
+        emit main->controls().mmnOptions->triggered(true);
+        QVERIFY(main->helpViewer() != nullptr);
+        QCOMPARE(main->helpViewer()->browser()->source().fragment(), QStringLiteral("context-3"));
+        // The Help menu shows its topics in the same viewer.
+        main->controls().mnHelpContents->trigger();
+        QCOMPARE(main->findChildren<HelpViewer*>().size(), 1);
     }
 
     void tuneDialogOutlivesItsWindow() {
