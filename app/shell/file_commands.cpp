@@ -3,6 +3,7 @@
 #include "app/image/export_options_dialogs.h"
 #include "app/lang/message_functions.h"
 #include "app/lang/text_source.h"
+#include "app/shell/busy_cursor.h"
 #include "app/shell/image_window_seam.h"
 #include "app/shell/recent_files.h"
 
@@ -19,15 +20,6 @@ namespace {
 QString common(const MessageFunctions& m, int position) {
     return m.texts().text(QStringLiteral("Common"), position);
 }
-
-// The application-starting cursor for the lifetime of the object.
-class BusyCursor {
-public:
-    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::BusyCursor); }
-    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 } // namespace
 

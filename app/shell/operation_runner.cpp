@@ -3,6 +3,7 @@
 #include "app/image/image_transforms.h"
 #include "app/lang/message_functions.h"
 #include "app/lang/text_source.h"
+#include "app/shell/busy_cursor.h"
 #include "app/shell/dialog_seam.h"
 #include "app/shell/progress_form.h"
 
@@ -13,15 +14,6 @@
 namespace varnell {
 
 namespace {
-
-// The application-starting cursor for the length of a scope.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::BusyCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 const char kProcessingFilter[] = "Processing files (*.prs)|*.prs";
 const char kProcessingExtension[] = ".prs";
