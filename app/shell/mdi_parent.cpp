@@ -138,8 +138,7 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
         CollectionHost{[this] { return activeImageWindow() != nullptr; },
                        [this] { return activeRegionSample(); }, nullptr, nullptr,
                        [this] { UpdateControls(); }});
-    connect(this, &TfrmMDIVRParent::colorAdded, collections_,
-            &CollectionCommands::AddColorMessage);
+    connect(this, &TfrmMDIVRParent::colorAdded, collections_, &CollectionCommands::AddColorMessage);
     collections_->SetPaletteFileName(folders_.PaletteFileName);
     // 4. Recording and player flags (the show list comes with the example work).
     recording_ = false;
