@@ -769,9 +769,24 @@ void TestCollections::organizerEnabling() {
     QTRY_VERIFY(!form.PasteAction->isEnabled());
     form.CopyActionExecute();
     QTRY_VERIFY(form.PasteAction->isEnabled());
-    // The items: caption the comment, one image per entry of the image-list size.
+    // The items: caption the comment, one image per entry of the image-list size: the colour,
+    // or with the strip's pictures a white cell with the picture centred on it.
     QCOMPARE(form.ColorListView->item(2)->text(), QStringLiteral("2"));
-    QCOMPARE(form.ColorListView->iconSize(), form.ImageSize());
+    form.SetImageSize(QSize(20, 16));
+    const QByteArray picture = dibBytes(6, 4, 0, 0, 255);
+    panel.List().Items(1)->SetPicture(reinterpret_cast<const uint8_t*>(picture.constData()),
+                                      size_t(picture.size()));
+    auto image = [&form](int row) {
+        return form.ColorListView->item(row)->icon().pixmap(QSize(20, 16)).toImage();
+    };
+    form.RebuildView();
+    QCOMPARE(QColor(image(1).pixel(10, 8)), QColor(10, 0, 0)); // pictures not drawn
+    panel.SetDrawPictures(true);
+    form.RebuildView();
+    QCOMPARE(image(1).size(), QSize(20, 16));
+    QCOMPARE(QColor(image(1).pixel(10, 8)), QColor(0, 0, 255));
+    QCOMPARE(QColor(image(1).pixel(1, 1)), QColor(Qt::white));
+    QCOMPARE(QColor(image(2).pixel(1, 1)), QColor(20, 0, 0)); // no picture: the colour
 }
 
 void TestCollections::organizerCopyToAndPasteFrom() {
@@ -886,6 +901,13 @@ void TestCollections::organizerOpenAndCaption() {
     QVERIFY(!panel.Modified());
     QCOMPARE(form.FileName(), dir.filePath(QStringLiteral("Other.col")));
     QCOMPARE(form.windowTitle(), base + QStringLiteral(" - Other"));
+
+    // The drop-down lists the folder's collections by name without extension.
+    emit qobject_cast<QMenu*>(form.CollectionsMenuItem->parent())->aboutToShow();
+    QStringList names;
+    for (QAction* a : form.CollectionsMenuItem->actions())
+        names << a->text();
+    QCOMPARE(names, QStringList{"Other"});
 
     // A file outside the folder shows its path.
     QTemporaryDir elsewhere;
