@@ -703,7 +703,12 @@ void TestCollections::colorDialogLinksItsFields() {
     QCOMPARE(dialog.findChild<QPushButton*>(QStringLiteral("btPalette"))->text(),
              QStringLiteral("System Palette"));
     QCOMPARE(dialog.findChild<QPushButton*>(QStringLiteral("btCancel"))->text(), texts.common(64));
-    QCOMPARE(dialog.Comment(), QStringLiteral("a\nb"));
+    QCOMPARE(dialog.findChild<QPlainTextEdit*>(QStringLiteral("Memo"))->toPlainText(),
+             QStringLiteral("a\nb"));
+    QCOMPARE(dialog.Comment(), QStringLiteral("a\r\nb")); // unedited: as given
+    dialog.findChild<QPlainTextEdit*>(QStringLiteral("Memo"))
+        ->setPlainText(QStringLiteral("a\nbc"));
+    QCOMPARE(dialog.Comment(), QStringLiteral("a\nbc"));
     // Brightness 128 on (200, 100, 0), typed.
     edit("edtBr")->selectAll();
     QTest::keyClicks(edit("edtBr"), QStringLiteral("128"));
