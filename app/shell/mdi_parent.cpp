@@ -3,6 +3,7 @@
 #include "app/lang/form_translator.h"
 #include "app/lang/language_files.h"
 #include "app/lang/tip_box.h"
+#include "app/shell/bottom_panel.h"
 #include "app/shell/collection_commands.h"
 #include "app/shell/collection_folder.h"
 #include "app/shell/dialog_seam.h"
@@ -12,11 +13,12 @@
 #include "app/shell/icons.h"
 #include "app/shell/image_clipboard.h"
 #include "app/shell/image_menu.h"
-#include "app/shell/operation_hooks.h"
 #include "app/shell/image_window_seam.h"
 #include "app/shell/main_texts.h"
+#include "app/shell/operation_hooks.h"
 #include "app/shell/palette_panel.h"
 #include "app/shell/program_folder.h"
+#include "app/shell/progress_form.h"
 #include "app/shell/registry_settings.h"
 #include "app/shell/update_controls.h"
 
@@ -91,6 +93,15 @@ QString htmlHelpFile(const QString& programFolder, const QString& storedName) {
     return path;
 }
 
+namespace {
+
+// The file kit reports percentages; the progress box takes fractions and may cancel.
+int32_t kitProgressThroughBox(int32_t percent) {
+    return TProgressForm::ProgressCallback(percent / 100.0) != 0 ? kKitContinue : kKitCancel;
+}
+
+} // namespace
+
 QEvent::Type mainWindowEventType(MainWindowEvent message) {
     return static_cast<QEvent::Type>(QEvent::User + (message - kWmUser));
 }
@@ -133,8 +144,7 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
         SeedCollectionFolder(folders_.PaletteDirectory,
                              QDir(services_.programFolder).filePath(QStringLiteral("Collection")));
     collections_ = new CollectionCommands(
-        this, c_, *qobject_cast<TPalettePanel*>(c_.cmpPalette), folders_, ConfigSettings,
-        messages_,
+        this, c_, *qobject_cast<TPalettePanel*>(c_.cmpPalette), folders_, ConfigSettings, messages_,
         CollectionHost{[this] { return activeImageWindow() != nullptr; },
                        [] { return std::optional<TRegionSample>(); }, nullptr, nullptr,
                        [this] { UpdateControls(); }});
@@ -186,8 +196,16 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
         FileCommandHost{[this](std::unique_ptr<Picture> p, const QString& name) {
                             return NewImageWindow(std::move(p), name);
                         },
-                        [this](const QString&) { busy_ = true; }, [this] { busy_ = false; },
-                        [this] { refreshRecentMenu(); }});
+                        [this](const QString& text) {
+                            busy_ = true;
+                            panel_->progressForm().ShowBusyText(text, true,
+                                                                ConfigSettings.ProgressDelay);
+                        },
+                        [this] {
+                            panel_->progressForm().Finish();
+                            busy_ = false;
+                        },
+                        [this] { refreshRecentMenu(); }, &kitProgressThroughBox});
     // 15. Placement: the stored one, or a sensible first size on the current screen.
     // Without stored settings the record holds the window's placement of this moment, which
     // is no choice of the user's: the window then gets a first size of its own.
