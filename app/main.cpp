@@ -2,8 +2,9 @@
 // program and ends; the first one creates the main window and runs the event loop.
 
 #include "app/shell/dialog_seam.h"
-#include "app/shell/mdi_parent.h"
+#include "app/shell/icons.h"
 #include "app/shell/mdi_child.h"
+#include "app/shell/mdi_parent.h"
 #include "app/shell/program_folder.h"
 #include "app/shell/single_instance.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Orrowin"));
     QApplication::setApplicationName(QStringLiteral("Varnell"));
+    QApplication::setWindowIcon(varnell::programIcon(varnell::IconId::Program));
 
     QStringList files = QApplication::arguments().mid(1);
     for (QString& file : files)

@@ -8,7 +8,6 @@ add_library(varnell_ui STATIC
     image/picture_kit.cpp
     image/picture_preview.cpp
     lang/form_translator.cpp
-    lang/language_choice.cpp
     lang/message_functions.cpp
     lang/tip_box.cpp
     shell/cursors.cpp
@@ -20,7 +19,7 @@ add_library(varnell_ui STATIC
     shell/main_actions.cpp
     shell/main_texts.cpp
     shell/mdi_parent.cpp
-    shell/placeholder_image_window.cpp
+    shell/image_window_seam.cpp
     shell/recent_files.cpp
     shell/single_instance.cpp
     shell/update_controls.cpp
@@ -51,6 +50,7 @@ add_dependencies(Varnell varnell_data)
 target_sources(varnell_ui PRIVATE
     image/abort_print_form.cpp
     image/print_form.cpp
+    image/print_form_build.cpp
     image/print_form_images.cpp
     image/twain_adapter_commands.cpp
     image/twain_adapter_host.cpp
@@ -58,7 +58,7 @@ target_sources(varnell_ui PRIVATE
 # The image window, its mouse tools, the Image menu commands, their dialogs and the clipboard.
 target_sources(varnell_ui PRIVATE shell/mdi_child.cpp shell/image_view.cpp shell/mouse_tools.cpp shell/draw_tool.cpp shell/crop_unit.cpp shell/region_tools.cpp shell/hatch_tools.cpp shell/color_pick_tool.cpp shell/tool_cursors.cpp shell/image_clipboard.cpp shell/image_commands.cpp shell/image_menu.cpp image/image_info_dialog.cpp image/image_size_dialog.cpp image/image_resolution_dialog.cpp resources/cursors.qrc)
 # Operations: the runner, the progress box, the bottom panel and its small dialogs.
-target_sources(varnell_ui PRIVATE shell/operation_runner.cpp shell/progress_form.cpp shell/numeric_edit.cpp shell/int_edit.cpp shell/real_edit.cpp shell/gamma_form.cpp shell/contrast_form.cpp shell/correction_preview_form.cpp shell/options_form.cpp shell/bottom_panel.cpp)
+target_sources(varnell_ui PRIVATE shell/operation_runner.cpp shell/progress_form.cpp shell/numeric_edit.cpp shell/int_edit.cpp shell/real_edit.cpp shell/gamma_form.cpp shell/contrast_form.cpp shell/correction_preview_form.cpp shell/options_form.cpp shell/bottom_panel.cpp shell/operation_hooks.cpp)
 target_link_libraries(varnell_ui PUBLIC varnell_gui)
 # Colour collections: the palette strip, the colour dialog, the collection commands and
 # organizer; the shipped collections beside the program.

@@ -33,7 +33,9 @@ TAbortPrintForm::TAbortPrintForm(const TextSource& texts, QWidget* parent)
     }
     layout->addWidget(btCancel_, 0, Qt::AlignHCenter);
     connect(btCancel_, &QPushButton::clicked, this, &TAbortPrintForm::btCancelClick);
-    setModal(false);
+    // Only Cancel while printing: the pictures being printed belong to windows that must stay
+    // as they are until the job is done.
+    setWindowModality(Qt::ApplicationModal);
 }
 
 void TAbortPrintForm::SetImageName(const QString& name) {

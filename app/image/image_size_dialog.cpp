@@ -66,13 +66,13 @@ TImageSizeForm::TImageSizeForm(const TextSource& texts, int32_t width, int32_t h
     cmbUnits_->setObjectName(QStringLiteral("cmbUnits"));
     cmbUnits_->addItem(pixels, int(TSizeUnit::Pixels));
     if (pelsPerMeterX != 0 && pelsPerMeterY != 0) {
-        cmbUnits_->addItem(text(QStringLiteral("Image Size"), 1, "inches"), int(TSizeUnit::Inches));
-        cmbUnits_->addItem(text(QStringLiteral("Image Size"), 2, "cm"),
+        cmbUnits_->addItem(text(QStringLiteral("Image Size"), 5, "inches"), int(TSizeUnit::Inches));
+        cmbUnits_->addItem(text(QStringLiteral("Image Size"), 6, "cm"),
                            int(TSizeUnit::Centimetres));
         cmbUnits_->setCurrentIndex(std::clamp(sizeUnits, 0, 2));
     }
     chbProportions_ =
-        new QCheckBox(text(QStringLiteral("Image Size"), 3, "Keep proportions"), this);
+        new QCheckBox(text(QStringLiteral("Image Size"), 7, "Keep proportions"), this);
     chbProportions_->setObjectName(QStringLiteral("chbProportions"));
     chbProportions_->setChecked(keepProportions);
     edtWidth_ = new QDoubleSpinBox(this);
@@ -83,17 +83,19 @@ TImageSizeForm::TImageSizeForm(const TextSource& texts, int32_t width, int32_t h
         edit->setRange(1.0, 10000000000.0);
 
     auto* form = new QFormLayout;
+    const QString section = QStringLiteral("Image Size");
+    form->addRow(text(section, 9, "Current size:"), new QWidget(this));
     form->addRow(text(common, 69, "Width") + QLatin1Char(':'), lbWidth_);
     form->addRow(text(common, 70, "Height") + QLatin1Char(':'), lbHeight_);
-    form->addRow(text(common, 71, "Resolution") + QLatin1Char(':'), lbResolution_);
-    form->addRow(QString(), cmbUnits_);
-    form->addRow(text(common, 69, "Width"), edtWidth_);
-    form->addRow(text(common, 70, "Height"), edtHeight_);
+    form->addRow(text(section, 10, "Resolution:"), lbResolution_);
+    form->addRow(text(section, 3, "Units:"), cmbUnits_);
+    form->addRow(text(section, 1, "Width:"), edtWidth_);
+    form->addRow(text(section, 2, "Height:"), edtHeight_);
     form->addRow(QString(), chbProportions_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
     ok->setObjectName(QStringLiteral("btOK"));
-    ok->setText(text(QStringLiteral("Image Size"), 4, "Start"));
+    ok->setText(text(QStringLiteral("Image Size"), 8, "Start"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btCancel"));
     buttons->button(QDialogButtonBox::Cancel)->setText(text(common, 64, "Cancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -1,6 +1,7 @@
 #include "print_form_images.h"
 
 #include "app/image/abort_print_form.h"
+#include "app/image/dib_draw.h"
 #include "app/image/dib_image.h"
 #include "app/image/scaled_draw.h"
 #include "app/lang/message_functions.h"
@@ -8,35 +9,13 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontMetrics>
-#include <QImage>
 #include <QPainter>
 #include <QPalette>
 #include <QPrinter>
 
 #include <cmath>
-#include <cstring>
 
 namespace varnell {
-
-void TPainterXDevice::CopyBits(int32_t x, int32_t y, const TXDIB& bits) {
-    if (bits.Width() <= 0 || bits.AbsHeight() <= 0 || bits.BytesPerPixel() < 3)
-        return;
-    QImage tile(bits.Width(), bits.AbsHeight(), QImage::Format_BGR888);
-    if (tile.isNull())
-        return;
-    const int bpp = bits.BytesPerPixel();
-    for (int32_t row = 0; row < bits.AbsHeight(); ++row) {
-        const uint8_t* in = bits.Row(row);
-        uchar* out = tile.scanLine(row);
-        if (bpp == 3) {
-            std::memcpy(out, in, size_t(bits.Width()) * 3);
-        } else {
-            for (int32_t x0 = 0; x0 < bits.Width(); ++x0)
-                std::memcpy(out + 3 * x0, in + bpp * x0, 3);
-        }
-    }
-    painter_.drawImage(QPoint(x, y), tile);
-}
 
 QFont TitleQFont(const TPrintTitleFont& font) {
     QFont f(font.Name);
@@ -62,10 +41,10 @@ TPrinterMetrics ReadPrinterMetrics(QPrinter& printer) {
     const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
     const QRectF page = printer.pageRect(QPrinter::DevicePixel);
     const QRectF pageMm = printer.pageRect(QPrinter::Millimeter);
-    m.SheetWidth = int32_t(std::lround(paper.width()));
-    m.SheetHeight = int32_t(std::lround(paper.height()));
-    m.OffsetX = int32_t(std::lround(page.left() - paper.left()));
-    m.OffsetY = int32_t(std::lround(page.top() - paper.top()));
+    m.SheetWidth = int32_t(std::nearbyint(paper.width()));
+    m.SheetHeight = int32_t(std::nearbyint(paper.height()));
+    m.OffsetX = int32_t(std::nearbyint(page.left() - paper.left()));
+    m.OffsetY = int32_t(std::nearbyint(page.top() - paper.top()));
     m.PrintableWidthMm = pageMm.width();
     m.PrintableHeightMm = pageMm.height();
     return m;
@@ -102,7 +81,7 @@ TPrintResult PrintImages(QWidget* mainWindow, QPrinter& printer, const TPrintLay
     // The printer draws from the corner of its printable area; positions are kept from the
     // sheet's corner, so they are moved by the printable offset (see PrintedRect).
     const TPrinterMetrics metrics = layout.Metrics();
-    TPainterXDevice device(painter);
+    TPainterDevice device(painter);
     for (int i = layout.Count() - 1; i >= 0 && !aborted; --i) {
         const TPrintedImage& image = layout.Image(i);
         abortBox.SetImageName(image.Name);

@@ -3,7 +3,6 @@
 // the page layout needs them.
 
 #include "app/image/print_layout.h"
-#include "app/image/scaled_draw.h"
 
 #include <QColor>
 #include <QFont>
@@ -11,7 +10,6 @@
 
 #include <cstdint>
 
-class QPainter;
 class QPrinter;
 class QWidget;
 
@@ -42,16 +40,6 @@ TPrinterMetrics ReadPrinterMetrics(QPrinter& printer);
 
 // The printer's name as shown to the user ("Print to PDF" for the PDF output).
 QString PrinterDisplayName(const QPrinter& printer);
-
-// Resampled buffers copied one to one onto a painter (a printer page or the print preview).
-class TPainterXDevice final : public TXDevice {
-public:
-    explicit TPainterXDevice(QPainter& painter) : painter_(painter) {}
-    void CopyBits(int32_t x, int32_t y, const TXDIB& bits) override;
-
-private:
-    QPainter& painter_;
-};
 
 enum class TPrintResult { Printed, Refused, Cancelled, NotStarted };
 

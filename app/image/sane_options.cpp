@@ -60,7 +60,7 @@ TScanChoice readChoice(const TSaneApi& api, SANE_Handle handle, const char* name
 }
 
 int wordToDpi(SANE_Value_Type type, SANE_Word w) {
-    return type == SANE_TYPE_FIXED ? int(std::lround(SANE_UNFIX(w))) : int(w);
+    return type == SANE_TYPE_FIXED ? int(std::nearbyint(SANE_UNFIX(w))) : int(w);
 }
 
 SANE_Word dpiToWord(SANE_Value_Type type, int dpi) {

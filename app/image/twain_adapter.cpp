@@ -6,6 +6,7 @@
 #include <limits>
 #include <new>
 #include <thread>
+#include <utility>
 
 namespace varnell {
 
@@ -61,7 +62,7 @@ std::vector<TScanDevice> TTwainAdapter::Devices() {
 }
 
 void TTwainAdapter::TWAIN_SelectImageSource(TwainWindow window) {
-    if (!sane_.Init())
+    if (reading_ || !sane_.Init())
         return;
     const std::vector<TScanDevice> devices = Devices();
     const QString current = host_.DefaultSource();
@@ -90,6 +91,8 @@ bool TTwainAdapter::OpenDevice(const TScanDevice& device) {
 }
 
 int TTwainAdapter::TWAIN_OpenDefaultSource(TwainWindow) {
+    if (reading_)
+        return 0;
     lastError_.clear();
     if (!sane_.Init())
         return 0;
@@ -120,6 +123,9 @@ void TTwainAdapter::TWAIN_SetMultiTransfer(int multiple) {
 void TTwainAdapter::EndAcquisition() {
     if (!device_)
         return;
+    // The cancel may end a backend's reader thread: give it the moment to finish on its own
+    // (see ReadFrame).
+    std::this_thread::sleep_for(kReaderEndPause);
     sane_.Api().cancel(device_);
     sane_.Api().close(device_);
     device_ = nullptr;
@@ -196,7 +202,7 @@ bool TTwainAdapter::ReadFrame(TPageRead& page) {
         const double fraction =
             expected > 0 ? done + double(frame.Data.size()) / double(expected) / framesPerPage
                          : 0.0;
-        if (!host_.ScanProgress(page.Number, fraction)) {
+        if (!host_.ScanProgress(page.Number, fraction) || deferred_ != TDeferred::None) {
             page.Cancelled = true;
             return false;
         }
@@ -218,7 +224,9 @@ bool TTwainAdapter::ReadPage(TPageRead& page) {
 }
 
 std::unique_ptr<MemoryBlock> TTwainAdapter::TWAIN_AcquireNative(TwainWindow window, int) {
-    if (!device_)
+    // Dialogs and the progress of a page let events through, so a call can come while a page
+    // is being read; it gets nothing.
+    if (!device_ || reading_)
         return nullptr;
     lastError_.clear();
     if (pagesDelivered_ == 0) {
@@ -244,10 +252,22 @@ std::unique_ptr<MemoryBlock> TTwainAdapter::TWAIN_AcquireNative(TwainWindow wind
     TPageRead page;
     page.Number = pagesDelivered_ + 1;
     bool read = false;
+    reading_ = true;
     try {
         read = ReadPage(page);
     } catch (const std::bad_alloc&) {
         lastError_ = sane_.StatusText(SANE_STATUS_NO_MEM);
+    }
+    reading_ = false;
+    if (deferred_ != TDeferred::None) {
+        // Closing or unloading was asked for while the page was read: done now that SANE is
+        // no longer in use.
+        const TDeferred what = std::exchange(deferred_, TDeferred::None);
+        if (what == TDeferred::Unload)
+            TWAIN_UnloadSourceManager();
+        else
+            TWAIN_CloseSourceManager(window);
+        return nullptr;
     }
     if (!read) {
         EndAcquisition();
@@ -284,11 +304,20 @@ std::unique_ptr<MemoryBlock> TTwainAdapter::TWAIN_AcquireNative(TwainWindow wind
 }
 
 void TTwainAdapter::TWAIN_CloseSourceManager(TwainWindow) {
+    if (reading_) {
+        if (deferred_ == TDeferred::None)
+            deferred_ = TDeferred::Close;
+        return;
+    }
     EndAcquisition();
     sane_.Exit();
 }
 
 void TTwainAdapter::TWAIN_UnloadSourceManager() {
+    if (reading_) {
+        deferred_ = TDeferred::Unload;
+        return;
+    }
     EndAcquisition();
     sane_.Unload();
 }

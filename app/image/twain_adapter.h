@@ -50,33 +50,47 @@ public:
     virtual void SetDefaultSource(const QString& name) = 0;
 };
 
-class TTwainAdapter {
+// The eight functions of the acquisition library, as the commands call them.
+class TTwainLib {
+public:
+    virtual ~TTwainLib() = default;
+    virtual int TWAIN_IsAvailable() = 0;
+    virtual void TWAIN_SelectImageSource(TwainWindow window) = 0;
+    virtual int TWAIN_OpenDefaultSource(TwainWindow window) = 0;
+    virtual void TWAIN_SetMultiTransfer(int multiple) = 0;
+    virtual std::unique_ptr<MemoryBlock> TWAIN_AcquireNative(TwainWindow window, int pixelType) = 0;
+    virtual void TWAIN_CloseSourceManager(TwainWindow window) = 0;
+    virtual void TWAIN_UnloadSourceManager() = 0;
+    virtual int TWAIN_MessageHook(const void* message) = 0;
+};
+
+class TTwainAdapter final : public TTwainLib {
 public:
     explicit TTwainAdapter(TScanHost& host, TSaneLibraryName library = {});
     TTwainAdapter(const TTwainAdapter&) = delete;
     TTwainAdapter& operator=(const TTwainAdapter&) = delete;
-    ~TTwainAdapter();
+    ~TTwainAdapter() override;
 
     // Non-zero when the source manager (SANE) can be used.
-    int TWAIN_IsAvailable();
+    int TWAIN_IsAvailable() override;
     // Lists the devices and makes the chosen one the default source.
-    void TWAIN_SelectImageSource(TwainWindow window);
+    void TWAIN_SelectImageSource(TwainWindow window) override;
     // Opens the default source (the first device when none is set or it is gone); non-zero
     // when a source is open.
-    int TWAIN_OpenDefaultSource(TwainWindow window);
+    int TWAIN_OpenDefaultSource(TwainWindow window) override;
     // Non-zero lets a document feeder deliver several pages in one acquisition.
-    void TWAIN_SetMultiTransfer(int multiple);
+    void TWAIN_SetMultiTransfer(int multiple) override;
     // The next picture of the acquisition as a packed DIB owned by the caller, or null when no
     // further picture comes (finished, cancelled or failed); the first call shows the source's
     // own dialog. Pages are 24-bit; one that cannot be made so comes as a header whose bit
     // count tells its depth. After null the source is closed.
-    std::unique_ptr<MemoryBlock> TWAIN_AcquireNative(TwainWindow window, int pixelType);
+    std::unique_ptr<MemoryBlock> TWAIN_AcquireNative(TwainWindow window, int pixelType) override;
     // Closes the source and ends the SANE session.
-    void TWAIN_CloseSourceManager(TwainWindow window);
+    void TWAIN_CloseSourceManager(TwainWindow window) override;
     // Closes everything and unloads SANE.
-    void TWAIN_UnloadSourceManager();
+    void TWAIN_UnloadSourceManager() override;
     // SANE devices send no window messages, so nothing is ever consumed: always 0.
-    int TWAIN_MessageHook(const void* message);
+    int TWAIN_MessageHook(const void* message) override;
 
     // Why the last acquisition ended without a picture, empty when it simply finished or was
     // cancelled.
@@ -91,8 +105,12 @@ private:
     bool ReadPage(TPageRead& page);
     bool ReadFrame(TPageRead& page);
 
+    enum class TDeferred { None, Close, Unload };
+
     TScanHost& host_;
     TSaneLibrary sane_;
+    bool reading_ = false;                 // a page is being read
+    TDeferred deferred_ = TDeferred::None; // asked for while reading
     SANE_Handle device_ = nullptr;
     TScanDevice openDevice_;
     bool multiTransfer_ = false;

@@ -17,8 +17,7 @@ constexpr int kNot24BitText = 58;
 
 } // namespace
 
-void SelectSourceCommand(TTwainAdapter& twain, TwainWindow window,
-                         const MessageFunctions& messages) {
+void SelectSourceCommand(TTwainLib& twain, TwainWindow window, const MessageFunctions& messages) {
     if (!twain.TWAIN_IsAvailable()) {
         messages.ShowError(messages.texts().text(kCommon, kNoScannerText));
         return;
@@ -26,7 +25,7 @@ void SelectSourceCommand(TTwainAdapter& twain, TwainWindow window,
     twain.TWAIN_SelectImageSource(window);
 }
 
-int AcquireCommand(TTwainAdapter& twain, TwainWindow window, const MessageFunctions& messages,
+int AcquireCommand(TTwainLib& twain, TwainWindow window, const MessageFunctions& messages,
                    const TOpenAcquiredPicture& open) {
     if (!twain.TWAIN_IsAvailable()) {
         messages.ShowError(messages.texts().text(kCommon, kNoScannerText));

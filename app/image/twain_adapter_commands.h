@@ -14,12 +14,11 @@ namespace varnell {
 class MessageFunctions;
 class TDIBImage;
 
-void SelectSourceCommand(TTwainAdapter& twain, TwainWindow window,
-                         const MessageFunctions& messages);
+void SelectSourceCommand(TTwainLib& twain, TwainWindow window, const MessageFunctions& messages);
 
 // Opens each picture (the caller shows it in a new untitled window); returns how many came.
 using TOpenAcquiredPicture = std::function<void(std::unique_ptr<TDIBImage> picture)>;
-int AcquireCommand(TTwainAdapter& twain, TwainWindow window, const MessageFunctions& messages,
+int AcquireCommand(TTwainLib& twain, TwainWindow window, const MessageFunctions& messages,
                    const TOpenAcquiredPicture& open);
 
 } // namespace varnell

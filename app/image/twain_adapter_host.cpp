@@ -138,13 +138,15 @@ bool TQtScanHost::ScanProgress(int page, double fraction) {
         progress_->setMinimumDuration(300);
         progress_->setAutoReset(false);
         progress_->setAutoClose(false);
+        // Only Cancel while a page comes in: the rest of the program waits for it.
+        progress_->setWindowModality(Qt::ApplicationModal);
         if (const QString text = texts_.text(kCommon, 64); !text.isEmpty())
             progress_->setCancelButtonText(text);
         QObject::connect(progress_.get(), &QProgressDialog::canceled,
                          [this] { cancelled_ = true; });
     }
     progress_->setLabelText(QStringLiteral("Page %1").arg(page));
-    progress_->setValue(int(std::lround(std::clamp(fraction, 0.0, 1.0) * 1000)));
+    progress_->setValue(int(std::nearbyint(std::clamp(fraction, 0.0, 1.0) * 1000)));
     QCoreApplication::processEvents();
     return !cancelled_;
 }

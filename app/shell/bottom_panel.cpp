@@ -71,8 +71,8 @@ int frameHeight(const QWidget& dialog) {
 TBottomPanel::TBottomPanel(const MainControls& controls, const TextSource& texts,
                            const MessageFunctions& messages, DialogSeam& seam,
                            TConfigSettings& settings, BottomPanelHost host, QWidget* mainWindow)
-    : QObject(mainWindow), c_(controls), texts_(texts), messages_(messages), seam_(seam),
-      settings_(settings), host_(std::move(host)), main_(mainWindow) {
+    : c_(controls), texts_(texts), messages_(messages), seam_(seam), settings_(settings),
+      host_(std::move(host)), main_(mainWindow) {
     const QString bottom = QStringLiteral("Bottom Toolbar");
     // The progress box stands on its own, so that it stays usable while the main window
     // takes no input.
@@ -155,6 +155,14 @@ void TBottomPanel::connectControls() {
     });
     connect(c.mnSaveProcessingAs, &QAction::triggered, this,
             [this] { runner_->mnSaveProcessingAsClick(main_, seam_, host_.processingFolder()); });
+}
+
+QStringList TBottomPanel::GammaTexts() const {
+    return gamma_->Texts();
+}
+
+void TBottomPanel::SetGammaTexts(const QStringList& texts) {
+    gamma_->SetTexts(texts);
 }
 
 int TBottomPanel::panelTop() const {

@@ -55,6 +55,10 @@ public:
     TColorCorrectionPreviewForm& tuneForm() { return *tune_; }
     TProgressForm& progressForm() { return *progress_; }
 
+    // The gamma dialog's list, as it is stored between runs.
+    QStringList GammaTexts() const;
+    void SetGammaTexts(const QStringList& texts);
+
     void SelectReferenceButton(QToolButton* button);
     // From the enabling routine: the active window (or none) for the tune dialog, and the
     // levels of its light and dark regions (-1: none) for the contrast dialogs.

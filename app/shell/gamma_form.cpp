@@ -46,7 +46,11 @@ TGammaForm::TGammaForm(const TextSource& texts, SetGamma setGamma, GetGamma getG
     connect(btAdd, &QPushButton::clicked, this, &TGammaForm::btAddClick);
     connect(btDelete, &QPushButton::clicked, this, &TGammaForm::btDeleteClick);
     SetTexts(DefaultGammaTexts());
-    resize(160, 220);
+    // A narrow list of short values; the form is as wide as the list and its margins.
+    lstGammas->setFixedSize(150, 160);
+    for (QPushButton* b : {btAdd, btDelete})
+        b->setFixedWidth(72);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 QStringList TGammaForm::Texts() const {

@@ -4,24 +4,29 @@
 #include "app/shell/image_commands.h"
 #include "app/shell/mdi_child.h"
 #include "app/shell/mdi_parent.h"
+#include "app/shell/operation_hooks.h"
 
 #include <QApplication>
 #include <QProgressDialog>
+
+#include <algorithm>
 
 namespace varnell {
 
 namespace {
 
 // The progress box until the operations' own one lands: a modal progress dialog that appears
-// at once and processes pending events at every step, so that its Cancel button works.
+// after the configured delay (ProgressDelay seconds, at once with 0) and processes pending
+// events at every step, so that its Cancel button works.
 class TQtProgressBox final : public TProgressBox {
 public:
-    explicit TQtProgressBox(QWidget* owner) : owner_(owner) {}
+    TQtProgressBox(QWidget* owner, std::function<int()> delaySeconds)
+        : owner_(owner), delaySeconds_(std::move(delaySeconds)) {}
     void Open(const QString& text, bool cancelOffered) override {
         dialog_ = std::make_unique<QProgressDialog>(text, QString(), 0, 1000, owner_);
         dialog_->setObjectName(QStringLiteral("ProgressBox"));
         dialog_->setWindowModality(Qt::WindowModal);
-        dialog_->setMinimumDuration(0);
+        dialog_->setMinimumDuration(std::clamp(delaySeconds_(), 0, 59) * 1000);
         if (cancelOffered)
             dialog_->setCancelButtonText(QObject::tr("Cancel"));
         dialog_->setValue(0);
@@ -39,6 +44,7 @@ public:
 
 private:
     QWidget* owner_;
+    std::function<int()> delaySeconds_;
     std::unique_ptr<QProgressDialog> dialog_;
 };
 
@@ -46,7 +52,8 @@ private:
 class TImageMenu final : public QObject {
 public:
     TImageMenu(TfrmMDIVRParent& main, DialogSeam& seam)
-        : QObject(&main), progress_(&main),
+        : QObject(&main),
+          progress_(&main, [&main] { return int(main.configSettings().ProgressDelay); }),
           commands_(ImageCommandHost{
               &seam, &main.texts(), &main, &progress_, &main.configSettings(),
               [&main] { return main.configSettings().CreateNewWindow; },
@@ -111,6 +118,15 @@ void InstallImageCommands(TfrmMDIVRParent& main, DialogSeam& seam, ImageWindowFa
             return ColorValue(c[2], c[1], c[0]);
         };
         services.controlsChanged = [&main] { main.UpdateControls(); };
+        // The colour from the picture and the save request of the close question go to the
+        // main window as its private messages.
+        services.addColor = [&main](uint32_t color) {
+            QCoreApplication::postEvent(&main, new MainWindowMessage(kAddColorMessage, color));
+        };
+        services.onCrop = [&main](const TIntRect&) {
+            if (main.bottomPanel() != nullptr)
+                CropActiveWindow(*main.bottomPanel());
+        };
         factory->setServices(std::move(services));
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
-// What the main window needs of an image window. The image-window work provides the real
-// window (TfrmMDIChild); until then PlaceholderImageWindow shows the picture.
+// What the main window needs of an image window (TfrmMDIChild), so that the frame and its
+// tests do not depend on the window's inner working.
 
 #include "app/image/picture_seam.h"
 

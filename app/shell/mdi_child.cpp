@@ -9,6 +9,7 @@
 #include "app/shell/hatch_tools.h"
 #include "app/shell/image_clipboard.h"
 #include "app/shell/image_view.h"
+#include "app/shell/layer_list.h"
 #include "app/shell/region_tools.h"
 #include "app/shell/tool_cursors.h"
 
@@ -22,13 +23,40 @@ namespace {
 
 constexpr int kZoomItems[] = {1, 2, 4, 6, 8, 10, 12, 14, 16};
 
+// What the operations reach of the window.
+class TChildOperations final : public OperationWindow {
+public:
+    explicit TChildOperations(TfrmMDIChild& window) : w_(window) {}
+    TDIBImage& image() override { return w_.Image(); }
+    const TRefRegionList& regions() const override { return w_.Regions(); }
+    std::unique_ptr<Region> areaRegion() const override { return w_.AreaRegion(); }
+    std::vector<TLayerRegion> layerList(int32_t range) override {
+        return LayerList(w_.Regions(), w_.Image(), range);
+    }
+    TIntRect cropRect() const override { return w_.CropRect(); }
+    void clearCropRect() override { w_.Tools().ClearCropRect(); }
+    void setSaved(bool saved) override { w_.setSaved(saved); }
+    void repaint() override { w_.RepaintAll(); }
+    void replaceImage(std::unique_ptr<TDIBImage> image, const QString& name) override {
+        w_.ReplaceImage(std::move(image), name);
+    }
+
+private:
+    TfrmMDIChild& w_;
+};
+
 } // namespace
+
+OperationWindow* operationWindowOf(ImageWindow* window) {
+    auto* child = dynamic_cast<TfrmMDIChild*>(window);
+    return child ? &child->Operations() : nullptr;
+}
 
 TfrmMDIChild::TfrmMDIChild(const uint8_t& toolMode, std::unique_ptr<TDIBImage> image,
                            const QString& name, ImageWindowCallbacks callbacks,
                            ChildWindowServices services)
     : callbacks_(std::move(callbacks)), services_(std::move(services)), image_(std::move(image)),
-      toolMode_(toolMode), tools_(*this) {
+      toolMode_(toolMode), tools_(*this), operations_(std::make_unique<TChildOperations>(*this)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("frmMDIChild"));
     if (!image_)

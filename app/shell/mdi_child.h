@@ -6,6 +6,7 @@
 
 #include "app/shell/image_window_seam.h"
 #include "app/shell/mouse_tools.h"
+#include "app/shell/operation_runner.h"
 #include "app/shell/tool_context.h"
 #include "app/shell/zoom_model.h"
 #include "platform/core/region.h"
@@ -109,6 +110,8 @@ public:
     TImageView* View() const { return view_; }
     QMenu* PopupMenu() const { return popup_; }
     TIntRect CropRect() const { return tools_.CropRect(); }
+    // The window as the operations see it (Start, Repeat, the crop execution).
+    OperationWindow& Operations() { return *operations_; }
     TIntSize FrameSize() const { return frame_; }
     void ShowPopupMenu(QPoint global);
     // Enables the pop-up items for the current state (called before the menu shows).
@@ -132,6 +135,7 @@ private:
     TMouseTools tools_;
     TRefRegionList regions_;
     THatchAreaList areas_;
+    std::unique_ptr<OperationWindow> operations_;
     TImageView* view_ = nullptr;
     QMenu* popup_ = nullptr;
     QString fileName_;
@@ -139,6 +143,9 @@ private:
     int windowId_ = 0;
     bool saved_ = false;
 };
+
+// The operations' view of an image window, or null for another kind of window.
+OperationWindow* operationWindowOf(ImageWindow* window);
 
 // Makes TfrmMDIChild windows for the main window.
 class TfrmMDIChildFactory final : public ImageWindowFactory {

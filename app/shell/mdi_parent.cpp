@@ -3,8 +3,10 @@
 #include "app/lang/form_translator.h"
 #include "app/lang/language_files.h"
 #include "app/lang/tip_box.h"
+#include "app/shell/bottom_panel.h"
 #include "app/shell/collection_commands.h"
 #include "app/shell/collection_folder.h"
+#include "app/shell/correction_preview_form.h"
 #include "app/shell/dialog_seam.h"
 #include "app/shell/drag_drop.h"
 #include "app/shell/gamma_list.h"
@@ -14,8 +16,10 @@
 #include "app/shell/image_menu.h"
 #include "app/shell/image_window_seam.h"
 #include "app/shell/main_texts.h"
+#include "app/shell/operation_hooks.h"
 #include "app/shell/palette_panel.h"
 #include "app/shell/program_folder.h"
+#include "app/shell/progress_form.h"
 #include "app/shell/ref_region_list.h"
 #include "app/shell/registry_settings.h"
 #include "app/shell/tool_context.h"
@@ -92,6 +96,15 @@ QString htmlHelpFile(const QString& programFolder, const QString& storedName) {
     return path;
 }
 
+namespace {
+
+// The file kit reports percentages; the progress box takes fractions and may cancel.
+int32_t kitProgressThroughBox(int32_t percent) {
+    return TProgressForm::ProgressCallback(percent / 100.0) != 0 ? kKitContinue : kKitCancel;
+}
+
+} // namespace
+
 QEvent::Type mainWindowEventType(MainWindowEvent message) {
     return static_cast<QEvent::Type>(QEvent::User + (message - kWmUser));
 }
@@ -136,7 +149,11 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
     collections_ = new CollectionCommands(
         this, c_, *qobject_cast<TPalettePanel*>(c_.cmpPalette), folders_, ConfigSettings, messages_,
         CollectionHost{[this] { return activeImageWindow() != nullptr; },
-                       [this] { return activeRegionSample(); }, nullptr, nullptr,
+                       [this] { return activeRegionSample(); }, nullptr,
+                       [this](const std::array<uint8_t, 3>& rgb) {
+                           if (panel_)
+                               panel_->tuneForm().SetBaseColor(rgb[2], rgb[1], rgb[0]);
+                       },
                        [this] { UpdateControls(); }});
     connect(this, &TfrmMDIVRParent::colorAdded, collections_, &CollectionCommands::AddColorMessage);
     collections_->SetPaletteFileName(folders_.PaletteFileName);
@@ -176,6 +193,8 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
     busy_ = false;
     connectCommands();
     InstallImageCommands(*this, *services_.seam, services_.windows);
+    panel_ = InstallOperations(*this, *services_.seam, services_.programFolder);
+    panel_->SetGammaTexts(gammas_);
     UpdateControls();
     // 14. Recent files.
     recent_.read();
@@ -185,8 +204,16 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
         FileCommandHost{[this](std::unique_ptr<Picture> p, const QString& name) {
                             return NewImageWindow(std::move(p), name);
                         },
-                        [this](const QString&) { busy_ = true; }, [this] { busy_ = false; },
-                        [this] { refreshRecentMenu(); }});
+                        [this](const QString& text) {
+                            busy_ = true;
+                            panel_->progressForm().ShowBusyText(text, true,
+                                                                ConfigSettings.ProgressDelay);
+                        },
+                        [this] {
+                            panel_->progressForm().Finish();
+                            busy_ = false;
+                        },
+                        [this] { refreshRecentMenu(); }, &kitProgressThroughBox});
     // 15. Placement: the stored one, or a sensible first size on the current screen.
     // Without stored settings the record holds the window's placement of this moment, which
     // is no choice of the user's: the window then gets a first size of its own.
@@ -209,7 +236,11 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
     created_ = true;
 }
 
-TfrmMDIVRParent::~TfrmMDIVRParent() = default;
+TfrmMDIVRParent::~TfrmMDIVRParent() {
+    // Closing sub-windows while the base classes go must not reach the enabling routine.
+    if (area_ != nullptr)
+        area_->disconnect(this);
+}
 
 bool TfrmMDIVRParent::loadLanguage() {
     const QString stored = ReadSettingString(QString::fromLatin1(kDirSection),
@@ -473,7 +504,7 @@ void TfrmMDIVRParent::UpdateControls() {
         s.activeStateFlag = active->picture().StateFlag();
         s.activeHasBlackAndWhite = active->hasBlackAndWhite();
     }
-    s.repeatable = false; // the engine's repeatable processing comes with the operation work
+    s.repeatable = panel_ && panel_->runner().RepeatAvailable();
     s.toolMode = toolMode_;
     s.paletteEmpty = collections_ == nullptr || collections_->panel().IsEmpty();
     for (const ControlEnabling& e : computeEnabling(s)) {
@@ -485,6 +516,8 @@ void TfrmMDIVRParent::UpdateControls() {
                 object->setProperty("enabled", e.enabled);
         }
     }
+    if (panel_)
+        RefreshOperations(*panel_);
 }
 
 void TfrmMDIVRParent::SetToolMode(int tool) {
@@ -590,6 +623,8 @@ void TfrmMDIVRParent::saveSettings() {
     SaveConfigSettings(ConfigSettings, capturePlacement(*this));
     writeFolders(folders_);
     SaveLocalSettings(LocalSettings);
+    if (panel_)
+        gammas_ = panel_->GammaTexts();
     WriteStoredGammaList(gammas_);
     recent_.write();
 }

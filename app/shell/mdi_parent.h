@@ -34,6 +34,7 @@ class HelpViewer;
 class ImageWindow;
 class ImageWindowFactory;
 class PictureKit;
+class TBottomPanel;
 
 // Private messages of the main window, kept at their numbers above the user range.
 enum MainWindowEvent : int {
@@ -106,6 +107,9 @@ public:
     int WindowCounter() const { return windowCounter_; }
     const RecentFiles& recentFiles() const { return recent_; }
     const Folders& folders() const { return folders_; }
+    Folders& folders() { return folders_; }
+    const MessageFunctions& messages() const { return messages_; }
+    TBottomPanel* bottomPanel() const { return panel_.get(); }
     TLocalSettings& localSettings() { return LocalSettings; }
     TConfigSettings& configSettings() { return ConfigSettings; }
     const QStringList& gammaList() const { return gammas_; }
@@ -147,6 +151,7 @@ private:
     Folders folders_;
     RecentFiles recent_;
     std::unique_ptr<FileCommands> files_;
+    std::unique_ptr<TBottomPanel> panel_;
     CollectionCommands* collections_ = nullptr; // owned as a child of the window
     MainControls c_;
     QMdiArea* area_ = nullptr;

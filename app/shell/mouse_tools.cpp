@@ -246,6 +246,11 @@ void TMouseTools::Paint(QPainter& painter) const {
     crop_.Paint(painter);
 }
 
+void TMouseTools::ClearCropRect() {
+    ClearCropFrame();
+    cropRect_ = {};
+}
+
 void TMouseTools::ClearCropFrame() {
     c_.Repaint(crop_.Clear());
 }

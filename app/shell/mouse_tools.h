@@ -32,6 +32,8 @@ public:
     bool Hovering() const { return hover_; }
     // The last finished crop frame in picture coordinates, clipped to the picture.
     TIntRect CropRect() const { return cropRect_; }
+    // Erases the frame and forgets the last one.
+    void ClearCropRect();
     const TCropRectTool& CropTool() const { return crop_; }
     const TPolygonTool& PolygonTool() const { return polygon_; }
 

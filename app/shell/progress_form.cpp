@@ -83,10 +83,6 @@ void TProgressForm::Reset() {
 }
 
 void TProgressForm::showTexts() {
-    if (lb_Percent->text() == model_.PercentText() &&
-        lb_ElapsedTime->text() == model_.ElapsedText() &&
-        lb_EstimatedTime->text() == model_.EstimatedText())
-        return;
     lb_Percent->setText(model_.PercentText());
     lb_ElapsedTime->setText(model_.ElapsedText());
     lb_EstimatedTime->setText(model_.EstimatedText());
@@ -94,8 +90,11 @@ void TProgressForm::showTexts() {
 }
 
 void TProgressForm::UpdateProgress(float fraction) {
+    const int percent = model_.Percent();
     const TProgressModel::Update u = model_.Report(fraction, clock_(), isVisible());
-    showTexts();
+    // The labels change a hundred times a run, the reports come once a row.
+    if (u.TimesChanged || model_.Percent() != percent)
+        showTexts();
     if (u.ShowBox && !model_.Cancelled())
         show();
 }

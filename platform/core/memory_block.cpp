@@ -1,10 +1,13 @@
 #include "memory_block.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
 namespace varnell {
+
+void MemoryBlock::FreeBytes::operator()(uint8_t* p) const noexcept { std::free(p); }
 
 std::unique_ptr<MemoryBlock> MemoryBlock::create(size_t size) noexcept {
     std::unique_ptr<MemoryBlock> block(new (std::nothrow) MemoryBlock);
@@ -33,13 +36,14 @@ bool MemoryBlock::resize(size_t size) noexcept {
         size_ = 0;
         return true;
     }
-    std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[size]);
+    // calloc hands out large blocks as fresh zero pages, so a new picture costs no pass of
+    // zero-filling before its owner writes it.
+    std::unique_ptr<uint8_t[], FreeBytes> bytes(static_cast<uint8_t*>(std::calloc(size, 1)));
     if (!bytes)
         return false;
     const size_t kept = std::min(size, size_);
     if (kept)
         std::memcpy(bytes.get(), bytes_.get(), kept);
-    std::memset(bytes.get() + kept, 0, size - kept);
     bytes_ = std::move(bytes);
     size_ = size;
     return true;

@@ -33,7 +33,10 @@ public:
     std::unique_ptr<MemoryBlock> clone() const noexcept;
 
 private:
-    std::unique_ptr<uint8_t[]> bytes_;
+    struct FreeBytes {
+        void operator()(uint8_t* p) const noexcept;
+    };
+    std::unique_ptr<uint8_t[], FreeBytes> bytes_;
     size_t size_ = 0;
     int locks_ = 0;
 };

@@ -82,11 +82,11 @@ protected:
     }
 
     // The printed page at the printer's resolution.
-    QImage Rasterise() {
+    QImage Rasterise(int dpi = kDpi) {
         const QString base = dir_.filePath(QStringLiteral("page"));
         QProcess p;
         p.start(QStringLiteral("pdftoppm"),
-                {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-png"),
+                {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
                  QStringLiteral("-singlefile"), printer_.outputFileName(), base});
         EXPECT_TRUE(p.waitForFinished(60000));
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
@@ -198,13 +198,44 @@ TEST_F(PrintOutput, AReducedPrintHasTheBoxAveragesOfThePicture) {
         }
 }
 
-TEST_F(PrintOutput, TheTitleIsPrintedUnderThePicture) {
+TEST_F(PrintOutput, ALargePrintIsSeamlessAcrossItsTiles) {
+    // 13 × 11 pixels of distinct colours, each printed as a square of 100 dots: the print is
+    // 1300 × 1100 dots, more than one tile each way.
+    printer_.setResolution(300);
+    metrics_ = ReadPrinterMetrics(printer_);
+    auto colour = [](int x, int y) { return qRgb(20 * x, 20 * y, 255 - 10 * (x + y)); };
+    const auto image = picture(13, 11, 0, colour);
+    TPrintLayout layout(metrics_, {source("large", *image)});
+    layout.SetTitle(QString());
+    layout.Current().Width = 1300;
+    layout.Current().Height = 1100;
+    ASSERT_EQ(PrintImages(nullptr, printer_, layout, {}, texts_), TPrintResult::Printed);
+
+    const QImage page = Rasterise(300);
+    int wrong = 0;
+    for (int y = 1; y < 1099; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(page.constScanLine(metrics_.OffsetY + y));
+        for (int x = 1; x < 1299; ++x) {
+            // A rasteriser may give the pixel on a block's edge to either side.
+            if (x % 100 == 0 || x % 100 == 99 || y % 100 == 0 || y % 100 == 99)
+                continue;
+            if ((row[metrics_.OffsetX + x] & 0xFFFFFF) != (colour(x / 100, y / 100) & 0xFFFFFF))
+                ++wrong;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(PrintOutput, TheTitleIsPrintedUnderThePictureAndTheJobIsNamed) {
     const auto image = picture(100, 50, 0, [](int, int) { return qRgb(255, 255, 255); });
     TPrintLayout layout(metrics_, {source("titled", *image)});
     layout.SetTitle(QStringLiteral("WWWW"));
     TPrintJobOptions options;
     options.TitleFont.Size = 12;
+    options.Copies = 3;
     ASSERT_EQ(PrintImages(nullptr, printer_, layout, options, texts_), TPrintResult::Printed);
+    EXPECT_EQ(printer_.docName(), QStringLiteral("Varnell 1.12"));
+    EXPECT_EQ(printer_.copyCount(), 3);
     const QImage page = Rasterise();
     // Dark pixels only in the band under the picture, within its width.
     int dark = 0, outside = 0;

@@ -26,6 +26,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 
 using namespace varnell;
 
@@ -186,7 +187,8 @@ public:
     QString Source = QStringLiteral("Flatbed");
     int Resolution = 0; // 0 keeps the device's
 
-    int CancelAtPage = 0; // cancels the first progress call of that page
+    int CancelAtPage = 0;                 // cancels the first progress call of that page
+    std::function<void()> DuringProgress; // runs once, at the first progress call
     int ProgressCalls = 0;
     double LastFraction = -1;
 
@@ -210,6 +212,8 @@ public:
     bool ScanProgress(int page, double fraction) override {
         ++ProgressCalls;
         LastFraction = fraction;
+        if (DuringProgress)
+            std::exchange(DuringProgress, nullptr)();
         return page != CancelAtPage;
     }
     QString DefaultSource() override { return Default; }
@@ -435,6 +439,25 @@ TEST_F(TwainAdapterTest, CancelInTheDialogOrWhileReadingGivesNoPicture) {
     }
 }
 
+TEST_F(TwainAdapterTest, CallsWhileAPageIsReadWaitForIt) {
+    TTwainAdapter twain(host_);
+    // Another acquisition started from the progress box gets nothing, and the first goes on.
+    host_.DuringProgress = [&twain] {
+        EXPECT_EQ(twain.TWAIN_OpenDefaultSource(nullptr), 0);
+        EXPECT_FALSE(twain.TWAIN_AcquireNative(nullptr, 0));
+    };
+    EXPECT_EQ(Acquire(twain).size(), 1u);
+
+    // Unloading (the program closing) while a page is read ends the acquisition once SANE is
+    // out of use; SANE can be loaded again afterwards.
+    host_.DuringProgress = [&twain] { twain.TWAIN_UnloadSourceManager(); };
+    host_.Source = QStringLiteral("Automatic Document Feeder");
+    EXPECT_TRUE(Acquire(twain).empty());
+    EXPECT_FALSE(twain.IsSourceOpen());
+    host_.Source = QStringLiteral("Flatbed");
+    EXPECT_EQ(Acquire(twain).size(), 1u);
+}
+
 TEST_F(TwainAdapterTest, AFailingDeviceEndsTheAcquisitionWithItsReason) {
     Configure({{"read-status-code", "\"SANE_STATUS_JAMMED\""}});
     TTwainAdapter twain(host_);
@@ -502,7 +525,7 @@ protected:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_.path());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings_.path());
     }
-    int Acquire(TTwainAdapter& twain) {
+    int Acquire(TTwainLib& twain) {
         return AcquireCommand(twain, nullptr, messages_, [this](std::unique_ptr<TDIBImage> p) {
             opened_.push_back(std::move(p));
         });
@@ -516,6 +539,78 @@ protected:
 };
 
 } // namespace
+
+namespace {
+
+// A scanner library that records the calls and hands out prepared pages.
+class TScriptedTwain final : public TTwainLib {
+public:
+    bool Available = true;
+    std::vector<std::unique_ptr<MemoryBlock>> Pages;
+    QStringList Calls;
+
+    int TWAIN_IsAvailable() override { return Call("IsAvailable"), Available; }
+    void TWAIN_SelectImageSource(TwainWindow) override { Call("SelectImageSource"); }
+    int TWAIN_OpenDefaultSource(TwainWindow) override { return Call("OpenDefaultSource"), 1; }
+    void TWAIN_SetMultiTransfer(int m) override { Call(m ? "SetMultiTransfer 1" : "0"); }
+    std::unique_ptr<MemoryBlock> TWAIN_AcquireNative(TwainWindow, int) override {
+        Call("AcquireNative");
+        if (Pages.empty())
+            return nullptr;
+        auto page = std::move(Pages.front());
+        Pages.erase(Pages.begin());
+        return page;
+    }
+    void TWAIN_CloseSourceManager(TwainWindow) override { Call("CloseSourceManager"); }
+    void TWAIN_UnloadSourceManager() override { Call("UnloadSourceManager"); }
+    int TWAIN_MessageHook(const void*) override { return 0; }
+
+private:
+    void Call(const char* name) { Calls << QString::fromLatin1(name); }
+};
+
+std::unique_ptr<MemoryBlock> page24() {
+    return FramesToDib({frame(SANE_FRAME_GRAY, 8, 2, 2, {1, 2, 3, 4})}, 0).Block;
+}
+
+} // namespace
+
+TEST_F(ScanCommands, APageOfAnotherDepthStopsTheAcquisitionWithText58) {
+    TScriptedTwain twain;
+    twain.Pages.push_back(page24());
+    twain.Pages.push_back(HeaderOnlyDib(2, 2, 8));
+    twain.Pages.push_back(page24());
+    EXPECT_EQ(Acquire(twain), 1);
+    EXPECT_EQ(opened_.size(), 1u);
+    EXPECT_EQ(seam_.Errors, QStringList({"Common 58"}));
+    EXPECT_EQ(twain.Calls, QStringList({"IsAvailable", "OpenDefaultSource", "SetMultiTransfer 1",
+                                        "AcquireNative", "AcquireNative", "CloseSourceManager"}));
+    EXPECT_EQ(twain.Pages.size(), 1u); // nothing more was asked for
+}
+
+TEST_F(ScanCommands, PagesOpenInTheOrderDelivered) {
+    TScriptedTwain twain;
+    for (int width : {1, 2, 3})
+        twain.Pages.push_back(
+            FramesToDib({frame(SANE_FRAME_GRAY, 8, width, width, {1, 2, 3})}, 0).Block);
+    EXPECT_EQ(Acquire(twain), 3);
+    ASSERT_EQ(opened_.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(opened_[size_t(i)]->Width(), i + 1);
+    EXPECT_TRUE(seam_.Errors.isEmpty());
+    EXPECT_FALSE(twain.Calls.contains(QStringLiteral("CloseSourceManager")));
+}
+
+TEST_F(ScanCommands, SelectSourceWithoutAScannerInterfaceCallsNothingElse) {
+    TScriptedTwain twain;
+    twain.Available = false;
+    SelectSourceCommand(twain, nullptr, messages_);
+    EXPECT_EQ(twain.Calls, QStringList({"IsAvailable"}));
+    EXPECT_EQ(seam_.Errors, QStringList({"Common 56"}));
+    twain.Available = true;
+    SelectSourceCommand(twain, nullptr, messages_);
+    EXPECT_EQ(twain.Calls.last(), QStringLiteral("SelectImageSource"));
+}
 
 TEST_F(ScanCommands, WithoutAScannerInterfaceBothCommandsSayText56AndDoNothingElse) {
     TTwainAdapter twain(host_, {QStringLiteral("varnell-no-such-scanner-library"), 1});
@@ -536,7 +631,7 @@ TEST_F(ScanCommands, OnePageOpensOnePicture) {
     EXPECT_TRUE(seam_.Errors.isEmpty());
 }
 
-TEST_F(ScanCommands, ThreePagesFromTheFeederOpenThreePicturesInTheirOrder) {
+TEST_F(ScanCommands, ThreePagesFromTheFeederOpenThreePictures) {
     TTwainAdapter twain(host_);
     host_.Source = QStringLiteral("Automatic Document Feeder");
     host_.CancelAtPage = 4;

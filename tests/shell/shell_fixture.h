@@ -4,7 +4,7 @@
 
 #include "app/lang/language_texts.h"
 #include "app/shell/mdi_parent.h"
-#include "app/shell/placeholder_image_window.h"
+#include "app/shell/mdi_child.h"
 #include "tests/shell/scripted_dialog_seam.h"
 
 #include <QCoreApplication>
@@ -93,7 +93,7 @@ public:
 
     QTemporaryDir home;
     ScriptedDialogSeam seam;
-    PlaceholderImageWindowFactory windows;
+    TfrmMDIChildFactory windows;
 };
 
 } // namespace varnell

@@ -2,7 +2,9 @@
 // window, the colour dialog, the collection organizer and the clipboard exchange of entries.
 
 #include "app/lang/language_text_source.h"
+#include "app/shell/bottom_panel.h"
 #include "app/shell/col_select.h"
+#include "app/shell/correction_preview_form.h"
 #include "app/shell/collection_chunks.h"
 #include "app/shell/collection_commands.h"
 #include "app/shell/collection_organizer.h"
@@ -411,6 +413,8 @@ void TestCollections::selectionGivesTheHintAndTheCurrentColour() {
     w->collections()->AddColor(7, 8, 9, QStringLiteral("ab\ncd"), nullptr);
     QCOMPARE(panel.toolTip(), QStringLiteral("ab\nR:7, G:8, B:9"));
     QCOMPARE(ConfigSettings.CurrentColor, (std::array<uint8_t, 3>{7, 8, 9}));
+    // The tune dialog's base colour, blue, green, red.
+    QCOMPARE(w->bottomPanel()->tuneForm().BaseColor(), (std::array<uint8_t, 3>{9, 8, 7}));
     // The colour-picking tool's message.
     QCoreApplication::postEvent(w.get(), new MainWindowMessage(kAddColorMessage, 0x00030201));
     QCoreApplication::sendPostedEvents(w.get());

@@ -2,7 +2,6 @@
 
 #include "app/image/export_options_dialogs.h"
 #include "app/image/picture_preview.h"
-#include "app/lang/language_choice.h"
 #include "app/shell/image_window_seam.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -52,7 +51,6 @@ private slots:
     void sendImageTo_data();
     void sendImageTo();
     void openDialogPreviewsThePicture();
-    void languageAndHelpChoice();
 
 private:
     QByteArray savedPath_;
@@ -215,31 +213,6 @@ void TestFileCommands::openDialogPreviewsThePicture() {
     emit dialog.currentChanged(broken.fileName());
     QVERIFY(picture->pixmap().isNull());
     QVERIFY(size->text().isEmpty());
-}
-
-void TestFileCommands::languageAndHelpChoice() {
-    ShellFixture f;
-    QFile(f.folder() + QStringLiteral("/Language/notes.txt")).open(QIODevice::WriteOnly);
-    QCOMPARE(languageFileChoices(f.folder()),
-             (QStringList{QStringLiteral("English.ini"), QStringLiteral("Russian.ini")}));
-    QCOMPARE(helpFileChoices(f.folder()),
-             (QStringList{QStringLiteral("English.html"), QStringLiteral("Russian.html")}));
-    // Nothing stored: the build defaults are selected.
-    QCOMPARE(storedLanguageFileName(), QStringLiteral("Russian.ini"));
-    QCOMPARE(storedHelpFileName(), QStringLiteral("Russian.html"));
-    const QStringList languages = languageFileChoices(f.folder());
-    QCOMPARE(initialChoice(languages, storedLanguageFileName()), 1);
-    QCOMPARE(initialChoice(languages, QStringLiteral("Gone.ini")), 0);
-    QCOMPARE(initialChoice({}, QStringLiteral("Gone.ini")), -1);
-    QCOMPARE(languageNameOfChoice(f.folder(), QStringLiteral("English.ini")),
-             QStringLiteral("English"));
-    // OK stores the choice; the next start loads it.
-    storeLanguageChoice(QStringLiteral("English.ini"), QStringLiteral("English.html"));
-    auto w = f.start();
-    QCOMPARE(w->controls().mnOpen->text(), QStringLiteral("&Open..."));
-    QCOMPARE(w->helpFile(), f.folder() + QStringLiteral("/English.html"));
-    storeLanguageChoice(QString(), QString()); // nothing selected: nothing changes
-    QCOMPARE(storedLanguageFileName(), QStringLiteral("English.ini"));
 }
 
 QTEST_MAIN(TestFileCommands)

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -54,11 +55,14 @@ private slots:
     void zoomStepsUpdateTheCaption();
     void zoomWithoutFittingKeepsTheWindowSize();
     void paintsThePictureAtNTo1And1ToN();
+    void paintingInPiecesCoversWideViews_data();
+    void paintingInPiecesCoversWideViews();
     void popupMenuEnablingAndRecording();
     void closeQuestion_data();
     void closeQuestion();
     void replaceImageKeepsTheZoomAndDropsTheMarks();
     void makeRectVisibleZoomsOutUntilTheRectFits();
+    void operationsSeeTheWindowsMarks();
     void tonalCommands_data();
     void tonalCommands();
     void creatingCommands_data();
@@ -147,6 +151,39 @@ void TestImageWindow::paintsThePictureAtNTo1And1ToN() {
     w->resize(w->width() + 50, w->height());
     QApplication::processEvents();
     QCOMPARE(viewPixel(w, 35, 5), qRgb(0, 0, 0));
+}
+
+void TestImageWindow::paintingInPiecesCoversWideViews_data() {
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<int>("pictureWidth");
+    QTest::newRow("1:1") << 1 << 3000;
+    QTest::newRow("3:1") << 3 << 1100;
+    QTest::newRow("1:2") << -2 << 6000;
+}
+
+void TestImageWindow::paintingInPiecesCoversWideViews() {
+    QFETCH(int, zoom);
+    QFETCH(int, pictureWidth);
+    // Blue and green hold the column (low and high byte), so every column is recognisable.
+    auto image = MakeImage(pictureWidth, 4, [](int x, int) {
+        return std::array<uint8_t, 3>{uint8_t(x & 0xFF), uint8_t(x >> 8), 9};
+    });
+    TZoomModel model;
+    model.SetPictureSize({pictureWidth, 4});
+    model.SetZoom(zoom);
+    const int width = model.DisplaySize().Width;
+    QImage canvas(width, 2, QImage::Format_RGB32);
+    canvas.fill(Qt::black);
+    {
+        QPainter painter(&canvas);
+        PaintPicture(painter, *image, model, {0, 1}, QRect(0, 0, width, 2));
+    }
+    for (int x = 0; x < width; ++x) {
+        const int column = model.ClientToPicture(TIntPoint{x, 0}, {0, 1}).X;
+        const QRgb expected = qRgb(9, column >> 8, column & 0xFF);
+        if (canvas.pixel(x, 0) != expected)
+            QFAIL(qPrintable(QStringLiteral("screen column %1").arg(x)));
+    }
 }
 
 void TestImageWindow::popupMenuEnablingAndRecording() {
@@ -262,6 +299,34 @@ void TestImageWindow::makeRectVisibleZoomsOutUntilTheRectFits() {
     const TIntRect shown = w->Zoom().PictureRectToClient(r, w->ScrollPos());
     QVERIFY(shown.Left >= 0 && shown.Top >= 0);
     QVERIFY(shown.Right <= w->ClientSize().Width && shown.Bottom <= w->ClientSize().Height);
+}
+
+void TestImageWindow::operationsSeeTheWindowsMarks() {
+    WindowStage stage;
+    TfrmMDIChild* w = stage.open(MakeImage(100, 80));
+    OperationWindow* ops = operationWindowOf(w);
+    QVERIFY(ops != nullptr);
+    QCOMPARE(&ops->image(), &w->Image());
+    QVERIFY(ops->areaRegion() == nullptr);
+    QVERIFY(ops->layerList(10).empty());
+    w->Regions().Insert({1, 1, 5, 5}, TRefKind::Color, 0x123456);
+    w->Areas().AddRect({0, 0, 10, 10}, 0);
+    QCOMPARE(ops->layerList(10).size(), size_t(1));
+    QVERIFY(!ops->areaRegion()->contains(5, 5));
+    QVERIFY(ops->areaRegion()->contains(50, 50));
+    // The crop frame of a drag, then forgotten.
+    stage.tool = kToolCrop;
+    w->setToolCursor(kToolCrop);
+    QTest::mousePress(w->View()->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseMove(w->View()->viewport(), QPoint(40, 30));
+    QTest::mouseRelease(w->View()->viewport(), Qt::LeftButton, {}, QPoint(40, 30));
+    QCOMPARE(ops->cropRect(), (TIntRect{10, 10, 41, 31}));
+    ops->clearCropRect();
+    QVERIFY(ops->cropRect().IsEmpty());
+    QVERIFY(!w->Tools().CropTool().HasFrame());
+    ops->replaceImage(MakeImage(20, 10), QStringLiteral("Untitled5"));
+    QCOMPARE(w->fileName(), QStringLiteral("Untitled5"));
+    QVERIFY(ops->layerList(10).empty());
 }
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "app/shell/crop_unit.h"
 #include "app/shell/region_tools.h"
+#include "app/shell/tool_cursors.h"
 #include "image_window_fixture.h"
 
 #include <QApplication>
@@ -50,6 +51,7 @@ private slots:
     void pressingOnARegionOnlyActivatesIt();
     void hoverShowsTheArrowOverRegions();
     void regionLabels();
+    void everyToolHasItsCursorPicture();
     void rectangularAreas_data();
     void rectangularAreas();
     void polygonAreasNeedMoreThanTwoPoints();
@@ -60,6 +62,7 @@ private slots:
     void cropHitCodes();
     void cropFrameIsClippedAndAClickInsideCrops();
     void rubberBandRepaintsOnlyItsEdges();
+    void deletingTheActiveRegionRenumbersTheColours();
     void paintedLabelsAreWhereTheRegionsAre();
 };
 
@@ -112,6 +115,11 @@ void TestMouseTools::clickWithAReferenceToolMakesAOnePixelRegion() {
     QCOMPARE(w->Regions().Count(), 2);
     QCOMPARE(w->Regions().Last()->Rect, (TIntRect{50, 50, 70, 60}));
     QCOMPARE(w->Regions().Last()->RegionColor, stage.currentColor);
+    // At 1:3 a screen pixel covers three picture pixels.
+    stage.tool = kToolRefGray;
+    w->SetZoom(-3);
+    drag(w, QPoint(10, 10), QPoint(20, 15));
+    QCOMPARE(w->Regions().ActiveRegion()->Rect, (TIntRect{30, 30, 60, 45}));
 }
 
 void TestMouseTools::referenceInsertionRules_data() {
@@ -180,6 +188,17 @@ void TestMouseTools::regionLabels() {
     for (int i = 0; i < regions.Count(); ++i)
         labels += RegionLabel(regions, i);
     QCOMPARE(labels, QStringLiteral("DW12")); // other kinds go first
+}
+
+void TestMouseTools::everyToolHasItsCursorPicture() {
+    QCOMPARE(ToolCursor(kToolNone).shape(), Qt::ArrowCursor);
+    for (int tool = 1; tool < kToolCount; ++tool) {
+        const QCursor cursor = ToolCursor(tool);
+        QCOMPARE(cursor.shape(), Qt::BitmapCursor);
+        QCOMPARE(cursor.pixmap().size(), QSize(32, 32));
+    }
+    QVERIFY(!NamedCursor(TCursorName::DoCrop).pixmap().isNull());
+    QCOMPARE(QLatin1String(CursorResourceName(TCursorName::CrossRect)), QLatin1String("CROSSRECT"));
 }
 
 void TestMouseTools::rectangularAreas_data() {
@@ -332,6 +351,34 @@ void TestMouseTools::rubberBandRepaintsOnlyItsEdges() {
     QVERIFY(!touched.contains(QPoint(250, 200))); // the inside is not repainted
     QCOMPARE(tool.BandRect(), (TIntRect{10, 10, 500, 400}));
     QVERIFY(!tool.FinishDrawing().isEmpty());
+    QVERIFY(!tool.Drawing());
+
+    // The fixed rectangle follows the drag and keeps the total offset at the end.
+    TConstRectTool fixed;
+    fixed.SetFixedRect(QRect(10, 10, 30, 20));
+    fixed.StartDrawing({50, 50}, 1);
+    fixed.DrawTo({55, 48});
+    QCOMPARE(fixed.MovedRect(), QRect(15, 8, 30, 20));
+    fixed.DrawTo({60, 45});
+    fixed.FinishDrawing();
+    QCOMPARE(fixed.FixedRect(), QRect(20, 5, 30, 20));
+}
+
+void TestMouseTools::deletingTheActiveRegionRenumbersTheColours() {
+    WindowStage stage;
+    stage.tool = kToolRefColor;
+    TfrmMDIChild* w = stage.open(MakeImage(300, 200));
+    for (int x : {10, 60, 110})
+        drag(w, QPoint(x, 20), QPoint(x + 30, 50));
+    press(w, QPoint(20, 30)); // activates the first colour region
+    release(w, QPoint(20, 30));
+    w->DeleteActiveRegion();
+    QCOMPARE(w->Regions().Count(), 2);
+    QCOMPARE(RegionLabel(w->Regions(), 0), QStringLiteral("1"));
+    QCOMPARE(w->Regions().Items(0)->Rect.Left, 60);
+    QVERIFY(w->Regions().Items(0)->Active); // the first one when the deleted one was first
+    w->DeleteAllRegions();
+    QVERIFY(w->regionsEmpty());
 }
 
 void TestMouseTools::paintedLabelsAreWhereTheRegionsAre() {

@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QtTest>
 
@@ -21,6 +22,8 @@ private slots:
     void socketIsTheUsersOnly();
     void staleSocketIsReplaced();
     void programNameIsTheUsers();
+    void strayMessagesOpenNothing_data();
+    void strayMessagesOpenNothing();
 
 private:
     static QString uniqueName() {
@@ -99,6 +102,37 @@ void TestSingleInstance::programNameIsTheUsers() {
     const QString name = SingleInstance::serverName();
     QVERIFY(QFileInfo(name).fileName().startsWith(QStringLiteral("TfrmMDIVRParent-")));
     QVERIFY(name.endsWith(qEnvironmentVariable("USER", QString::number(getuid()))));
+}
+
+void TestSingleInstance::strayMessagesOpenNothing_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("nothing") << QByteArray();
+    QTest::newRow("negative length") << QByteArray("\xff\xff\xff\xff/x.bmp", 10);
+    QTest::newRow("absurd length") << QByteArray("\x00\x00\x00\x7f/x.bmp", 10);
+    QTest::newRow("cut short") << QByteArray("\x10\x00\x00\x00/x", 6);
+}
+
+void TestSingleInstance::strayMessagesOpenNothing() {
+    QFETCH(QByteArray, bytes);
+    const QString name = uniqueName();
+    SingleInstance first(name);
+    QVERIFY(first.listen());
+    int calls = 0;
+    first.setHandler([&calls](const QString&) { ++calls; });
+    {
+        QLocalSocket stray;
+        stray.connectToServer(name);
+        QVERIFY(stray.waitForConnected(2000));
+        stray.write(bytes);
+        stray.flush();
+        QTest::qWait(100);
+        stray.disconnectFromServer();
+    }
+    QTest::qWait(100);
+    QCOMPARE(calls, 0);
+    // The instance still answers a proper start afterwards.
+    QCOMPARE(run(name, {QStringLiteral("/z.bmp")}), 0);
+    QCOMPARE(calls, 1);
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstance)

@@ -1,0 +1,126 @@
+// Start on a 24-megapixel picture through the operation runner beside the bare engine call
+// with the same request: the runner's share (result picture, request, progress box with its
+// event processing) is the difference.
+
+#include "app/lang/message_functions.h"
+#include "app/shell/progress_form.h"
+#include "tests/shell/operation_fixture.h"
+#include "tests/shell/scripted_dialog_seam.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+using namespace varnell;
+
+namespace {
+
+constexpr int kWidth = 6000;
+constexpr int kHeight = 4000;
+
+std::unique_ptr<TDIBImage> Photo() {
+    auto image = BlankPicture(kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+        uint8_t* row = image->StoredRow(y);
+        for (int x = 0; x < kWidth; ++x) {
+            row[3 * x + 0] = uint8_t((x * 7 + y) & 0xFF);
+            row[3 * x + 1] = uint8_t((x + y * 3) & 0xFF);
+            row[3 * x + 2] = uint8_t((x ^ y) & 0xFF);
+        }
+    }
+    return image;
+}
+
+const TIntRect kWhite{100, 100, 400, 300};
+const TIntRect kBlack{3000, 2000, 3300, 2200};
+
+void BareEngine(benchmark::State& state) {
+    auto source = Photo();
+    auto result = BlankPicture(kWidth, kHeight);
+    TRefRegionList regions;
+    regions.Insert(kWhite, TRefKind::White);
+    regions.Insert(kBlack, TRefKind::Black);
+    for (auto _ : state) {
+        TRequestInputs in;
+        in.Source = source.get();
+        in.Result = result.get();
+        in.Regions = &regions;
+        TCorrectionRequest request(TOperationCode::ImageCorrection, std::move(in));
+        benchmark::DoNotOptimize(TNCDoImageOperation(0, &request.Params(), nullptr));
+    }
+}
+BENCHMARK(BareEngine)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The engine writing into a new picture, as every result in a new window needs one.
+void BareEngineFreshDestination(benchmark::State& state) {
+    auto source = Photo();
+    TRefRegionList regions;
+    regions.Insert(kWhite, TRefKind::White);
+    regions.Insert(kBlack, TRefKind::Black);
+    for (auto _ : state) {
+        auto result = std::make_unique<TDIBImage>();
+        result->CreateLike(*source);
+        TRequestInputs in;
+        in.Source = source.get();
+        in.Result = result.get();
+        in.Regions = &regions;
+        TCorrectionRequest request(TOperationCode::ImageCorrection, std::move(in));
+        benchmark::DoNotOptimize(TNCDoImageOperation(0, &request.Params(), nullptr));
+        state.PauseTiming();
+        result.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BareEngineFreshDestination)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void RunnerIntoNewWindow(benchmark::State& state) {
+    PlaceTexts texts;
+    ScriptedDialogSeam seam;
+    MessageFunctions messages(seam, texts);
+    TConfigSettings settings;
+    SetConfigDefaults(settings);
+    TestHost host;
+    TProgressForm progress(texts);
+    TOperationRunner runner(host, settings, messages, progress);
+    TestWindow& w = host.add(Photo());
+    w.mark(TRefKind::White, kWhite);
+    w.mark(TRefKind::Black, kBlack);
+    for (auto _ : state) {
+        host.active = 0;
+        benchmark::DoNotOptimize(runner.RunOperation(TOperationCode::ImageCorrection));
+        state.PauseTiming();
+        host.windows.resize(1); // the result window goes
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(RunnerIntoNewWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void RunnerInPlace(benchmark::State& state) {
+    PlaceTexts texts;
+    ScriptedDialogSeam seam;
+    MessageFunctions messages(seam, texts);
+    TConfigSettings settings;
+    SetConfigDefaults(settings);
+    settings.CreateNewWindow = false;
+    TestHost host;
+    TProgressForm progress(texts);
+    TOperationRunner runner(host, settings, messages, progress);
+    TestWindow& w = host.add(Photo());
+    w.mark(TRefKind::White, kWhite);
+    w.mark(TRefKind::Black, kBlack);
+    for (auto _ : state) {
+        w.image().SetStateFlag(false);
+        benchmark::DoNotOptimize(runner.RunOperation(TOperationCode::ImageCorrection));
+    }
+}
+BENCHMARK(RunnerInPlace)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
