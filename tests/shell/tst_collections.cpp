@@ -4,13 +4,15 @@
 #include "app/lang/language_text_source.h"
 #include "app/shell/bottom_panel.h"
 #include "app/shell/col_select.h"
-#include "app/shell/correction_preview_form.h"
 #include "app/shell/collection_chunks.h"
 #include "app/shell/collection_commands.h"
 #include "app/shell/collection_organizer.h"
 #include "app/shell/collection_texts.h"
+#include "app/shell/correction_preview_form.h"
 #include "app/shell/main_actions.h"
 #include "app/shell/palette_panel.h"
+#include "app/shell/ref_region_list.h"
+#include "app/shell/tool_context.h"
 #include "app/shell/window_settings.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -156,6 +158,7 @@ private slots:
     void addEditAndDeleteThroughTheColourDialog();
     void doubleClickAddsOrEdits();
     void fromImageTakesTheRegionsColourAndPicture();
+    void fromImageInTheMainWindow();
     void copyAndPasteThroughTheClipboard();
     void pasteWithoutCollectionDataAddsNothing();
     void loadErrorsShowTheirMessages_data();
@@ -525,6 +528,27 @@ void TestCollections::fromImageTakesTheRegionsColourAndPicture() {
     QCOMPARE(taken.Width(), 37);
     QCOMPARE(taken.Height(), 14);
     QCOMPARE(e.PictureSize, int32_t(e.Picture->size()));
+}
+
+void TestCollections::fromImageInTheMainWindow() {
+    ShellFixture f;
+    auto w = f.start();
+    TPalettePanel& panel = panelOf(*w);
+    w->controls().btFromImage->click(); // no picture: nothing
+    QVERIFY(panel.IsEmpty());
+    ImageWindow* window = w->NewUntitledWindow(solidPicture(64, 48, 90));
+    QVERIFY(window != nullptr);
+    auto* tools = dynamic_cast<ToolContext*>(window);
+    QVERIFY(tools != nullptr);
+    tools->Regions().Insert(TIntRect{2, 3, 12, 9}, TRefKind::White);
+    w->UpdateControls();
+    QVERIFY(w->controls().btFromImage->isEnabled());
+    w->controls().btFromImage->click();
+    QCOMPARE(panel.List().Count(), 1);
+    QCOMPARE(panel.List().Items(0)->Color, PackColor(90, 90, 90));
+    TDIBImage taken;
+    QVERIFY(taken.Attach(panel.List().Items(0)->Picture->clone()));
+    QCOMPARE(QSize(taken.Width(), taken.Height()), QSize(10, 6));
 }
 
 void TestCollections::copyAndPasteThroughTheClipboard() {
