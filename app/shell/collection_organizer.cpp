@@ -159,20 +159,6 @@ void TCollectionOrganizerForm::buildControls() {
             EditActionExecute();
     });
 
-    // The keys of the list: each only when its action is enabled (a disabled action does not
-    // fire its shortcut).
-    const std::pair<QAction*, QKeySequence> keys[] = {
-        {CopyAction, QKeySequence(Qt::CTRL | Qt::Key_C)},
-        {PasteAction, QKeySequence(Qt::CTRL | Qt::Key_V)},
-        {CutAction, QKeySequence(Qt::CTRL | Qt::Key_X)},
-        {DeleteAction, QKeySequence(Qt::Key_Delete)},
-    };
-    for (auto [a, key] : keys) {
-        a->setShortcut(key);
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        ColorListView->addAction(a);
-    }
-
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -181,11 +167,23 @@ void TCollectionOrganizerForm::buildControls() {
 }
 
 bool TCollectionOrganizerForm::eventFilter(QObject* watched, QEvent* event) {
+    // The keys of the list, each only when its action is enabled.
     if (watched == ColorListView && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (EditAction->isEnabled())
-                EditActionExecute();
+        QAction* action = nullptr;
+        if (key->matches(QKeySequence::Copy))
+            action = CopyAction;
+        else if (key->matches(QKeySequence::Paste))
+            action = PasteAction;
+        else if (key->matches(QKeySequence::Cut))
+            action = CutAction;
+        else if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            action = EditAction;
+        else if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier)
+            action = DeleteAction;
+        if (action != nullptr) {
+            if (action->isEnabled())
+                action->trigger();
             return true;
         }
     }

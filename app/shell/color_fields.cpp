@@ -118,6 +118,8 @@ void TColorFields::editChanged(TColorField field) {
     if (isColor(field)) {
         const size_t c = channelOf(field);
         rgb_[c] = n;
+        if (!inBrightness_)
+            brightnessBase_ = rgb_;
         setScroll(field, n);
         setText(kComplements[c], QString::number(255 - n));
         setText(TColorField::Brightness, QString::number(BrightnessOf(rgb_[0], rgb_[1], rgb_[2])));
@@ -126,9 +128,12 @@ void TColorFields::editChanged(TColorField field) {
         setText(kColors[channelOf(field)], QString::number(255 - n));
     } else {
         setScroll(field, n);
-        rgb_ = WithBrightness(rgb_, n);
+        rgb_ = WithBrightness(brightnessBase_, n);
+        const bool outer = !std::exchange(inBrightness_, true);
         for (size_t i = 0; i < 3; ++i)
             setText(kColors[i], QString::number(rgb_[i]));
+        if (outer)
+            inBrightness_ = false;
     }
 }
 

@@ -11,6 +11,8 @@
 //     255 - number;
 //   - the brightness edit: validation, its scroll bar; the channels are scaled to the new
 //     brightness (all of them := v when they are all 0) and written into the colour edits.
+//     The colour scaled is the one the brightness started from: typing 1, 12, 128 or dragging
+//     the bar through 0 and back keeps the proportions of the channels.
 //
 // A control that is given the value it already holds does not fire again. The model is free
 // of widgets; the dialog mirrors it.
@@ -67,6 +69,8 @@ private:
     std::array<QString, kColorFieldCount> texts_;
     std::array<int, kColorFieldCount> scrolls_{};
     std::array<int, 3> rgb_{};
+    std::array<int, 3> brightnessBase_{}; // the colour the brightness changes scale
+    bool inBrightness_ = false;           // the brightness is setting the channels
     int beeps_ = 0;
 };
 

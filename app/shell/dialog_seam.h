@@ -35,7 +35,8 @@ struct FileDialogRequest {
     QString filter;       // Qt filter text: "Name (*.a *.b);;Other (*.c)"
     int filterIndex = 1;  // 1-based, as the stored settings keep it
     bool preview = false; // open dialog with the picture preview
-    QString defaultSuffix = QStringLiteral("bmp"); // save dialog: added to a name without one
+    // Save dialog: the suffix given to a name typed without one.
+    QString defaultSuffix = QStringLiteral("bmp");
 };
 
 struct FileDialogAnswer {

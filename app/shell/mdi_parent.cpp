@@ -19,7 +19,9 @@
 #include "app/shell/palette_panel.h"
 #include "app/shell/program_folder.h"
 #include "app/shell/progress_form.h"
+#include "app/shell/ref_region_list.h"
 #include "app/shell/registry_settings.h"
+#include "app/shell/tool_context.h"
 #include "app/shell/update_controls.h"
 
 #include <QAction>
@@ -146,8 +148,10 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
     collections_ = new CollectionCommands(
         this, c_, *qobject_cast<TPalettePanel*>(c_.cmpPalette), folders_, ConfigSettings, messages_,
         CollectionHost{[this] { return activeImageWindow() != nullptr; },
-                       [] { return std::optional<TRegionSample>(); }, nullptr, nullptr,
+                       [this] { return activeRegionSample(); }, nullptr, nullptr,
                        [this] { UpdateControls(); }});
+    connect(this, &TfrmMDIVRParent::colorAdded, collections_,
+            &CollectionCommands::AddColorMessage);
     collections_->SetPaletteFileName(folders_.PaletteFileName);
     // 4. Recording and player flags (the show list comes with the example work).
     recording_ = false;
@@ -458,6 +462,16 @@ bool TfrmMDIVRParent::CloseAll(bool ask) {
     }
     UpdateControls();
     return true;
+}
+
+std::optional<TRegionSample> TfrmMDIVRParent::activeRegionSample() const {
+    ImageWindow* window = activeImageWindow();
+    auto* tools = dynamic_cast<ToolContext*>(window);
+    const TRefRegion* region = tools ? tools->Regions().ActiveRegion() : nullptr;
+    if (region == nullptr)
+        return std::nullopt;
+    const TIntRect& r = region->Rect;
+    return TRegionSample{&window->picture(), TRect{r.Left, r.Top, r.Right, r.Bottom}};
 }
 
 ImageWindow* TfrmMDIVRParent::activeImageWindow() const {

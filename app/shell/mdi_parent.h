@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QMdiArea;
@@ -27,6 +28,7 @@ class QMimeData;
 namespace varnell {
 
 class CollectionCommands;
+struct TRegionSample;
 class DialogSeam;
 class HelpViewer;
 class ImageWindow;
@@ -93,6 +95,8 @@ public:
     void OpenDroppedFiles(const QMimeData* mime);
 
     ImageWindow* activeImageWindow() const;
+    // The active image window's active reference region, for the collection's From image.
+    std::optional<TRegionSample> activeRegionSample() const;
     QList<ImageWindow*> imageWindows() const;
 
     const MainControls& controls() const { return c_; }
