@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QRadioButton>
@@ -77,6 +78,7 @@ TBottomPanel::TBottomPanel(const MainControls& controls, const TextSource& texts
     // The progress box stands on its own, so that it stays usable while the main window
     // takes no input.
     progress_ = std::make_unique<TProgressForm>(texts);
+    progress_->setAnchor(mainWindow);
     gamma_ = std::make_unique<TGammaForm>(
         texts, [this](long double v) { c_.edtGamma->setValue(double(v)); },
         [this] { return static_cast<long double>(c_.edtGamma->value()); }, mainWindow);
@@ -127,6 +129,7 @@ void TBottomPanel::connectControls() {
             [this](int v) { settings_.FilterPasses = v; });
 
     // A click on the gamma field itself (not on its arrows) toggles the gamma dialog.
+    c.edtGamma->setLocale(QLocale::c()); // "." is the decimal separator, as in every field
     gammaField_ = c.edtGamma->findChild<QLineEdit*>();
     if (gammaField_ != nullptr)
         gammaField_->installEventFilter(this);
@@ -226,6 +229,9 @@ void TBottomPanel::ActiveWindowChanged(OperationWindow* window, int32_t lightLev
                                        int32_t darkLevel) {
     light_->ShowReferenceLevel(lightLevel);
     dark_->ShowReferenceLevel(darkLevel);
+    // The tuned colour follows the current colour (a new colour starts again from 100 %).
+    const auto& rgb = settings_.CurrentColor;
+    tune_->SetBaseColor(rgb[2], rgb[1], rgb[0]);
     if (window != nullptr || tune_->Window() != nullptr)
         tune_->SetWindow(window);
 }

@@ -90,8 +90,8 @@ void TContrastForm::paintScale() {
     p.setPen(palette().windowText().color());
     p.drawRect(scaleRect_.adjusted(-1, -1, 0, 0));
 
-    QFont font = p.font();
-    font.setPointSize(6);
+    QFont font(QStringLiteral("MS Serif"), 6);
+    font.setStyleHint(QFont::Serif);
     p.setFont(font);
     p.drawText(QRect(0, 0, box.width(), top), Qt::AlignCenter, QStringLiteral("255"));
     p.drawText(QRect(0, bottom, box.width(), kMargin), Qt::AlignCenter, QStringLiteral("0"));

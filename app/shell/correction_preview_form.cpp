@@ -102,6 +102,13 @@ void TColorCorrectionPreviewForm::SetWindow(OperationWindow* window) {
     UpdateTunedColor();
 }
 
+void TColorCorrectionPreviewForm::ForgetWindow(const OperationWindow* window) {
+    if (window != window_)
+        return;
+    window_ = nullptr;
+    shownRegion_.reset();
+}
+
 void TColorCorrectionPreviewForm::SetBaseColor(uint8_t blue, uint8_t green, uint8_t red) {
     const std::array<uint8_t, 3> color{blue, green, red};
     if (color == base_)
@@ -121,6 +128,10 @@ void TColorCorrectionPreviewForm::SetMode(uint8_t mode) {
 }
 
 void TColorCorrectionPreviewForm::UpdateTunedColor() {
+    if (window_ == nullptr && !shownRegion_ && !source_.IsEmpty()) {
+        source_.Release();
+        preview_.Release();
+    }
     const TBGR8 tuned =
         varnell::TunedColor(TBGR8{base_[0], base_[1], base_[2]}, ColorTrackBar->value());
     tuned_ = {tuned.Blue, tuned.Green, tuned.Red};

@@ -31,6 +31,8 @@ public:
     TColorCorrectionPreviewForm(const TextSource& texts, QWidget* parent = nullptr);
 
     void SetWindow(OperationWindow* window);
+    // The window is going away: the dialog no longer refers to it (and stays as it is).
+    void ForgetWindow(const OperationWindow* window);
     void SetBaseColor(uint8_t blue, uint8_t green, uint8_t red);
     void SetMode(uint8_t mode);
     void UpdateTunedColor();

@@ -1,6 +1,7 @@
 #include "operation_hooks.h"
 
 #include "app/lang/message_functions.h"
+#include "app/shell/correction_preview_form.h"
 #include "app/shell/help_viewer.h"
 #include "app/shell/layer_list.h"
 #include "app/shell/mdi_child.h"
@@ -44,6 +45,8 @@ private:
 class OperationWindows final : public QObject {
 public:
     explicit OperationWindows(QObject* parent) : QObject(parent) {}
+    // Told of every operation window that goes with its image window.
+    void setGone(std::function<void(const OperationWindow*)> gone) { gone_ = std::move(gone); }
 
     OperationWindow* of(ImageWindow* window) {
         auto* child = dynamic_cast<TfrmMDIChild*>(window);
@@ -52,12 +55,20 @@ public:
         auto found = windows_.find(child);
         if (found != windows_.end())
             return found->second.get();
-        connect(child, &QObject::destroyed, this, [this, child] { windows_.erase(child); });
+        connect(child, &QObject::destroyed, this, [this, child] {
+            auto it = windows_.find(child);
+            if (it == windows_.end())
+                return;
+            if (gone_)
+                gone_(it->second.get());
+            windows_.erase(it);
+        });
         return windows_.emplace(child, std::make_unique<ChildOperationWindow>(*child))
             .first->second.get();
     }
 
 private:
+    std::function<void(const OperationWindow*)> gone_;
     std::map<const QObject*, std::unique_ptr<ChildOperationWindow>> windows_;
 };
 
@@ -80,6 +91,13 @@ std::unique_ptr<TBottomPanel> InstallOperations(TfrmMDIVRParent& main, DialogSea
     auto panel =
         std::make_unique<TBottomPanel>(main.controls(), main.texts(), main.messages(), seam,
                                        main.configSettings(), std::move(host), &main);
+    // The tune dialog lets go of a closing window; the pointer guards the end of the program,
+    // when the dialog may go before the image windows.
+    QPointer<TColorCorrectionPreviewForm> tune(&panel->tuneForm());
+    windows->setGone([tune](const OperationWindow* gone) {
+        if (tune)
+            tune->ForgetWindow(gone);
+    });
 
     QObject::connect(
         main.controls().mmnOptions, &QAction::triggered, &main, [&main, &seam, programFolder] {

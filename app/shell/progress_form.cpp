@@ -95,8 +95,13 @@ void TProgressForm::UpdateProgress(float fraction) {
     // The labels change a hundred times a run, the reports come once a row.
     if (u.TimesChanged || model_.Percent() != percent)
         showTexts();
-    if (u.ShowBox && !model_.Cancelled())
+    if (u.ShowBox && !model_.Cancelled()) {
+        if (anchor_ != nullptr) {
+            adjustSize();
+            move(anchor_->frameGeometry().center() - rect().center());
+        }
         show();
+    }
 }
 
 void TProgressForm::Finish() {

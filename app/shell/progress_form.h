@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QPointer>
 
 #include <cstdint>
 #include <functional>
@@ -43,6 +44,8 @@ public:
     static bool TransformProgress(double fraction);
 
     void setClock(Clock clock) { clock_ = std::move(clock); }
+    // The window the box appears centred over (none: where the platform puts it).
+    void setAnchor(QWidget* anchor) { anchor_ = anchor; }
     const TProgressModel& model() const { return model_; }
 
 public slots:
@@ -58,6 +61,7 @@ private:
 
     TProgressModel model_;
     int64_t lastEvents_ = -1;
+    QPointer<QWidget> anchor_;
     QElapsedTimer timer_;
     Clock clock_;
     QLabel* lb_Percent = nullptr;

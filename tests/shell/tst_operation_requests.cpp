@@ -22,14 +22,14 @@ std::unique_ptr<TDIBImage> Picture(int32_t width, int32_t height, bool stateFlag
     return image;
 }
 
-struct RegionSpec {
+struct MarkedRegion {
     TRefKind kind;
     TIntRect rect;
 };
 
-void Fill(TRefRegionList& list, const std::vector<RegionSpec>& specs) {
+void Fill(TRefRegionList& list, const std::vector<MarkedRegion>& marked) {
     // Added directly, in this order, so that the exclusion rules of Insert do not interfere.
-    for (const RegionSpec& s : specs) {
+    for (const MarkedRegion& s : marked) {
         auto r = std::make_unique<TRefRegion>();
         r->Kind = s.kind;
         r->Rect = s.rect;
@@ -40,7 +40,7 @@ void Fill(TRefRegionList& list, const std::vector<RegionSpec>& specs) {
 struct CorrectionCase {
     std::string name;
     TOperationCode code;
-    std::vector<RegionSpec> regions;
+    std::vector<MarkedRegion> regions;
     bool autoChecked;
     bool stateFlag;
     bool withArea;

@@ -6,6 +6,7 @@
 #include "app/lang/language_texts.h"
 #include "app/shell/bottom_panel.h"
 #include "app/shell/contrast_form.h"
+#include "app/shell/correction_preview_form.h"
 #include "app/shell/gamma_form.h"
 #include "app/shell/image_view.h"
 #include "app/shell/layer_list.h"
@@ -15,6 +16,7 @@
 #include "app/shell/progress_form.h"
 #include "tests/shell/operation_fixture.h"
 #include "tests/shell/scripted_dialog_seam.h"
+#include <QSlider>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -175,12 +177,19 @@ private slots:
         // Cancel while the result would go to a new window: nothing is left behind.
         TProgressForm& box = main->bottomPanel()->progressForm();
         bool shown = false;
+        bool busy = false;
         QTimer::singleShot(0, &box, [&] {
             shown = box.isVisible();
-            box.findChild<QPushButton*>(QStringLiteral("btCancel"))->click();
+            busy = main->Busy();
+            // While the engine runs only the progress box takes input: a second Start is
+            // not started from inside the first.
+            QTest::mouseClick(c.StartButton, Qt::LeftButton);
+            QTest::mouseClick(box.findChild<QPushButton*>(QStringLiteral("btCancel")),
+                              Qt::LeftButton);
         });
         c.StartButton->click();
         QVERIFY(shown);
+        QVERIFY(busy);
         QCOMPARE(int(main->imageWindows().size()), 1);
         QVERIFY(SamePixels(photo->Image(), *before));
         QVERIFY(stage.seam.messages.isEmpty());
@@ -193,6 +202,87 @@ private slots:
         QCOMPARE(int(main->imageWindows().size()), 1);
         QVERIFY(!SamePixels(photo->Image(), *before));
         QVERIFY(!photo->saved());
+    }
+
+    void hiddenOperationMenuAndProcessingFiles() {
+        ProgramStage stage;
+        auto main = stage.start();
+        const MainControls& c = main->controls();
+        QVERIFY(c.mnOpenProcessing->isVisible());
+        QVERIFY(c.mnSaveProcessingAs->isVisible());
+        QVERIFY(!c.mnFileBatchProcessing->isVisible());
+        QVERIFY(main->OpenImageFile(stage.save(*CastPicture(), QStringLiteral("cast.bmp"))));
+        TfrmMDIChild* photo = activeChild(*main);
+
+        // The Operation menu sets the operation and hides the tune dialog.
+        main->bottomPanel()->TuneColorMenuItemClick();
+        emit c.operationItems[4]->triggered(true);
+        QCOMPARE(main->configSettings().Operation, uint8_t(4));
+        QVERIFY(c.operationItems[4]->isChecked());
+        QVERIFY(!main->bottomPanel()->tuneForm().isVisible());
+        // Start decides by the regions: image correction here.
+        c.StartButton->click();
+        QCOMPARE(main->configSettings().Operation, uint8_t(0));
+
+        // The correction saved as a processing file and opened again repeats the same way.
+        const QString file = QDir(stage.home.path()).filePath(QStringLiteral("cast.prs"));
+        stage.seam.fileAnswers = {FileDialogAnswer{true, {file}, 1}};
+        emit c.mnSaveProcessingAs->triggered(true);
+        QVERIFY(QFile::exists(file));
+        QCOMPARE(main->folders().ProcessingDirectory, stage.home.path());
+        main->mdiArea()->setActiveSubWindow(photo);
+        c.RepeatButton->click();
+        auto first = CopyOf(activeChild(*main)->Image());
+        // Another correction replaces the kept one...
+        main->mdiArea()->setActiveSubWindow(photo);
+        c.btRefGray->click();
+        photo->SetZoom(1);
+        dragOver(photo, {30, 20, 40, 30});
+        c.StartButton->click();
+        main->mdiArea()->setActiveSubWindow(photo);
+        c.RepeatButton->click();
+        QVERIFY(!SamePixels(activeChild(*main)->Image(), *first));
+        // ...and the file brings it back.
+        stage.seam.fileAnswers = {FileDialogAnswer{true, {file}, 1}};
+        emit c.mnOpenProcessing->triggered(true);
+        main->mdiArea()->setActiveSubWindow(photo);
+        c.RepeatButton->click();
+        QVERIFY(SamePixels(activeChild(*main)->Image(), *first));
+        QVERIFY(stage.seam.messages.isEmpty());
+    }
+
+    void optionsCommandOpensTheDialog() {
+        ProgramStage stage;
+        auto main = stage.start();
+        main->configSettings().FitWindowOnZoom = true;
+        stage.seam.modalAnswers = {[](QDialog& dialog) {
+            dialog.findChild<QCheckBox*>(QStringLiteral("chbAdjustSize"))->setChecked(false);
+            dialog.findChild<QPushButton*>(QStringLiteral("btOK"))->click();
+            return int(QDialog::Accepted);
+        }};
+        emit main->controls().mmnOptions->triggered(true);
+        QCOMPARE(stage.seam.modalDialogs, QStringList{QStringLiteral("OptionsForm")});
+        QVERIFY(!main->configSettings().FitWindowOnZoom);
+    }
+
+    void tuneDialogOutlivesItsWindow() {
+        ProgramStage stage;
+        auto main = stage.start();
+        const MainControls& c = main->controls();
+        QVERIFY(main->OpenImageFile(stage.save(*CastPicture(), QStringLiteral("cast.bmp"))));
+        TfrmMDIChild* photo = activeChild(*main);
+        photo->SetZoom(1);
+        c.btRefGray->click();
+        dragOver(photo, {30, 20, 40, 30});
+        TColorCorrectionPreviewForm& tune = main->bottomPanel()->tuneForm();
+        main->bottomPanel()->TuneColorMenuItemClick();
+        QVERIFY(tune.isVisible());
+        QVERIFY(!tune.SourcePicture().IsEmpty());
+        photo->setSaved(true);
+        delete photo;
+        tune.colorTrackBar()->setValue(40); // recomputes the preview without the window
+        QCoreApplication::processEvents();
+        QVERIFY(tune.Window() == nullptr);
     }
 
     void gammaAndContrastDialogs() {
