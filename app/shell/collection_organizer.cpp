@@ -264,7 +264,10 @@ QIcon TCollectionOrganizerForm::entryIcon(const TPaletteEntry& entry) const {
             QPainter p(&cell);
             const QPoint at((imageSize_.width() - picture.Width()) / 2,
                             (imageSize_.height() - picture.Height()) / 2);
-            DrawAt(p, picture, at.x(), at.y());
+            const QRect shown =
+                QRect(at, QSize(picture.Width(), picture.Height())).intersected(cell.rect());
+            if (!shown.isEmpty())
+                DrawTo(p, picture, shown, shown.translated(-at));
             drawn = true;
         }
     }

@@ -820,6 +820,13 @@ void TestCollections::organizerEnabling() {
     QCOMPARE(QColor(image(1).pixel(10, 8)), QColor(0, 0, 255));
     QCOMPARE(QColor(image(1).pixel(1, 1)), QColor(Qt::white));
     QCOMPARE(QColor(image(2).pixel(1, 1)), QColor(20, 0, 0)); // no picture: the colour
+    // A picture larger than the cell is cut to it.
+    const QByteArray large = dibBytes(60, 50, 0, 200, 0);
+    panel.List().Items(2)->SetPicture(reinterpret_cast<const uint8_t*>(large.constData()),
+                                      size_t(large.size()));
+    form.RebuildView();
+    QCOMPARE(QColor(image(2).pixel(0, 0)), QColor(0, 200, 0));
+    QCOMPARE(QColor(image(2).pixel(19, 15)), QColor(0, 200, 0));
 }
 
 void TestCollections::organizerCopyToAndPasteFrom() {
