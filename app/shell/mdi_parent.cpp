@@ -33,6 +33,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QDoubleSpinBox>
 #include <QDragEnterEvent>
 #include <QLabel>
@@ -147,6 +148,13 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
     if (firstCollectionFolder)
         SeedCollectionFolder(folders_.PaletteDirectory,
                              QDir(services_.programFolder).filePath(QStringLiteral("Collection")));
+    // A first start shows the shipped colour-checker collection, so the strip is not empty.
+    if (firstCollectionFolder && folders_.PaletteFileName.isEmpty()) {
+        const QString checker =
+            QDir(folders_.PaletteDirectory).filePath(QStringLiteral("Colour checker.col"));
+        if (QFileInfo::exists(checker))
+            folders_.PaletteFileName = checker;
+    }
     collections_ = new CollectionCommands(
         this, c_, *qobject_cast<TPalettePanel*>(c_.cmpPalette), folders_, ConfigSettings, messages_,
         CollectionHost{[this] { return activeImageWindow() != nullptr; },
