@@ -71,7 +71,7 @@ QString text(const TextSource& texts, int position, const char* fallback) {
 TfrmColor::TfrmColor(QWidget* owner, DialogSeam& seam, const TextSource& texts,
                      const QString& caption, uint8_t red, uint8_t green, uint8_t blue,
                      const QString& comment)
-    : QDialog(owner), seam_(seam), fields_(red, green, blue) {
+    : QDialog(owner), seam_(seam), fields_(red, green, blue), comment_(comment) {
     setObjectName(QStringLiteral("frmColor"));
     setWindowTitle(caption);
     buildControls(texts);
@@ -170,7 +170,11 @@ void TfrmColor::buildControls(const TextSource& texts) {
 }
 
 QString TfrmColor::Comment() const {
-    return Memo->toPlainText();
+    // A comment given with Windows line breaks comes back as it was when it was not edited.
+    const QString text = Memo->toPlainText();
+    if (text == QString(comment_).replace(QStringLiteral("\r\n"), QStringLiteral("\n")))
+        return comment_;
+    return text;
 }
 
 void TfrmColor::textChanged(TColorField field, const QString& t) {

@@ -48,6 +48,7 @@ private:
 
     DialogSeam& seam_;
     TColorFields fields_;
+    QString comment_; // as given
     std::array<QScrollBar*, kColorFieldCount> scrollBars_{};
     std::array<QLineEdit*, kColorFieldCount> edits_{};
     QWidget* ColorBox = nullptr;

@@ -60,7 +60,7 @@ TCollectionOrganizerForm::TCollectionOrganizerForm(QWidget* parent,
     buildControls();
     TranslateComponentTree(this, QStringLiteral("Common"), messages_.texts());
     baseCaption_ = windowTitle();
-    resize(520, 360);
+    resize(760, 420);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
             &TCollectionOrganizerForm::UpdateActions);
     UpdateActions();
@@ -150,7 +150,9 @@ void TCollectionOrganizerForm::buildControls() {
     ColorListView->setWordWrap(true);
     ColorListView->setUniformItemSizes(false);
     ColorListView->setSpacing(6);
+    ColorListView->setTextElideMode(Qt::ElideRight);
     ColorListView->setIconSize(imageSize_);
+    updateGrid();
     ColorListView->installEventFilter(this);
     connect(ColorListView, &QListWidget::itemSelectionChanged, this,
             &TCollectionOrganizerForm::UpdateActions);
@@ -207,6 +209,15 @@ void TCollectionOrganizerForm::Attach(TPalettePanel* panel) {
 void TCollectionOrganizerForm::SetImageSize(const QSize& size) {
     imageSize_ = size.expandedTo(QSize(1, 1));
     ColorListView->setIconSize(imageSize_);
+    updateGrid();
+}
+
+void TCollectionOrganizerForm::updateGrid() {
+    // Every item in a cell of its own: the image and three lines of its caption; longer
+    // comments are cut (the whole comment is the item's tool tip).
+    const int line = ColorListView->fontMetrics().height();
+    ColorListView->setGridSize(
+        QSize(std::max(imageSize_.width() + 48, 96), imageSize_.height() + 3 * line + 12));
 }
 
 void TCollectionOrganizerForm::SetFileDialogs(const FileDialogRequest& open,
@@ -253,7 +264,10 @@ QIcon TCollectionOrganizerForm::entryIcon(const TPaletteEntry& entry) const {
             QPainter p(&cell);
             const QPoint at((imageSize_.width() - picture.Width()) / 2,
                             (imageSize_.height() - picture.Height()) / 2);
-            DrawAt(p, picture, at.x(), at.y());
+            const QRect shown =
+                QRect(at, QSize(picture.Width(), picture.Height())).intersected(cell.rect());
+            if (!shown.isEmpty())
+                DrawTo(p, picture, shown, shown.translated(-at));
             drawn = true;
         }
     }

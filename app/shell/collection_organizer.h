@@ -87,6 +87,7 @@ protected:
 private:
     void buildControls();
     void rebuildFilesMenu();
+    void updateGrid();
     void updateCaption();
     // The list the file commands work on: a temporary one during Copy To and Paste From,
     // otherwise the panel's.

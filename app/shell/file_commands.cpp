@@ -46,7 +46,7 @@ bool FileCommands::OpenImageFile(const QString& path) {
         BusyCursor cursor;
         if (host_.showBusyText)
             host_.showBusyText(FormatText(common(messages_, 59), {QFileInfo(path).fileName()}));
-        loaded = kit_.load(path, nullptr);
+        loaded = kit_.load(path, host_.progress);
         if (host_.hideBusyText)
             host_.hideBusyText();
     }
@@ -134,7 +134,7 @@ bool FileCommands::saveImageUnder(QWidget* parent, ImageWindow& window, const QS
         BusyCursor cursor;
         if (host_.showBusyText)
             host_.showBusyText(FormatText(common(messages_, 61), {QFileInfo(path).fileName()}));
-        result = kit_.save(window.picture(), path, options, nullptr);
+        result = kit_.save(window.picture(), path, options, host_.progress);
         if (host_.hideBusyText)
             host_.hideBusyText();
     }

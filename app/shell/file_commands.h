@@ -27,6 +27,8 @@ struct FileCommandHost {
     std::function<void(const QString& text)> showBusyText;
     std::function<void()> hideBusyText;
     std::function<void()> recentFilesChanged;
+    // The kit's progress reports while a file is read or written (null: none).
+    KitProgressFunc progress = nullptr;
 };
 
 class FileCommands {

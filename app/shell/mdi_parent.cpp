@@ -3,9 +3,11 @@
 #include "app/lang/form_translator.h"
 #include "app/lang/language_files.h"
 #include "app/lang/tip_box.h"
+#include "app/shell/bottom_panel.h"
 #include "app/shell/collection_commands.h"
 #include "app/shell/collection_folder.h"
 #include "app/shell/device_commands.h"
+#include "app/shell/correction_preview_form.h"
 #include "app/shell/dialog_seam.h"
 #include "app/shell/drag_drop.h"
 #include "app/shell/gamma_list.h"
@@ -13,11 +15,12 @@
 #include "app/shell/icons.h"
 #include "app/shell/image_clipboard.h"
 #include "app/shell/image_menu.h"
-#include "app/shell/operation_hooks.h"
 #include "app/shell/image_window_seam.h"
 #include "app/shell/main_texts.h"
+#include "app/shell/operation_hooks.h"
 #include "app/shell/palette_panel.h"
 #include "app/shell/program_folder.h"
+#include "app/shell/progress_form.h"
 #include "app/shell/ref_region_list.h"
 #include "app/shell/registry_settings.h"
 #include "app/shell/tool_context.h"
@@ -30,6 +33,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QDoubleSpinBox>
 #include <QDragEnterEvent>
 #include <QLabel>
@@ -94,6 +98,15 @@ QString htmlHelpFile(const QString& programFolder, const QString& storedName) {
     return path;
 }
 
+namespace {
+
+// The file kit reports percentages; the progress box takes fractions and may cancel.
+int32_t kitProgressThroughBox(int32_t percent) {
+    return TProgressForm::ProgressCallback(percent / 100.0) != 0 ? kKitContinue : kKitCancel;
+}
+
+} // namespace
+
 QEvent::Type mainWindowEventType(MainWindowEvent message) {
     return static_cast<QEvent::Type>(QEvent::User + (message - kWmUser));
 }
@@ -135,13 +148,23 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
     if (firstCollectionFolder)
         SeedCollectionFolder(folders_.PaletteDirectory,
                              QDir(services_.programFolder).filePath(QStringLiteral("Collection")));
+    // A first start shows the shipped colour-checker collection, so the strip is not empty.
+    if (firstCollectionFolder && folders_.PaletteFileName.isEmpty()) {
+        const QString checker =
+            QDir(folders_.PaletteDirectory).filePath(QStringLiteral("Colour checker.col"));
+        if (QFileInfo::exists(checker))
+            folders_.PaletteFileName = checker;
+    }
     collections_ = new CollectionCommands(
         this, c_, *qobject_cast<TPalettePanel*>(c_.cmpPalette), folders_, ConfigSettings, messages_,
         CollectionHost{[this] { return activeImageWindow() != nullptr; },
-                       [this] { return activeRegionSample(); }, nullptr, nullptr,
+                       [this] { return activeRegionSample(); }, nullptr,
+                       [this](const std::array<uint8_t, 3>& rgb) {
+                           if (panel_)
+                               panel_->tuneForm().SetBaseColor(rgb[2], rgb[1], rgb[0]);
+                       },
                        [this] { UpdateControls(); }});
-    connect(this, &TfrmMDIVRParent::colorAdded, collections_,
-            &CollectionCommands::AddColorMessage);
+    connect(this, &TfrmMDIVRParent::colorAdded, collections_, &CollectionCommands::AddColorMessage);
     collections_->SetPaletteFileName(folders_.PaletteFileName);
     // 4. Recording and player flags (the show list comes with the example work).
     recording_ = false;
@@ -191,8 +214,16 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
         FileCommandHost{[this](std::unique_ptr<Picture> p, const QString& name) {
                             return NewImageWindow(std::move(p), name);
                         },
-                        [this](const QString&) { busy_ = true; }, [this] { busy_ = false; },
-                        [this] { refreshRecentMenu(); }});
+                        [this](const QString& text) {
+                            busy_ = true;
+                            panel_->progressForm().ShowBusyText(text, true,
+                                                                ConfigSettings.ProgressDelay);
+                        },
+                        [this] {
+                            panel_->progressForm().Finish();
+                            busy_ = false;
+                        },
+                        [this] { refreshRecentMenu(); }, &kitProgressThroughBox});
     // 15. Placement: the stored one, or a sensible first size on the current screen.
     // Without stored settings the record holds the window's placement of this moment, which
     // is no choice of the user's: the window then gets a first size of its own.
@@ -201,7 +232,11 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
         startMaximized_ = ConfigSettings.MainWindowPlacement.ShowCmd == kShowMaximized;
     } else {
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        resize(std::min(1280, screen.width() * 9 / 10), std::min(860, screen.height() * 9 / 10));
+        // Wide enough for the whole bottom row when the screen allows, so that no control of
+        // it is squeezed over its neighbour.
+        const int wanted = std::max(1280, c_.bottomPanel->sizeHint().width() + 16);
+        resize(std::min(wanted, screen.width() * 95 / 100),
+               std::min(860, screen.height() * 9 / 10));
         move(screen.center() - rect().center());
     }
     // 16. The crop cursor is the image window's (registered by the cursor pictures).

@@ -142,6 +142,7 @@ void TPaletteStrip::paintEntry(QPainter& p, int index) {
 
 TPalettePanel::TPalettePanel(QWidget* parent)
     : QFrame(parent), list_(std::make_unique<TPaletteList>()) {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     strip_ = new TPaletteStrip(*this);
     const char* names[] = {"ScrollLeftButton", "ScrollRightButton", "MoveLeftButton",
                            "MoveRightButton"};
@@ -206,9 +207,14 @@ void TPalettePanel::relayout() {
         b->setIcon(glyph);
         b->setIconSize(glyph.availableSizes().value(0));
     }
-    const int frame = frameWidth();
-    setFixedSize(l.Size + QSize(2 * frame, 2 * frame));
+    setFixedSize(sizeHint());
+    updateGeometry();
     strip_->update();
+}
+
+QSize TPalettePanel::sizeHint() const {
+    const int frame = frameWidth();
+    return LayoutPalette(geometry_).Size + QSize(2 * frame, 2 * frame);
 }
 
 bool TPalettePanel::event(QEvent* event) {

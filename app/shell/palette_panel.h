@@ -101,6 +101,10 @@ signals:
     void ColorClick();   // OnColorClick: the left mouse button went down on the strip
     void DblClick();     // OnDblClick: double click on the strip
 
+public:
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
 protected:
     bool event(QEvent* event) override;
 

@@ -2,13 +2,17 @@
 // window, the colour dialog, the collection organizer and the clipboard exchange of entries.
 
 #include "app/lang/language_text_source.h"
+#include "app/shell/bottom_panel.h"
 #include "app/shell/col_select.h"
 #include "app/shell/collection_chunks.h"
 #include "app/shell/collection_commands.h"
 #include "app/shell/collection_organizer.h"
 #include "app/shell/collection_texts.h"
+#include "app/shell/correction_preview_form.h"
 #include "app/shell/main_actions.h"
 #include "app/shell/palette_panel.h"
+#include "app/shell/ref_region_list.h"
+#include "app/shell/tool_context.h"
 #include "app/shell/window_settings.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -154,6 +158,7 @@ private slots:
     void addEditAndDeleteThroughTheColourDialog();
     void doubleClickAddsOrEdits();
     void fromImageTakesTheRegionsColourAndPicture();
+    void fromImageInTheMainWindow();
     void copyAndPasteThroughTheClipboard();
     void pasteWithoutCollectionDataAddsNothing();
     void loadErrorsShowTheirMessages_data();
@@ -411,6 +416,8 @@ void TestCollections::selectionGivesTheHintAndTheCurrentColour() {
     w->collections()->AddColor(7, 8, 9, QStringLiteral("ab\ncd"), nullptr);
     QCOMPARE(panel.toolTip(), QStringLiteral("ab\nR:7, G:8, B:9"));
     QCOMPARE(ConfigSettings.CurrentColor, (std::array<uint8_t, 3>{7, 8, 9}));
+    // The tune dialog's base colour, blue, green, red.
+    QCOMPARE(w->bottomPanel()->tuneForm().BaseColor(), (std::array<uint8_t, 3>{9, 8, 7}));
     // The colour-picking tool's message.
     QCoreApplication::postEvent(w.get(), new MainWindowMessage(kAddColorMessage, 0x00030201));
     QCoreApplication::sendPostedEvents(w.get());
@@ -521,6 +528,27 @@ void TestCollections::fromImageTakesTheRegionsColourAndPicture() {
     QCOMPARE(taken.Width(), 37);
     QCOMPARE(taken.Height(), 14);
     QCOMPARE(e.PictureSize, int32_t(e.Picture->size()));
+}
+
+void TestCollections::fromImageInTheMainWindow() {
+    ShellFixture f;
+    auto w = f.start();
+    TPalettePanel& panel = panelOf(*w);
+    w->controls().btFromImage->click(); // no picture: nothing
+    QVERIFY(panel.IsEmpty());
+    ImageWindow* window = w->NewUntitledWindow(solidPicture(64, 48, 90));
+    QVERIFY(window != nullptr);
+    auto* tools = dynamic_cast<ToolContext*>(window);
+    QVERIFY(tools != nullptr);
+    tools->Regions().Insert(TIntRect{2, 3, 12, 9}, TRefKind::White);
+    w->UpdateControls();
+    QVERIFY(w->controls().btFromImage->isEnabled());
+    w->controls().btFromImage->click();
+    QCOMPARE(panel.List().Count(), 1);
+    QCOMPARE(panel.List().Items(0)->Color, PackColor(90, 90, 90));
+    TDIBImage taken;
+    QVERIFY(taken.Attach(panel.List().Items(0)->Picture->clone()));
+    QCOMPARE(QSize(taken.Width(), taken.Height()), QSize(10, 6));
 }
 
 void TestCollections::copyAndPasteThroughTheClipboard() {
@@ -703,7 +731,12 @@ void TestCollections::colorDialogLinksItsFields() {
     QCOMPARE(dialog.findChild<QPushButton*>(QStringLiteral("btPalette"))->text(),
              QStringLiteral("System Palette"));
     QCOMPARE(dialog.findChild<QPushButton*>(QStringLiteral("btCancel"))->text(), texts.common(64));
-    QCOMPARE(dialog.Comment(), QStringLiteral("a\nb"));
+    QCOMPARE(dialog.findChild<QPlainTextEdit*>(QStringLiteral("Memo"))->toPlainText(),
+             QStringLiteral("a\nb"));
+    QCOMPARE(dialog.Comment(), QStringLiteral("a\r\nb")); // unedited: as given
+    dialog.findChild<QPlainTextEdit*>(QStringLiteral("Memo"))
+        ->setPlainText(QStringLiteral("a\nbc"));
+    QCOMPARE(dialog.Comment(), QStringLiteral("a\nbc"));
     // Brightness 128 on (200, 100, 0), typed.
     edit("edtBr")->selectAll();
     QTest::keyClicks(edit("edtBr"), QStringLiteral("128"));
@@ -769,9 +802,31 @@ void TestCollections::organizerEnabling() {
     QTRY_VERIFY(!form.PasteAction->isEnabled());
     form.CopyActionExecute();
     QTRY_VERIFY(form.PasteAction->isEnabled());
-    // The items: caption the comment, one image per entry of the image-list size.
+    // The items: caption the comment, one image per entry of the image-list size: the colour,
+    // or with the strip's pictures a white cell with the picture centred on it.
     QCOMPARE(form.ColorListView->item(2)->text(), QStringLiteral("2"));
-    QCOMPARE(form.ColorListView->iconSize(), form.ImageSize());
+    form.SetImageSize(QSize(20, 16));
+    const QByteArray picture = dibBytes(6, 4, 0, 0, 255);
+    panel.List().Items(1)->SetPicture(reinterpret_cast<const uint8_t*>(picture.constData()),
+                                      size_t(picture.size()));
+    auto image = [&form](int row) {
+        return form.ColorListView->item(row)->icon().pixmap(QSize(20, 16)).toImage();
+    };
+    form.RebuildView();
+    QCOMPARE(QColor(image(1).pixel(10, 8)), QColor(10, 0, 0)); // pictures not drawn
+    panel.SetDrawPictures(true);
+    form.RebuildView();
+    QCOMPARE(image(1).size(), QSize(20, 16));
+    QCOMPARE(QColor(image(1).pixel(10, 8)), QColor(0, 0, 255));
+    QCOMPARE(QColor(image(1).pixel(1, 1)), QColor(Qt::white));
+    QCOMPARE(QColor(image(2).pixel(1, 1)), QColor(20, 0, 0)); // no picture: the colour
+    // A picture larger than the cell is cut to it.
+    const QByteArray large = dibBytes(60, 50, 0, 200, 0);
+    panel.List().Items(2)->SetPicture(reinterpret_cast<const uint8_t*>(large.constData()),
+                                      size_t(large.size()));
+    form.RebuildView();
+    QCOMPARE(QColor(image(2).pixel(0, 0)), QColor(0, 200, 0));
+    QCOMPARE(QColor(image(2).pixel(19, 15)), QColor(0, 200, 0));
 }
 
 void TestCollections::organizerCopyToAndPasteFrom() {
@@ -886,6 +941,13 @@ void TestCollections::organizerOpenAndCaption() {
     QVERIFY(!panel.Modified());
     QCOMPARE(form.FileName(), dir.filePath(QStringLiteral("Other.col")));
     QCOMPARE(form.windowTitle(), base + QStringLiteral(" - Other"));
+
+    // The drop-down lists the folder's collections by name without extension.
+    emit qobject_cast<QMenu*>(form.CollectionsMenuItem->parent())->aboutToShow();
+    QStringList names;
+    for (QAction* a : form.CollectionsMenuItem->actions())
+        names << a->text();
+    QCOMPARE(names, QStringList{"Other"});
 
     // A file outside the folder shows its path.
     QTemporaryDir elsewhere;

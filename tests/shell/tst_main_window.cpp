@@ -1,8 +1,10 @@
 // The main window: its controls, start-up, opening files, windows, recent files and closing.
 
+#include "app/shell/bottom_panel.h"
 #include "app/shell/gamma_list.h"
 #include "app/shell/help_viewer.h"
 #include "app/shell/image_window_seam.h"
+#include "app/shell/progress_form.h"
 #include "tests/shell/shell_fixture.h"
 
 #include <QAction>
@@ -72,6 +74,7 @@ private slots:
     void helpOpensItsContexts_data();
     void helpOpensItsContexts();
     void privateMessages();
+    void cancelledLoadOpensNothing();
 };
 
 void TestMainWindow::everyNamedControlExists_data() {
@@ -534,6 +537,21 @@ void TestMainWindow::helpOpensItsContexts() {
     QCOMPARE(browser->source().fragment(), anchor);
     QVERIFY(browser->toPlainText().contains(QStringLiteral("Первые шаги")));
     QVERIFY(w->helpViewer()->isVisible());
+}
+
+void TestMainWindow::cancelledLoadOpensNothing() {
+    ShellFixture f;
+    const QString big = f.picture(QStringLiteral("big.bmp"), 3000, 2000);
+    auto w = f.start();
+    f.seam.messages.clear();
+    // The user presses Cancel in the progress box while the file is read.
+    QTimer::singleShot(0, w.get(), [&w] { w->bottomPanel()->progressForm().btCancelClick(); });
+    QVERIFY(!w->OpenImageFile(big));
+    QVERIFY(w->imageWindows().isEmpty());
+    QVERIFY(f.seam.messages.isEmpty());
+    QVERIFY(!w->Busy());
+    // The next open is not cancelled.
+    QVERIFY(w->OpenImageFile(big));
 }
 
 void TestMainWindow::privateMessages() {
