@@ -8,6 +8,7 @@
 #include "app/shell/collection_chunks.h"
 #include "app/shell/collection_clipboard.h"
 #include "app/shell/collection_texts.h"
+#include "app/shell/icons.h"
 #include "app/shell/palette_panel.h"
 
 #include <QAction>
@@ -87,18 +88,18 @@ void TCollectionOrganizerForm::buildControls() {
            &F::SaveAsActionExecute);
     action(CopyToAction, "CopyToAction", QStringLiteral("Copy to"), 2021, QIcon(),
            &F::CopyToActionExecute);
-    action(CutAction, "CutAction", QStringLiteral("Cut"), 2003,
-           QIcon::fromTheme(QStringLiteral("edit-cut")), &F::CutActionExecute);
-    action(CopyAction, "CopyAction", QStringLiteral("Copy"), 2004,
-           QIcon::fromTheme(QStringLiteral("edit-copy")), &F::CopyActionExecute);
-    action(PasteAction, "PasteAction", QStringLiteral("Paste"), 2005,
-           QIcon::fromTheme(QStringLiteral("edit-paste")), &F::PasteActionExecute);
+    action(CutAction, "CutAction", QStringLiteral("Cut"), 2003, programIcon(IconId::Cut),
+           &F::CutActionExecute);
+    action(CopyAction, "CopyAction", QStringLiteral("Copy"), 2004, programIcon(IconId::Copy),
+           &F::CopyActionExecute);
+    action(PasteAction, "PasteAction", QStringLiteral("Paste"), 2005, programIcon(IconId::Paste),
+           &F::PasteActionExecute);
     action(PasteFromAction, "PasteFromAction", QStringLiteral("Paste from"), 2011, QIcon(),
            &F::PasteFromActionExecute);
     action(DeleteAction, "DeleteAction", QStringLiteral("Delete"), 2006,
            themed("edit-delete", QStyle::SP_TrashIcon, st), &F::DeleteActionExecute);
     action(EditAction, "EditAction", QStringLiteral("Edit..."), 2007,
-           QIcon::fromTheme(QStringLiteral("document-properties")), &F::EditActionExecute);
+           programIcon(IconId::EditEntry), &F::EditActionExecute);
 
     auto* toolbar = new QToolBar(this);
     toolbar->setObjectName(QStringLiteral("ToolBar"));

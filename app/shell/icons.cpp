@@ -26,6 +26,14 @@ const char* themeName(IconId id) {
         return "zoom-out";
     case IconId::FitImageToWindow:
         return "zoom-fit-best";
+    case IconId::Cut:
+        return "edit-cut";
+    case IconId::Copy:
+        return "edit-copy";
+    case IconId::Paste:
+        return "edit-paste";
+    case IconId::EditEntry:
+        return "document-properties";
     default:
         return nullptr;
     }
@@ -269,6 +277,31 @@ void draw(QPainter& p, IconId id) {
         p.setBrush(QColor(120, 170, 230));
         p.drawPolygon(QPolygonF({QPointF(6, 8), QPointF(42, 8), QPointF(28, 24), QPointF(28, 40),
                                  QPointF(20, 36), QPointF(20, 24)}));
+        break;
+    case IconId::Cut:
+        p.setPen(QPen(QColor(60, 60, 60), 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(16, 4), QPointF(30, 30));
+        p.drawLine(QPointF(32, 4), QPointF(18, 30));
+        p.setBrush(QColor(200, 40, 40));
+        p.drawEllipse(QPointF(14, 36), 7, 7);
+        p.drawEllipse(QPointF(34, 36), 7, 7);
+        break;
+    case IconId::Copy:
+        sheet(p, QRectF(6, 4, 24, 30));
+        sheet(p, QRectF(18, 14, 24, 30));
+        break;
+    case IconId::Paste:
+        p.setPen(QPen(QColor(110, 80, 40), 2));
+        p.setBrush(QColor(200, 150, 80));
+        p.drawRoundedRect(QRectF(6, 8, 30, 36), 3, 3);
+        p.setBrush(QColor(150, 150, 160));
+        p.drawRect(QRectF(14, 4, 14, 8));
+        sheet(p, QRectF(20, 18, 22, 26));
+        break;
+    case IconId::EditEntry:
+        sheet(p, QRectF(6, 4, 30, 40));
+        p.setPen(QPen(QColor(40, 90, 200), 5, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(20, 36), QPointF(40, 12));
         break;
     case IconId::CollectionOrganizer:
         for (int i = 0; i < 3; ++i) {

@@ -39,6 +39,10 @@ enum class IconId {
     HidePictures,
     FilterRegions,
     CollectionOrganizer,
+    Cut,
+    Copy,
+    Paste,
+    EditEntry,
     Program
 };
 

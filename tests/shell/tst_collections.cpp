@@ -785,6 +785,10 @@ void TestCollections::organizerEnabling() {
     QVERIFY(form.PasteFromAction->isEnabled());
     QVERIFY(!form.SaveAction->isEnabled());
     QVERIFY(!form.SaveAsAction->isEnabled());
+    // Every command on the tool bar shows a picture, with or without an icon theme.
+    for (QAction* a : {form.OpenAction, form.SaveAction, form.EditAction, form.CutAction,
+                       form.CopyAction, form.PasteAction, form.DeleteAction})
+        QVERIFY2(!a->icon().pixmap(QSize(16, 16)).isNull(), qPrintable(a->objectName()));
     TPalettePanel panel;
     fill(panel, 3);
     form.Attach(&panel);
