@@ -71,7 +71,9 @@ TResolutionForm::TResolutionForm(const TextSource& texts, QSize imageDpi, int32_
     grid->addWidget(rbDispaly_, 1, 0);
     grid->addWidget(label("lbDisplayRes", pair(devices.display)), 1, 1);
     grid->addWidget(rbPrinter_, 2, 0);
-    grid->addWidget(label("lbPrinterRes", pair(devices.printer)), 2, 1);
+    // Without a printer its line shows no figures rather than "-1 x -1 dpi".
+    grid->addWidget(
+        label("lbPrinterRes", devices.printer.isEmpty() ? QString() : pair(devices.printer)), 2, 1);
     grid->addWidget(label("lbPrinterName", devices.printerName), 2, 2);
     grid->addWidget(rbUser_, 3, 0);
     grid->addWidget(label("lbHorizontal", text(section, 5, "Horizontal:")), 4, 0);
@@ -81,6 +83,8 @@ TResolutionForm::TResolutionForm(const TextSource& texts, QSize imageDpi, int32_
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btOK"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btCancel"));
+    buttons->button(QDialogButtonBox::Cancel)
+        ->setText(text(QStringLiteral("Common"), 64, "Cancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);

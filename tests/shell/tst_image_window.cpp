@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -70,6 +71,7 @@ private slots:
     void sizeDialogConversions();
     void sizeDialogWithoutResolutionOffersPixelsOnly();
     void resolutionDialogSetsTheHeaderOnly();
+    void resolutionDialogWithoutAPrinter();
     void informationDialogShowsTheHeader();
     void clipboardRoundTrip();
     void pasteRefusesAn8BitBitmap();
@@ -529,6 +531,20 @@ void TestImageWindow::resolutionDialogSetsTheHeaderOnly() {
     QCOMPARE(w->Image().YPelsPerMeter(), 2835);
     QCOMPARE(rig.settings.ResolutionSource, 2);
     QVERIFY(w->saved());
+}
+
+void TestImageWindow::resolutionDialogWithoutAPrinter() {
+    // No printer: its choice is off and its line shows no "-1 x -1"; Cancel is translated.
+    MapTexts texts;
+    texts.table[{QStringLiteral("Common"), 64}] = QStringLiteral("Abbrechen");
+    TResolutionForm form(texts, QSize(72, 72), 1, TResolutionDevices{QSize(96, 96), {}, {}});
+    QVERIFY(!form.findChild<QRadioButton*>(QStringLiteral("rbPrinter"))->isEnabled());
+    QVERIFY(form.findChild<QRadioButton*>(QStringLiteral("rbUser"))->isChecked());
+    QCOMPARE(form.findChild<QLabel*>(QStringLiteral("lbPrinterRes"))->text(), QString());
+    QCOMPARE(form.findChild<QLabel*>(QStringLiteral("lbDisplayRes"))->text(),
+             QStringLiteral("96 x 96 dpi"));
+    QCOMPARE(form.findChild<QPushButton*>(QStringLiteral("btCancel"))->text(),
+             QStringLiteral("Abbrechen"));
 }
 
 void TestImageWindow::informationDialogShowsTheHeader() {
