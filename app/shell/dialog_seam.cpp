@@ -2,6 +2,7 @@
 
 #include "app/image/picture_preview.h"
 
+#include <QAbstractButton>
 #include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
@@ -58,6 +59,11 @@ int indexOfFilter(const QString& filter, const QString& selected) {
 MessageAnswer QtDialogSeam::message(QWidget* parent, const MessageRequest& request) {
     QMessageBox box(iconOf(request.kind), request.caption, request.text, buttonsOf(request.buttons),
                     parent);
+    for (auto [button, caption] :
+         {std::pair{QMessageBox::Yes, &yesText_}, std::pair{QMessageBox::No, &noText_},
+          std::pair{QMessageBox::Cancel, &cancelText_}})
+        if (QAbstractButton* b = box.button(button); b != nullptr && !caption->isEmpty())
+            b->setText(*caption);
     switch (box.exec()) {
     case QMessageBox::Yes:
         return MessageAnswer::Yes;

@@ -65,6 +65,13 @@ public:
     // Loads the picture shown beside the open dialog's file list (null image: no preview).
     using PreviewLoader = std::function<QImage(const QString& path)>;
     void setPreviewLoader(PreviewLoader loader) { previewLoader_ = std::move(loader); }
+    // Captions of the Yes, No and Cancel buttons of message boxes in the program's language;
+    // an empty caption keeps Qt's own.
+    void setAnswerTexts(const QString& yes, const QString& no, const QString& cancel) {
+        yesText_ = yes;
+        noText_ = no;
+        cancelText_ = cancel;
+    }
 
     MessageAnswer message(QWidget* parent, const MessageRequest& request) override;
     FileDialogAnswer openFiles(QWidget* parent, const FileDialogRequest& request) override;
@@ -75,6 +82,9 @@ public:
 
 private:
     PreviewLoader previewLoader_;
+    QString yesText_;
+    QString noText_;
+    QString cancelText_;
 };
 
 // Converts the stored "Name|*.a;*.b|Other|*.c" filter form of the language file to Qt's form.

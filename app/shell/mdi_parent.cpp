@@ -6,8 +6,8 @@
 #include "app/shell/bottom_panel.h"
 #include "app/shell/collection_commands.h"
 #include "app/shell/collection_folder.h"
-#include "app/shell/device_commands.h"
 #include "app/shell/correction_preview_form.h"
+#include "app/shell/device_commands.h"
 #include "app/shell/dialog_seam.h"
 #include "app/shell/drag_drop.h"
 #include "app/shell/gamma_list.h"
@@ -33,9 +33,9 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileInfo>
 #include <QDoubleSpinBox>
 #include <QDragEnterEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -137,9 +137,13 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
         return;
     }
     kit_ = std::make_unique<FilePictureKit>();
-    if (auto* qt = dynamic_cast<QtDialogSeam*>(services_.seam))
+    if (auto* qt = dynamic_cast<QtDialogSeam*>(services_.seam)) {
         qt->setPreviewLoader(
             [kit = kit_.get()](const QString& path) { return kit->preview(path); });
+        const QString common = QStringLiteral("Common");
+        qt->setAnswerTexts(texts_.text(common, 65), texts_.text(common, 66),
+                           texts_.text(common, 64));
+    }
     // 3. Folders and the local settings; the collection folder exists from now on.
     folders_ = readFolders();
     LoadLocalSettings(LocalSettings);

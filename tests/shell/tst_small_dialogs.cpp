@@ -5,6 +5,7 @@
 #include "app/shell/contrast_form.h"
 #include "app/shell/contrast_scale.h"
 #include "app/shell/correction_preview_form.h"
+#include "app/shell/dialog_seam.h"
 #include "app/shell/gamma_form.h"
 #include "app/shell/int_edit.h"
 #include "app/shell/options_form.h"
@@ -15,6 +16,7 @@
 #include "tests/shell/operation_fixture.h"
 #include "tests/shell/scripted_dialog_seam.h"
 
+#include <QAbstractButton>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,11 +24,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -283,6 +287,27 @@ private slots:
         form.SetWindow(nullptr);
         QVERIFY(!form.isVisible());
         QVERIFY(form.SourcePicture().IsEmpty());
+    }
+
+    void messageBoxButtonsSpeakTheProgramsLanguage() {
+        QtDialogSeam seam;
+        seam.setAnswerTexts(QStringLiteral("Da"), QStringLiteral("Net"), QString());
+        QStringList captions;
+        QTimer::singleShot(0, [&captions] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box != nullptr);
+            for (QAbstractButton* b : box->buttons())
+                captions << b->text().remove(QLatin1Char('&'));
+            box->button(QMessageBox::No)->click();
+        });
+        const MessageAnswer answer = seam.message(
+            nullptr, MessageRequest{MessageKind::Question, QStringLiteral("Varnell"),
+                                    QStringLiteral("Save?"), MessageButtons::YesNoCancel});
+        QCOMPARE(answer, MessageAnswer::No);
+        captions.sort();
+        // An empty caption keeps Qt's own.
+        QCOMPARE(captions, (QStringList{QStringLiteral("Cancel"), QStringLiteral("Da"),
+                                        QStringLiteral("Net")}));
     }
 };
 
