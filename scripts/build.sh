@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Configures and builds Varnell into build/ (Release with debug info).
+# Configures and builds Varnell into build/ (optimised Release build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build --parallel "$(nproc)"
