@@ -4,8 +4,6 @@
 #include "app/image/pcx_p.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -49,8 +47,6 @@ public:
                 return kKitReadError;
             const uint8_t* q = p;
             const uint8_t* end = p + available;
-            while (filled < n && end - q >= kBlock)
-                q += decodeBlock(q, out, filled, n);
             // Literal bytes and whole runs straight from the buffer.
             while (filled < n && q < end) {
                 const uint8_t c = *q;
@@ -78,43 +74,6 @@ public:
     }
 
 private:
-    static constexpr ptrdiff_t kBlock = 64;
-
-    // Decodes the tokens that start in the first 63 of the 64 bytes at q (all of whose bytes
-    // are there) and returns the bytes taken. Which bytes are 0xC0 or above is found for all
-    // of them at once, so where the next token starts follows from a bit mask rather than from
-    // loading the byte first; runs of up to four, nearly all of them in a photograph, are
-    // written as four bytes without a branch on their length.
-    size_t decodeBlock(const uint8_t* q, uint8_t* out, size_t& filled, size_t n) {
-        uint64_t codes = 0;
-        for (int w = 0; w < 8; ++w) {
-            uint64_t word;
-            std::memcpy(&word, q + 8 * w, 8);
-            const uint64_t high = word & (word << 1) & 0x8080808080808080u;
-            codes |= (((high >> 7) * 0x0102040810204080u) >> 56) << (8 * w);
-        }
-        if constexpr (std::endian::native != std::endian::little) {
-            codes = 0;
-            for (int i = 0; i < 64; ++i)
-                codes |= uint64_t{q[i] >= 0xC0} << i;
-        }
-        size_t pos = 0;
-        while (pos < kBlock - 1 && filled < n) {
-            const auto run = static_cast<size_t>(codes >> pos & 1);
-            const size_t count = run ? q[pos] & 0x3F : 1;
-            const uint8_t value = q[pos + run];
-            pos += 1 + run;
-            if (count <= 4 && n - filled >= 4) {
-                const uint32_t four = value * 0x01010101u;
-                std::memcpy(out + filled, &four, 4);
-                filled += count;
-            } else {
-                filled += fill(out + filled, n - filled, count, value);
-            }
-        }
-        return pos;
-    }
-
     // Writes as much of a run as the line takes and keeps the rest for the next line.
     size_t fill(uint8_t* out, size_t room, size_t count, uint8_t value) {
         const size_t part = std::min(count, room);
