@@ -96,6 +96,7 @@ const struct Format {
 void Save(benchmark::State& state) {
     const Format& f = kFormats[state.range(0)];
     state.SetLabel(f.name);
+    picture(); // made once, outside the timed loop
     for (auto _ : state)
         if (save(scratch(f.file), f.flags) != kKitOk)
             state.SkipWithError("save failed");
@@ -171,6 +172,7 @@ void Memcpy(benchmark::State& state) {
 
 // memcpy into a buffer allocated for every copy: the first touch of fresh memory included.
 void MemcpyFresh(benchmark::State& state) {
+    picture();
     for (auto _ : state) {
         std::unique_ptr<uint8_t[]> target(new uint8_t[picture().size()]);
         std::memcpy(target.get(), picture().data(), picture().size());
@@ -210,6 +212,7 @@ void BareJpegDecode(benchmark::State& state) {
 }
 
 void BareJpegEncode(benchmark::State& state) {
+    picture();
     const std::string path = scratch("bare.jpg");
     const size_t rowSize = (size_t(kWidth) * 3 + 3) / 4 * 4;
     for (auto _ : state) {
@@ -258,6 +261,7 @@ void BarePngDecode(benchmark::State& state) {
 
 // PNG at zlib's default level and libpng's default filters, the reference for the fast level.
 void BarePngEncodeDefault(benchmark::State& state) {
+    picture();
     const std::string path = scratch("default.png");
     const size_t rowSize = (size_t(kWidth) * 3 + 3) / 4 * 4;
     for (auto _ : state) {
