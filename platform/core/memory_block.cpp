@@ -5,9 +5,54 @@
 #include <cstring>
 #include <new>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace varnell {
 
-void MemoryBlock::FreeBytes::operator()(uint8_t* p) const noexcept { std::free(p); }
+namespace {
+
+#if defined(__linux__)
+// Pictures of several megabytes are mapped on their own and asked for huge pages: one page
+// fault per 2 MB instead of 512 on first touch, and far fewer address-translation misses when
+// a transform walks the picture by columns.
+constexpr size_t kMapFrom = size_t(8) << 20;
+constexpr size_t kHugePage = size_t(2) << 20;
+#endif
+
+} // namespace
+
+void FreeBytes::operator()(uint8_t* p) const noexcept {
+#if defined(__linux__)
+    if (mapping) {
+        munmap(mapping, mappedLength);
+        return;
+    }
+#endif
+    std::free(p);
+}
+
+MemoryBlock::Bytes MemoryBlock::allocateZeroed(size_t size) noexcept {
+#if defined(__linux__)
+    if (size >= kMapFrom) {
+        if (size > SIZE_MAX - 2 * kHugePage)
+            return Bytes(nullptr, FreeBytes{});
+        // One huge page more than needed, so that the block can start on a huge-page boundary.
+        const size_t length = (size + 2 * kHugePage - 1) & ~(kHugePage - 1);
+        void* base = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+                          -1, 0);
+        if (base == MAP_FAILED)
+            return Bytes(nullptr, FreeBytes{});
+        const auto address = reinterpret_cast<uintptr_t>(base);
+        const uintptr_t aligned = (address + kHugePage - 1) & ~uintptr_t(kHugePage - 1);
+        madvise(reinterpret_cast<void*>(aligned), length - (aligned - address), MADV_HUGEPAGE);
+        return Bytes(reinterpret_cast<uint8_t*>(aligned), FreeBytes{base, length});
+    }
+#endif
+    // calloc hands out fresh zero pages, so a new block costs no pass of zero-filling.
+    return Bytes(static_cast<uint8_t*>(std::calloc(size, 1)), FreeBytes{});
+}
 
 std::unique_ptr<MemoryBlock> MemoryBlock::create(size_t size) noexcept {
     std::unique_ptr<MemoryBlock> block(new (std::nothrow) MemoryBlock);
@@ -36,9 +81,7 @@ bool MemoryBlock::resize(size_t size) noexcept {
         size_ = 0;
         return true;
     }
-    // calloc hands out large blocks as fresh zero pages, so a new picture costs no pass of
-    // zero-filling before its owner writes it.
-    std::unique_ptr<uint8_t[], FreeBytes> bytes(static_cast<uint8_t*>(std::calloc(size, 1)));
+    Bytes bytes = allocateZeroed(size);
     if (!bytes)
         return false;
     const size_t kept = std::min(size, size_);

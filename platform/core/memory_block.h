@@ -8,6 +8,13 @@
 
 namespace varnell {
 
+// Frees the bytes of a memory block: a mapping (base and length) or a calloc block.
+struct FreeBytes {
+    void* mapping = nullptr;
+    size_t mappedLength = 0;
+    void operator()(uint8_t* p) const noexcept;
+};
+
 class MemoryBlock {
 public:
     MemoryBlock() = default;
@@ -33,10 +40,10 @@ public:
     std::unique_ptr<MemoryBlock> clone() const noexcept;
 
 private:
-    struct FreeBytes {
-        void operator()(uint8_t* p) const noexcept;
-    };
-    std::unique_ptr<uint8_t[], FreeBytes> bytes_;
+    using Bytes = std::unique_ptr<uint8_t[], FreeBytes>;
+    // size zero-filled bytes, or null when the memory cannot be had.
+    static Bytes allocateZeroed(size_t size) noexcept;
+    Bytes bytes_;
     size_t size_ = 0;
     int locks_ = 0;
 };
