@@ -1,7 +1,8 @@
 #include "apply_table.h"
 
-#include "tone_table.h"
+#include "tone_step.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -46,7 +47,7 @@ void tonePixels(const uint8_t* src, uint8_t* dst, int32_t pixels, int32_t bpp,
 // One row: the processed pixels through the kernel, the others copied.
 class RowApplier {
 public:
-    RowApplier(const TApplyParams& p, LutKernelKind kernel, const ToneTable* tone)
+    RowApplier(const TApplyParams& p, LutKernelKind kernel, const ToneStep* tone)
         : p_(p), lut_(*p.table, p.bpp, kernel), tone_(tone) {}
 
     void run(const uint8_t* src, uint8_t* dst, const uint8_t* maskRow) const {
@@ -90,10 +91,19 @@ public:
 private:
     ptrdiff_t offset(int32_t x) const { return static_cast<ptrdiff_t>(x) * p_.bpp; }
     void process(const uint8_t* src, uint8_t* dst, int32_t x0, int32_t x1) const {
-        if (tone_)
-            tonePixels(src + offset(x0), dst + offset(x0), x1 - x0, p_.bpp, *p_.table, *tone_);
-        else
+        if (!tone_) {
             lut_.run(src + offset(x0), dst + offset(x0), x1 - x0);
+        } else if (tone_->vector()) {
+            // The table, then the tone on the same piece while it is still in the cache.
+            for (int32_t x = x0; x < x1; x += ToneStep::piece) {
+                const int32_t n = std::min(ToneStep::piece, x1 - x);
+                lut_.run(src + offset(x), dst + offset(x), n);
+                tone_->run(dst + offset(x), n, p_.bpp);
+            }
+        } else {
+            tonePixels(src + offset(x0), dst + offset(x0), x1 - x0, p_.bpp, *p_.table,
+                       tone_->table());
+        }
     }
     void copy(const uint8_t* src, uint8_t* dst, int32_t x0, int32_t x1) const {
         if (src != dst)
@@ -106,7 +116,7 @@ private:
             if (s != d)
                 std::memmove(d, s, static_cast<size_t>(p_.bpp));
         } else if (tone_) {
-            tonePixel(s, d, p_.bpp, *p_.table, *tone_);
+            tonePixel(s, d, p_.bpp, *p_.table, tone_->table());
         } else {
             lutPixel(s, d, p_.bpp, *p_.table);
         }
@@ -114,7 +124,7 @@ private:
 
     const TApplyParams& p_;
     ChannelLut lut_;
-    const ToneTable* tone_;
+    const ToneStep* tone_;
 };
 
 } // namespace
@@ -128,12 +138,11 @@ int32_t ApplyTable(const TApplyParams& params, TProgressCallback callback) {
 int32_t ApplyTable(const TApplyParams& params, TProgressCallback callback, LutKernelKind kernel) {
     if (!params.source || !params.destination || !params.table)
         return TNC_INVALID_REQUEST;
-    std::unique_ptr<ToneTable> tone;
+    std::unique_ptr<ToneStep> tone;
     if (params.tone != 1.0) {
-        tone.reset(new (std::nothrow) ToneTable);
-        if (!tone)
+        tone.reset(new (std::nothrow) ToneStep(params.tone, kernel != LutKernelKind::Scalar));
+        if (!tone || !tone->valid())
             return TNC_OUT_OF_MEMORY;
-        buildToneTable(params.tone, *tone);
     }
     const RowApplier applier(params, kernel, tone.get());
     const Picture src{params.width,       params.height, params.stride,

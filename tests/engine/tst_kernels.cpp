@@ -8,6 +8,7 @@
 #include "range_matcher.h"
 #include "ratio_table.h"
 #include "thin_mask.h"
+#include "tone_step.h"
 #include "tone_table.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +92,56 @@ TEST(LutKernels, ApplyTableGivesTheSameBytesWithEveryKernel) {
                 }
             }
         }
+}
+
+// Every pair of a largest channel m and a channel v <= m, in 3- and 4-byte pixels whose largest
+// channel sits in each position in turn.
+std::vector<uint8_t> everyLargestAndChannel(int32_t bpp) {
+    std::vector<uint8_t> pixels;
+    for (int32_t m = 0; m < 256; ++m)
+        for (int32_t v = 0; v <= m; ++v)
+            for (int32_t c = 0; c < bpp; ++c) {
+                const size_t at = pixels.size();
+                pixels.resize(at + bpp, static_cast<uint8_t>(v));
+                pixels[at + c] = static_cast<uint8_t>(m);
+                pixels[at + (c + 1) % bpp] = static_cast<uint8_t>(v / 2);
+            }
+    return pixels;
+}
+
+TEST(ToneStep, VectorStepGivesTheTablesBytes) {
+    if (!cpuHasAvx2())
+        GTEST_SKIP() << "no AVX2 on this CPU";
+    int32_t vectorTones = 0;
+    for (double tone : {1.8, 2.0, 0.5, 1.3, 0.7, 0.3, 4.5, 0.05, 12.0}) {
+        const ToneStep step(tone, true);
+        ASSERT_TRUE(step.valid());
+        vectorTones += step.vector();
+        for (int32_t bpp : {3, 4}) {
+            const std::vector<uint8_t> pixels = everyLargestAndChannel(bpp);
+            const auto count = static_cast<int32_t>(pixels.size() / bpp);
+            std::vector<uint8_t> expected = pixels, actual = pixels;
+            tonePixelsScalar(expected.data(), count, bpp, step.table());
+            step.run(actual.data(), count, bpp);
+            ASSERT_EQ(expected, actual) << tone << " " << bpp;
+            for (int32_t short_ : {1, 7, 8, 9, 1023, 1025}) { // pieces and tails
+                std::vector<uint8_t> part(pixels.begin(), pixels.begin() + short_ * bpp);
+                step.run(part.data(), short_, bpp);
+                ASSERT_TRUE(std::equal(part.begin(), part.end(), expected.begin()))
+                    << tone << " " << bpp << " " << short_;
+            }
+        }
+    }
+    EXPECT_GE(vectorTones, 5); // the usual tones do take the vector step
+}
+
+TEST(ToneStep, OneDisagreeingEntryKeepsTheScalarStep) {
+    ToneTable table;
+    buildToneTable(1.8, table);
+    const std::array<float, 256> factors = toneFactors(1.8);
+    EXPECT_TRUE(singleScalingIsExact(factors, table));
+    ++table.entries[200][117];
+    EXPECT_FALSE(singleScalingIsExact(factors, table));
 }
 
 TEST(ChannelMaps, LinearMapEdges) {

@@ -1,0 +1,78 @@
+#include "tone_step.h"
+
+#include "lut_kernels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+namespace tintcore {
+
+void tonePixelsScalar(uint8_t* pixels, int32_t count, int32_t bpp, const ToneTable& table) {
+    for (int32_t i = 0; i < count; ++i, pixels += bpp) {
+        uint8_t m = 0;
+        for (int32_t c = 0; c < bpp; ++c)
+            m = std::max(m, pixels[c]);
+        const uint8_t* row = table.row(m);
+        for (int32_t c = 0; c < bpp; ++c)
+            pixels[c] = row[pixels[c]];
+    }
+}
+
+namespace {
+
+// Plain loads: gathered, the compiler's vector form of this loop runs at half the speed.
+__attribute__((optimize("no-tree-vectorize"))) void
+lookUpFactors(const uint8_t* largest, int32_t count, const float* factors, float* out) {
+    for (int32_t i = 0; i < count; i += 4) {
+        out[i] = factors[largest[i]];
+        out[i + 1] = factors[largest[i + 1]];
+        out[i + 2] = factors[largest[i + 2]];
+        out[i + 3] = factors[largest[i + 3]];
+    }
+}
+
+} // namespace
+
+bool singleScalingIsExact(const std::array<float, 256>& factors, const ToneTable& table) {
+    // The vector step converts with the current rounding mode, and so does nearbyint here.
+    for (int32_t m = 0; m < 256; ++m)
+        for (int32_t v = 0; v <= m; ++v) {
+            const float product = static_cast<float>(v) * factors[m];
+            const float rounded = std::min(std::nearbyint(product), 255.0f);
+            if (static_cast<int32_t>(rounded) != table.entries[m][v])
+                return false;
+        }
+    return true;
+}
+
+ToneStep::ToneStep(double tone, bool tryVector) {
+    table_.reset(new (std::nothrow) ToneTable);
+    if (!table_)
+        return;
+    buildToneTable(tone, *table_);
+    if (!tryVector || !cpuHasAvx2())
+        return;
+    factors_ = toneFactors(tone);
+    if (!singleScalingIsExact(factors_, *table_))
+        return;
+    vector_ = true;
+}
+
+void ToneStep::run(uint8_t* pixels, int32_t count, int32_t bpp) const {
+    int32_t done = 0;
+    if (vector()) {
+        while (count - done >= 8) {
+            const int32_t n = std::min(count - done, piece) & ~7;
+            uint8_t* p = pixels + static_cast<ptrdiff_t>(done) * bpp;
+            largestChannelsAvx2(p, n, bpp, largest_.data());
+            lookUpFactors(largest_.data(), n, factors_.data(), pixelFactors_.data());
+            scaleChannelsAvx2(p, n, bpp, pixelFactors_.data());
+            done += n;
+        }
+    }
+    tonePixelsScalar(pixels + static_cast<ptrdiff_t>(done) * bpp, count - done, bpp, *table_);
+}
+
+} // namespace tintcore

@@ -1,0 +1,52 @@
+#pragma once
+// The tone step: pixels that already went through the correction table are scaled as a whole
+// so that their largest channel follows the tone curve. The scalar step looks every channel up
+// in the ToneTable. The vector step (AVX2) multiplies each channel by its pixel's factor F[m] in
+// single precision and rounds to even, which gives the table's bytes for almost every tone; the
+// factors are checked against the whole table when the step is built, and the vector step is
+// only offered when every channel value v <= m agrees for every m.
+
+#include "tone_table.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace tintcore {
+
+class ToneStep {
+public:
+    // Pixels the vector step handles at once: its scratch buffers stay in the first-level cache
+    // together with the pixels of one piece.
+    static constexpr int32_t piece = 1024;
+
+    // tryVector: offer the vector step when the CPU has AVX2 and the factors are exact.
+    ToneStep(double tone, bool tryVector);
+    // False when the tables could not be had: nothing may then be run.
+    bool valid() const { return table_ != nullptr; }
+    bool vector() const { return vector_; }
+    const ToneTable& table() const { return *table_; }
+
+    // In place, on pixels already mapped through the correction table.
+    void run(uint8_t* pixels, int32_t count, int32_t bpp) const;
+
+private:
+    std::unique_ptr<ToneTable> table_;
+    std::array<float, 256> factors_{};
+    bool vector_ = false;
+    // Scratch of the vector step: the largest channel and the factor of each pixel of a piece.
+    mutable std::array<uint8_t, piece> largest_{};
+    mutable std::array<float, piece> pixelFactors_{};
+};
+
+// The scalar tone step on corrected pixels, in place.
+void tonePixelsScalar(uint8_t* pixels, int32_t count, int32_t bpp, const ToneTable& table);
+// True when single-precision scaling gives ToneTable's bytes for every v <= m.
+bool singleScalingIsExact(const std::array<float, 256>& factors, const ToneTable& table);
+
+// The AVX2 passes of one piece (count a multiple of 8): the largest channel of every pixel,
+// then each channel times its pixel's factor, rounded to even and limited to 255.
+void largestChannelsAvx2(const uint8_t* pixels, int32_t count, int32_t bpp, uint8_t* largest);
+void scaleChannelsAvx2(uint8_t* pixels, int32_t count, int32_t bpp, const float* factors);
+
+} // namespace tintcore
