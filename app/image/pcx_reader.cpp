@@ -2,9 +2,12 @@
 // the 256-colour palette, and 24 bits in three planes, run-length encoded or not.
 
 #include "app/image/pcx_p.h"
+#include "app/image/plane_merge.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <emmintrin.h>
 #include <vector>
 
 namespace varnell::kit::pcx {
@@ -21,6 +24,8 @@ struct Colour {
     uint8_t r = 0, g = 0, b = 0;
 };
 
+constexpr size_t kLineSlack = 32;
+
 bool variantKnown(const Header& h) {
     if (h.planes == 1)
         return h.bitsPerPixel == 1 || h.bitsPerPixel == 2 || h.bitsPerPixel == 4 ||
@@ -30,7 +35,58 @@ bool variantKnown(const Header& h) {
     return h.bitsPerPixel == 8 && (h.planes == 3 || h.planes == 4);
 }
 
-// Decodes scan lines; a run may go on from one line into the next.
+void store64(uint8_t* p, uint64_t v) {
+    std::memcpy(p, &v, 8);
+}
+
+// Decodes run-length data 16 bytes at a time while the input holds 32 more bytes and the line
+// has room for 16: the bytes with both top bits set mark the run codes; the literals between
+// them are moved as whole blocks, and finding the next code is a bit operation on the mask
+// rather than a load. Returns the line's new fill and leaves q at the first byte not taken;
+// a run or literals that do not fit into the line are left to the byte-wise loop.
+size_t decodeBlocks(const uint8_t*& q, const uint8_t* end, uint8_t* out, size_t filled, size_t n) {
+    const __m128i top = _mm_set1_epi8(static_cast<char>(0xC0));
+    while (end - q >= 32 && n - filled >= 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+        auto codes = static_cast<uint32_t>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(block, top), top)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + filled), block);
+        uint32_t at = 0; // the first byte of the block not yet accounted for
+        while (codes) {
+            const auto code = static_cast<uint32_t>(std::countr_zero(codes));
+            const size_t count = q[code] & 0x3Fu;
+            if (code - at > n - filled || count > n - filled - (code - at)) {
+                if (code - at <= n - filled) {
+                    filled += code - at;
+                    at = code;
+                }
+                q += at;
+                return filled;
+            }
+            filled += code - at; // the literals before the code, stored already
+            const uint8_t value = q[code + 1];
+            store64(out + filled, value * 0x0101010101010101u);
+            if (count > 8)
+                std::memset(out + filled, value, count);
+            filled += count;
+            at = code + 2; // the value may be byte 16, the first of the next block
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + filled),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + at)));
+            codes &= ~0u << at;
+        }
+        const size_t tail = at < 16 ? 16 - at : 0;
+        if (tail > n - filled) {
+            q += at;
+            return filled;
+        }
+        filled += tail;
+        q += std::max<uint32_t>(at, 16);
+    }
+    return filled;
+}
+
+// Decodes scan lines; a run may go on from one line into the next. The line buffer needs
+// kLineSlack bytes beyond the line: whole blocks are stored past its end.
 class LineDecoder {
 public:
     LineDecoder(ByteSource& src, bool rle) : src_(src), rle_(rle) {}
@@ -47,6 +103,7 @@ public:
                 return kKitReadError;
             const uint8_t* q = p;
             const uint8_t* end = p + available;
+            filled = decodeBlocks(q, end, out, filled, n);
             // Literal bytes and whole runs straight from the buffer.
             while (filled < n && q < end) {
                 const uint8_t c = *q;
@@ -96,11 +153,7 @@ void convertLine(const Header& h, const uint8_t* line, const std::array<Colour, 
                  uint8_t* dst, int32_t width) {
     const size_t bpl = h.bytesPerLine;
     if (h.bitsPerPixel == 8 && h.planes >= 3) {
-        for (int32_t x = 0; x < width; ++x, dst += 3) {
-            dst[0] = line[2 * bpl + x];
-            dst[1] = line[bpl + x];
-            dst[2] = line[x];
-        }
+        pixel::mergePlanes(line, line + bpl, line + 2 * bpl, dst, width);
         return;
     }
     for (int32_t x = 0; x < width; ++x, dst += 3) {
@@ -208,7 +261,7 @@ int32_t readPcx(ImportJob& job) {
         job.dib.allocate(h.width, h.height, ppmFromDpi(h.dpiX), ppmFromDpi(h.dpiY));
     if (code != kKitOk)
         return code;
-    std::vector<uint8_t> line(lineBytes);
+    std::vector<uint8_t> line(lineBytes + kLineSlack);
     auto source = std::make_unique<ByteSource>(in);
     LineDecoder decoder(*source, h.encoding == kEncodingRle);
     const int32_t height = job.dib.height();

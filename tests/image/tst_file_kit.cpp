@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include <cstdlib>
+#include <random>
 #include <jpeglib.h>
 
 using namespace varnell;
@@ -332,6 +333,54 @@ namespace {
 
 // Adobe CMYK and YCCK JPEGs (as written by prepress programs) hold inverted ink: the kit
 // shows a stored (c, m, y, k) as red c * k / 255, green m * k / 255, blue y * k / 255.
+// A 24-bit PCX of random run-length data: literals, codes of every count (0 included), values
+// with both top bits set, long runs, and runs that go on into the next line, as other programs
+// may write them. The pixels expected come from decoding the bytes one by one.
+TEST(FileKitCrafted, PcxRunsAtEveryPlaceOfTheData) {
+    ScratchFolder folder;
+    std::mt19937 random(11);
+    for (const int width : {5, 37, 203}) {
+        const int height = 40, bpl = width + (width & 1);
+        const size_t lineBytes = size_t(bpl) * 3, total = lineBytes * height;
+        Bytes file(128, 0);
+        file[0] = 0x0A;
+        file[1] = 5;
+        file[2] = 1;
+        file[3] = 8;
+        file[8] = uint8_t((width - 1) & 0xFF);
+        file[9] = uint8_t((width - 1) >> 8);
+        file[10] = uint8_t(height - 1);
+        file[65] = 3;
+        file[66] = uint8_t(bpl & 0xFF);
+        file[67] = uint8_t(bpl >> 8);
+        Bytes decoded;
+        while (decoded.size() < total) {
+            const auto kind = random() % 8;
+            const auto value = uint8_t(kind < 2 ? 0xC0 + random() % 64 : random() % 256);
+            if (kind < 5 && value < 0xC0) { // a literal
+                file.push_back(value);
+                decoded.push_back(value);
+                continue;
+            }
+            const size_t count =
+                std::min<size_t>(kind == 7 ? random() % 64 : random() % 4, total - decoded.size());
+            file.push_back(uint8_t(0xC0 | count));
+            file.push_back(value);
+            decoded.insert(decoded.end(), count, value);
+        }
+        const std::string path = folder.path("runs" + std::to_string(width) + ".pcx");
+        writeBytes(path, file);
+        Rgb expected{width, height, {}};
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                for (int c = 0; c < 3; ++c)
+                    expected.bytes.push_back(decoded[lineBytes * y + size_t(bpl) * c + x]);
+        const Imported got = importFile(path);
+        ASSERT_EQ(got.code, kKitOk) << width;
+        EXPECT_EQ(maxDifference(*got.block, expected), 0) << width;
+    }
+}
+
 TEST(FileKitCrafted, JpegCmykAndYcck) {
     ScratchFolder folder;
     const int w = 32, h = 16;
