@@ -5,6 +5,8 @@
 #include "transform_support.h"
 
 #include <algorithm>
+#include <cstring>
+#include <immintrin.h>
 
 namespace varnell {
 
@@ -12,6 +14,48 @@ namespace {
 
 constexpr int32_t kBand = 64;    // source rows of one tile
 constexpr int32_t kColumns = 64; // source columns of one tile
+
+bool cpuHasSsse3() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("ssse3");
+}
+
+// Four source rows by four columns of 3-byte pixels at a time: each row's 16 bytes are spread
+// to one pixel per 32-bit lane, the 4 x 4 lanes transposed, and each target row's four pixels
+// packed back to 12 bytes. `from` are the four source rows at the first column, `to` the four
+// target rows at the group's place; the 16 bytes read from each row reach 4 bytes past its
+// fourth pixel, and whole stores write 4 bytes past the 12 when `spill` allows it. Returns
+// the columns done.
+__attribute__((target("ssse3"))) int32_t TransposeBlocks3(const uint8_t* const from[4],
+                                                          uint8_t* const* to, int64_t at,
+                                                          int32_t columns, bool spill) {
+    const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m128i pack = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    int32_t k = 0;
+    for (; k + 4 <= columns; k += 4) {
+        __m128i r[4];
+        for (int j = 0; j < 4; ++j)
+            r[j] = _mm_shuffle_epi8(
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(from[j] + int64_t(k) * 3)),
+                spread);
+        const __m128i a = _mm_unpacklo_epi32(r[0], r[1]), b = _mm_unpackhi_epi32(r[0], r[1]);
+        const __m128i c = _mm_unpacklo_epi32(r[2], r[3]), d = _mm_unpackhi_epi32(r[2], r[3]);
+        const __m128i column[4] = {_mm_unpacklo_epi64(a, c), _mm_unpackhi_epi64(a, c),
+                                   _mm_unpacklo_epi64(b, d), _mm_unpackhi_epi64(b, d)};
+        for (int j = 0; j < 4; ++j) {
+            const __m128i out = _mm_shuffle_epi8(column[j], pack);
+            uint8_t* dst = to[k + j] + at;
+            if (spill) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), out);
+            } else {
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), out);
+                const int32_t last = _mm_cvtsi128_si32(_mm_srli_si128(out, 8));
+                std::memcpy(dst + 8, &last, 4);
+            }
+        }
+    }
+    return k;
+}
 
 // Quarter turn in tiles of kBand source rows by kColumns source columns, small enough for
 // the tile's rows of both pictures to stay in cache. For every source column of the tile
@@ -25,6 +69,7 @@ bool RotateQuarter(const TDIBImage& source, TDIBImage& target, bool clockwise,
     const int32_t height = source.Height();
     const uint8_t* rows[kBand];
     uint8_t* to[kColumns];
+    static const bool ssse3 = cpuHasSsse3();
     for (int32_t y0 = 0; y0 < height; y0 += kBand) {
         const int32_t count = std::min(kBand, height - y0);
         for (int32_t i = 0; i < count; ++i)
@@ -41,6 +86,8 @@ bool RotateQuarter(const TDIBImage& source, TDIBImage& target, bool clockwise,
                 // Four source rows at a time give four pixels to each target row. The
                 // source's last column may end the buffer: no four-byte reads there.
                 const int32_t wide = x0 + columns == width ? columns - 1 : columns;
+                // The block reads reach the first byte of the sixth pixel from a group's first.
+                const int32_t blockColumns = std::min(columns, width - x0 - 2);
                 for (; i + 4 <= count; i += 4) {
                     const uint8_t* r0 = rows[i] + offset;
                     const uint8_t* r1 = rows[i + 1] + offset;
@@ -48,6 +95,11 @@ bool RotateQuarter(const TDIBImage& source, TDIBImage& target, bool clockwise,
                     const uint8_t* r3 = rows[i + 3] + offset;
                     const int64_t at = int64_t(i) * 3;
                     int32_t k = 0;
+                    if (ssse3) {
+                        // Bytes past a group's 12 belong to the next group of the same tile.
+                        const uint8_t* const from[4] = {r0, r1, r2, r3};
+                        k = TransposeBlocks3(from, to, at, blockColumns, i + 4 < count);
+                    }
                     for (; k < wide; ++k)
                         transform::Pack4(to[k] + at, r0 + k * 3, r1 + k * 3, r2 + k * 3,
                                          r3 + k * 3);

@@ -198,15 +198,25 @@ TEST(RotateImage, FourQuarterTurnsGiveTheSameBytes) {
     }
 }
 
-TEST(RotateImage, QuarterTurnAgreesWithThePixelRule) {
-    auto source = MakePicture(Numbered(70, 37));
-    TTransformResult result = RotateImage(*source, TRotateMode::Cw90);
-    ASSERT_TRUE(result.Image);
-    const int32_t w = source->Width();
-    for (int32_t y = 0; y < source->Height(); ++y)
-        for (int32_t x = 0; x < w; ++x)
-            ASSERT_EQ(0, std::memcmp(result.Image->StoredRow(w - 1 - x) + y * 3,
-                                     source->StoredRow(y) + x * 3, 3));
+TEST(RotateImage, QuarterTurnsAgreeWithThePixelRule) {
+    // Several bands of rows and tiles of columns, and widths where the last columns of a row
+    // are too few for whole blocks.
+    for (auto [w, h] : {std::pair{70, 37}, std::pair{131, 130}, std::pair{6, 9}, std::pair{7, 5},
+                        std::pair{69, 68}}) {
+        auto source = MakePicture(Numbered(w, h));
+        for (TRotateMode mode : {TRotateMode::Cw90, TRotateMode::Cw270}) {
+            TTransformResult result = RotateImage(*source, mode);
+            ASSERT_TRUE(result.Image);
+            for (int32_t y = 0; y < h; ++y)
+                for (int32_t x = 0; x < w; ++x) {
+                    const uint8_t* to = mode == TRotateMode::Cw90
+                                            ? result.Image->StoredRow(w - 1 - x) + y * 3
+                                            : result.Image->StoredRow(x) + (h - 1 - y) * 3;
+                    ASSERT_EQ(0, std::memcmp(to, source->StoredRow(y) + x * 3, 3))
+                        << w << "x" << h << " " << int(mode) << " at " << x << "," << y;
+                }
+        }
+    }
 }
 
 TEST(RotateImage, EightBitPicturesMoveOneBytePerPixelAndKeepTheirTable) {
