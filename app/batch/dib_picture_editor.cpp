@@ -105,16 +105,6 @@ StepError DibPictureEditor::save(const std::string& path, const SaveSettings& se
     return code == kKitOk ? StepError{} : kitErrorText(code);
 }
 
-PendingSave DibPictureEditor::detachSave(const std::string& path, const SaveSettings& settings) {
-    std::shared_ptr<TDIBImage> picture = std::move(picture_);
-    return [picture, path, settings]() -> StepError {
-        if (!picture)
-            return "no picture";
-        const int32_t code = savePicture(*picture, path, settings);
-        return code == kKitOk ? StepError{} : kitErrorText(code);
-    };
-}
-
 StepError checkProcessingFile(const std::string& processingFile) {
     const int32_t code = TNCSetPresetFile(processingFile.c_str());
     return code == TNC_OK ? StepError{} : engineErrorText(code);

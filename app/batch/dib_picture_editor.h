@@ -22,8 +22,6 @@ public:
     StepError transform(const Step& step) override;
     StepError applyProcessing(const std::string& processingFile) override;
     StepError save(const std::string& path, const SaveSettings& settings) override;
-    // The picture goes with the pending save; the editor is empty afterwards.
-    PendingSave detachSave(const std::string& path, const SaveSettings& settings) override;
 
 private:
     std::unique_ptr<TDIBImage> picture_;

@@ -7,14 +7,10 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <future>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <string>
 #include <string_view>
-#include <system_error>
-#include <type_traits>
 #include <vector>
 
 #include <fcntl.h>
@@ -36,22 +32,17 @@ constexpr size_t kMaxMessage = 3000;
 // The last record of a worker that ran out of pictures: "end <worker>".
 constexpr const char* kFarewell = "end ";
 
-// Runs the work of a picture; an exception out of it becomes the picture's failure.
 std::string pictureName(const RunCallbacks& callbacks, size_t index) {
     return callbacks.nameOf ? callbacks.nameOf(index) : "picture " + std::to_string(index + 1);
 }
 
-template <class Work> auto guarded(const std::string& name, Work work) -> decltype(work()) {
-    using Result = decltype(work());
+// Runs the work of a picture; an exception out of it becomes the picture's failure.
+PictureOutcome guarded(const PictureJob& job, size_t index, const RunCallbacks& callbacks) {
     const auto failure = [&](const char* text) {
-        PictureOutcome outcome{false, name + ": " + text};
-        if constexpr (std::is_same_v<Result, PictureOutcome>)
-            return outcome;
-        else
-            return Result{outcome, {}};
+        return PictureOutcome{false, pictureName(callbacks, index) + ": " + text};
     };
     try {
-        return work();
+        return job(index);
     } catch (const std::bad_alloc&) {
         return failure("out of memory");
     } catch (const std::exception& error) {
@@ -61,59 +52,31 @@ template <class Work> auto guarded(const std::string& name, Work work) -> declty
     }
 }
 
-// Runs the pictures that next() hands out, one after the other, each picture's save on a
-// second thread while the next picture is prepared; so at most two pictures are in hand.
-// started(index, slot) tells which picture a slot (0 preparing, 1 saving) holds, -1 none.
-// report(index, outcome) is called as each picture ends, from either thread but never from
-// both at once; a save reports as soon as it is done.
+// Runs the pictures that next() hands out, one after the other. started(index) tells which
+// picture is in hand (-1 none); report(index, outcome) is called as each picture ends, before
+// the picture is let go, so that a process that dies in between loses nothing.
 template <class Next, class Started, class Report>
-void runPipelined(const PictureJob& job, const RunCallbacks& callbacks, Next next, Started started,
-                  Report report) {
-    std::mutex reporting;
-    const auto reportOne = [&](size_t index, const PictureOutcome& outcome) {
-        const std::lock_guard<std::mutex> lock(reporting);
-        report(index, outcome);
-    };
-    std::future<void> saving;
+void runInTurn(const PictureJob& job, const RunCallbacks& callbacks, Next next, Started started,
+               Report report) {
     for (int64_t index; (index = next()) >= 0;) {
-        started(index, 0);
-        const std::string name = pictureName(callbacks, size_t(index));
-        PreparedPicture prepared = guarded(name, [&] { return job(size_t(index)); });
-        if (saving.valid())
-            saving.get();
-        started(-1, 0);
-        if (!prepared.finish) {
-            reportOne(size_t(index), prepared.failure);
-            continue;
-        }
-        started(index, 1);
-        auto save = [&, index, name, work = std::move(prepared.finish)] {
-            reportOne(size_t(index), guarded(name, work));
-            started(-1, 1);
-        };
-        try {
-            saving = std::async(std::launch::async, save);
-        } catch (const std::system_error&) {
-            save(); // no thread to be had: save here and now
-        }
+        started(index);
+        report(size_t(index), guarded(job, size_t(index), callbacks));
+        started(-1);
     }
-    if (saving.valid())
-        saving.get();
 }
 
-// The counter of the next picture and, per worker, the two pictures it may have in hand (one
-// being prepared, one being saved; -1: none), in memory shared by the workers and this
-// process.
+// The counter of the next picture and, per worker, the picture it has in hand (-1: none), in
+// memory shared by the workers and this process.
 class SharedCounters {
 public:
     explicit SharedCounters(int workers) : workers_(workers) {
-        bytes_ = sizeof(std::atomic<int64_t>) * (1 + kSlots * size_t(workers));
+        bytes_ = sizeof(std::atomic<int64_t>) * (1 + size_t(workers));
         void* memory =
             mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
         if (memory == MAP_FAILED)
             return;
         slots_ = static_cast<std::atomic<int64_t>*>(memory);
-        for (int i = 0; i <= kSlots * workers; ++i)
+        for (int i = 0; i <= workers; ++i)
             new (&slots_[i]) std::atomic<int64_t>(i == 0 ? 0 : -1);
     }
     ~SharedCounters() {
@@ -125,10 +88,7 @@ public:
 
     bool valid() const { return slots_ != nullptr; }
     std::atomic<int64_t>& next() { return slots_[0]; }
-    std::atomic<int64_t>& inHand(int worker, int slot) {
-        return slots_[1 + kSlots * worker + slot];
-    }
-    static constexpr int kSlots = 2;
+    std::atomic<int64_t>& inHand(int worker) { return slots_[1 + worker]; }
 
 private:
     int workers_;
@@ -156,13 +116,13 @@ void writeRecord(int fd, size_t index, const PictureOutcome& outcome) {
 
 [[noreturn]] void workerMain(const PictureJob& job, const RunCallbacks& callbacks, size_t count,
                              SharedCounters& shared, int worker, int fd) {
-    runPipelined(
+    runInTurn(
         job, callbacks,
         [&]() -> int64_t {
             const int64_t index = shared.next().fetch_add(1);
             return index < int64_t(count) ? index : -1;
         },
-        [&](int64_t index, int slot) { shared.inHand(worker, slot).store(index); },
+        [&](int64_t index) { shared.inHand(worker).store(index); },
         [&](size_t index, const PictureOutcome& outcome) { writeRecord(fd, index, outcome); });
     const std::string farewell = kFarewell + std::to_string(worker) + "\n";
     [[maybe_unused]] const ssize_t written = write(fd, farewell.data(), farewell.size());
@@ -239,13 +199,10 @@ private:
             const std::string how = WIFSIGNALED(status)
                                         ? "signal " + std::to_string(WTERMSIG(status))
                                         : "status " + std::to_string(WEXITSTATUS(status));
-            for (int slot = 0; slot < SharedCounters::kSlots; ++slot) {
-                const int64_t index = shared_.inHand(int(worker), slot).exchange(-1);
-                if (index >= 0 && state_[size_t(index)] == Pending)
-                    fail(size_t(index), pictureName(callbacks_, size_t(index)) +
-                                            ": the worker process ended unexpectedly (" + how +
-                                            ")");
-            }
+            const int64_t index = shared_.inHand(int(worker)).exchange(-1);
+            if (index >= 0 && state_[size_t(index)] == Pending)
+                fail(size_t(index), pictureName(callbacks_, size_t(index)) +
+                                        ": the worker process ended unexpectedly (" + how + ")");
             if (shared_.next().load() < int64_t(count_))
                 spawn(int(worker));
         }
@@ -321,9 +278,9 @@ private:
 RunReport runHere(size_t count, const PictureJob& job, const RunCallbacks& callbacks) {
     RunReport report;
     int64_t next = 0;
-    runPipelined(
+    runInTurn(
         job, callbacks, [&]() -> int64_t { return next < int64_t(count) ? next++ : -1; },
-        [](int64_t, int) {},
+        [](int64_t) {},
         [&](size_t, const PictureOutcome& outcome) {
             if (outcome.done) {
                 ++report.done;

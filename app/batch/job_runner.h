@@ -4,9 +4,9 @@
 // not re-entrant, so parallel pictures each get a process of their own: every worker is a
 // fork of this process with its own copy of the engine's state, takes the next picture from
 // a counter shared with the others and sends its outcome back through a pipe. Only this
-// process prints; a worker that dies has its pictures reported as failed and is replaced.
-// Within each process a picture's save runs on a second thread while the next picture is
-// loaded and processed; the engine is only ever called from the process's main thread.
+// process prints; a worker that dies has its picture reported as failed and is replaced.
+// Each process has one picture in hand at a time, on its main thread, so that N workers
+// keep N cores busy and no more.
 
 #include "app/batch/picture_editor.h"
 
@@ -16,14 +16,12 @@
 
 namespace varnell::batch {
 
-// Prepares picture number index (0 .. count - 1) up to its save. Runs in a worker process
-// when workers > 1, always on that process's main thread; the save (finish) may run on
-// another thread.
-using PictureJob = std::function<PreparedPicture(size_t index)>;
+// Does picture number index (0 .. count - 1) from loading to saving. Runs in a worker
+// process when workers > 1, always on that process's main thread.
+using PictureJob = std::function<PictureOutcome(size_t index)>;
 
 struct RunCallbacks {
-    // The callbacks are called in this process, never two at a time, but not always on the
-    // thread that called runPictures.
+    // The callbacks are called in this process, on the thread that called runPictures.
     // A picture failed: its message.
     std::function<void(const std::string& message)> failure;
     // Pictures finished (done or failed) of the total; after each picture and about four times

@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
 
     DibPictureEditor editor;
     const PictureJob job = [&](size_t index) {
-        return preparePicture(editor, plan[index], options.steps, settings);
+        return processPicture(editor, plan[index], options.steps, settings);
     };
 
     ProgressLine progress(!options.quiet && isatty(STDOUT_FILENO));

@@ -2,10 +2,10 @@
 
 namespace varnell::batch {
 
-PreparedPicture preparePicture(PictureEditor& editor, const PlannedPicture& picture,
-                               const std::vector<Step>& steps, const SaveSettings& settings) {
+PictureOutcome processPicture(PictureEditor& editor, const PlannedPicture& picture,
+                              const std::vector<Step>& steps, const SaveSettings& settings) {
     const auto failed = [&](const std::string& what) {
-        return PreparedPicture{PictureOutcome{false, picture.input + ": " + what}, {}};
+        return PictureOutcome{false, picture.input + ": " + what};
     };
     if (picture.refused())
         return failed(picture.refusal);
@@ -19,19 +19,9 @@ PreparedPicture preparePicture(PictureEditor& editor, const PlannedPicture& pict
         if (!error.empty())
             return failed(error);
     }
-    PendingSave save = editor.detachSave(picture.output, settings);
-    return PreparedPicture{
-        {}, [save = std::move(save), input = picture.input, output = picture.output] {
-            if (StepError error = save(); !error.empty())
-                return PictureOutcome{false, input + ": " + output + ": " + error};
-            return PictureOutcome{true, {}};
-        }};
-}
-
-PictureOutcome processPicture(PictureEditor& editor, const PlannedPicture& picture,
-                              const std::vector<Step>& steps, const SaveSettings& settings) {
-    PreparedPicture prepared = preparePicture(editor, picture, steps, settings);
-    return prepared.finish ? prepared.finish() : prepared.failure;
+    if (StepError error = editor.save(picture.output, settings); !error.empty())
+        return failed(picture.output + ": " + error);
+    return PictureOutcome{true, {}};
 }
 
 } // namespace varnell::batch

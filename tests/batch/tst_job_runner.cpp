@@ -107,11 +107,11 @@ TEST(ProcessPicture, RefusedPictureIsNotTouched) {
     EXPECT_TRUE(editor.calls.empty());
 }
 
-PreparedPicture prepared(bool saved, std::string message = {}) {
-    return PreparedPicture{{}, [saved, message] { return PictureOutcome{saved, message}; }};
+PictureOutcome prepared(bool saved, std::string message = {}) {
+    return PictureOutcome{saved, std::move(message)};
 }
-PreparedPicture failedEarly(std::string message) {
-    return PreparedPicture{PictureOutcome{false, std::move(message)}, {}};
+PictureOutcome failedEarly(std::string message) {
+    return PictureOutcome{false, std::move(message)};
 }
 
 struct RunCase {
@@ -121,7 +121,7 @@ struct RunCase {
 
 class RunPicturesTest : public testing::TestWithParam<RunCase> {};
 
-// Every third picture fails while it is prepared, every fifth when it is saved.
+// Every third picture fails on the way, every fifth when it is saved.
 TEST_P(RunPicturesTest, DoesEveryPictureOnceAndCountsFailures) {
     const size_t count = GetParam().count;
     const PictureJob job = [](size_t index) {
@@ -163,28 +163,24 @@ INSTANTIATE_TEST_SUITE_P(Batch, RunPicturesTest,
                                     std::to_string(info.param.count) + "pictures";
                          });
 
-// The save of a picture runs while the next picture is prepared, and preparing (where the
-// engine is called) stays on the caller's thread.
-TEST(RunPictures, SavesOverlapTheNextPicture) {
+// One job has one picture in hand at a time, on the caller's thread, where the engine may be
+// called.
+TEST(RunPictures, OneJobDoesOnePictureAtATimeOnTheCallersThread) {
     const std::thread::id caller = std::this_thread::get_id();
-    std::atomic<int> saving{-1};
-    std::atomic<bool> overlapped{false};
-    std::atomic<bool> preparedElsewhere{false};
-    const PictureJob job = [&](size_t index) {
-        preparedElsewhere = preparedElsewhere || std::this_thread::get_id() != caller;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        overlapped = overlapped || saving.load() == int(index) - 1;
-        return PreparedPicture{{}, [&saving, index] {
-                                   saving = int(index);
-                                   std::this_thread::sleep_for(std::chrono::milliseconds(60));
-                                   saving = -1;
-                                   return PictureOutcome{true, {}};
-                               }};
+    std::atomic<int> inHand{0};
+    std::atomic<bool> together{false};
+    std::atomic<bool> elsewhere{false};
+    const PictureJob job = [&](size_t) {
+        elsewhere = elsewhere || std::this_thread::get_id() != caller;
+        together = together || ++inHand > 1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        --inHand;
+        return prepared(true);
     };
     const RunReport report = runPictures(4, 1, job, RunCallbacks{});
     EXPECT_EQ(report.done, 4u);
-    EXPECT_TRUE(overlapped);
-    EXPECT_FALSE(preparedElsewhere);
+    EXPECT_FALSE(together);
+    EXPECT_FALSE(elsewhere);
 }
 
 TEST(RunPictures, ParallelPicturesRunInOtherProcesses) {
@@ -199,7 +195,7 @@ TEST(RunPictures, ParallelPicturesRunInOtherProcesses) {
 TEST(RunPictures, WorkerThatDiesCostsOnlyItsPicture) {
     const PictureJob job = [](size_t index) {
         if (index == 4) {
-            // Long enough for the save of the worker's previous picture to report.
+            // Long enough for the worker's previous picture to report.
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             std::raise(SIGKILL);
         }
