@@ -27,4 +27,9 @@ struct Failure {
 [[noreturn]] void errorCallback(png_structp png, png_const_charp message);
 void warningCallback(png_structp png, png_const_charp message);
 
+// The writer of non-interlaced files on several threads (png_slice_writer.cpp): whether the
+// picture's rows suit it, and the writing itself.
+bool slicesFit(const DibInput& dib);
+int32_t writeSlices(ExportJob& job, int threads);
+
 } // namespace varnell::kit::png

@@ -1,7 +1,11 @@
-// Writes a 24-bit DIB as an 8-bit RGB PNG file with libpng, interlaced (Adam7) when the flags
-// ask for it, with the resolution in a pHYs chunk.
+// Writes a 24-bit DIB as an 8-bit RGB PNG file, with the resolution in a pHYs chunk: with
+// libpng when the flags ask for interlacing (Adam7), otherwise by the slice writer on every
+// core.
 
 #include "app/image/png_p.h"
+
+#include <algorithm>
+#include <thread>
 
 namespace varnell::kit::png {
 
@@ -66,6 +70,8 @@ int32_t encode(WriteState& s) {
 namespace varnell::kit {
 
 int32_t writePng(ExportJob& job) {
+    if ((job.flags & kKitPngInterlaced) == 0 && png::slicesFit(job.dib))
+        return png::writeSlices(job, int(std::max(1u, std::thread::hardware_concurrency())));
     png::WriteState state{};
     state.job = &job;
     state.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state.failure, png::errorCallback,
