@@ -6,7 +6,9 @@
 // need the extended formula, whose rounding decides them.
 #include "transform_support.h"
 
+#include <bit>
 #include <cmath>
+#include <immintrin.h>
 
 namespace varnell {
 
@@ -61,11 +63,98 @@ inline uint8_t GrayOf(const GrayTables& t, uint8_t red, uint8_t green, uint8_t b
     return t.gray[k];
 }
 
-void GrayRow(const uint8_t* from, uint8_t* to, int32_t width, const GrayTables& t) {
+void GrayRowScalar(const uint8_t* from, uint8_t* to, int32_t width, const GrayTables& t) {
     for (int32_t x = 0; x < width; ++x, from += 3, to += 3) {
         const uint8_t g = GrayOf(t, from[2], from[1], from[0]);
         to[0] = to[1] = to[2] = g;
     }
+}
+
+// Channel bytes gathered from three 16-byte loads.
+__attribute__((target("sse4.1"))) inline __m128i Pick(const __m128i* v, __m128i m0, __m128i m1,
+                                                      __m128i m2) {
+    return _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(v[0], m0), _mm_shuffle_epi8(v[1], m1)),
+                        _mm_shuffle_epi8(v[2], m2));
+}
+
+// Bytes 0-7 (half 0) or 8-15 (half 1) as 16-bit lanes.
+__attribute__((target("sse4.1"))) inline __m128i Widen(__m128i v, int half) {
+    return _mm_cvtepu8_epi16(half ? _mm_srli_si128(v, 8) : v);
+}
+
+// Sixteen pixels at a time in 16-bit lanes: the weighted sum plus 50, divided by 100 through
+// a multiplication (exact for sums up to 25550), and the exact halves, where the quotient
+// times 100 gives the sum back, taken from the extended formula one by one before the
+// pixels are written (the target may be the source).
+__attribute__((target("sse4.1"))) void GrayRowSse41(const uint8_t* from, uint8_t* to, int32_t width,
+                                                    const GrayTables& t) {
+    // Channel c of pixels 0-15 from the 48 bytes: bytes c, c + 3, ... spread over three loads.
+    const __m128i take[3][3] = {
+        {_mm_setr_epi8(0, 3, 6, 9, 12, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1),
+         _mm_setr_epi8(-1, -1, -1, -1, -1, -1, 2, 5, 8, 11, 14, -1, -1, -1, -1, -1),
+         _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 1, 4, 7, 10, 13)},
+        {_mm_setr_epi8(1, 4, 7, 10, 13, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1),
+         _mm_setr_epi8(-1, -1, -1, -1, -1, 0, 3, 6, 9, 12, 15, -1, -1, -1, -1, -1),
+         _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 2, 5, 8, 11, 14)},
+        {_mm_setr_epi8(2, 5, 8, 11, 14, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1),
+         _mm_setr_epi8(-1, -1, -1, -1, -1, 1, 4, 7, 10, 13, -1, -1, -1, -1, -1, -1),
+         _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 3, 6, 9, 12, 15)}};
+    // Each gray byte three times, for the 48 bytes of the result.
+    const __m128i spread[3] = {
+        _mm_setr_epi8(0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5),
+        _mm_setr_epi8(5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10),
+        _mm_setr_epi8(10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15)};
+    const __m128i wBlue = _mm_set1_epi16(11), wGreen = _mm_set1_epi16(59),
+                  wRed = _mm_set1_epi16(30), fifty = _mm_set1_epi16(50),
+                  hundred = _mm_set1_epi16(100), magic = _mm_set1_epi16(5243);
+    int32_t x = 0;
+    for (; x + 16 <= width; x += 16, from += 48, to += 48) {
+        __m128i in[3];
+        for (int i = 0; i < 3; ++i)
+            in[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * i));
+        const __m128i blue = Pick(in, take[0][0], take[0][1], take[0][2]);
+        const __m128i green = Pick(in, take[1][0], take[1][1], take[1][2]);
+        const __m128i red = Pick(in, take[2][0], take[2][1], take[2][2]);
+        __m128i quotient[2], halves[2];
+        for (int h = 0; h < 2; ++h) {
+            const __m128i sum =
+                _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(Widen(red, h), wRed),
+                                            _mm_mullo_epi16(Widen(green, h), wGreen)),
+                              _mm_add_epi16(_mm_mullo_epi16(Widen(blue, h), wBlue), fifty));
+            quotient[h] = _mm_srli_epi16(_mm_mulhi_epu16(sum, magic), 3);
+            halves[h] = _mm_cmpeq_epi16(_mm_mullo_epi16(quotient[h], hundred), sum);
+        }
+        const __m128i gray = _mm_packus_epi16(quotient[0], quotient[1]);
+        auto halfMask =
+            static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(halves[0], halves[1])));
+        uint8_t exact[16];
+        for (uint32_t m = halfMask; m != 0; m &= m - 1) {
+            const int i = std::countr_zero(m);
+            const uint8_t* p = from + 3 * i;
+            exact[i] = GrayOf(t, p[2], p[1], p[0]);
+        }
+        for (int i = 0; i < 3; ++i)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16 * i),
+                             _mm_shuffle_epi8(gray, spread[i]));
+        for (uint32_t m = halfMask; m != 0; m &= m - 1) {
+            const int i = std::countr_zero(m);
+            to[3 * i] = to[3 * i + 1] = to[3 * i + 2] = exact[i];
+        }
+    }
+    GrayRowScalar(from, to, width - x, t);
+}
+
+bool cpuHasSse41() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("sse4.1");
+}
+
+void GrayRow(const uint8_t* from, uint8_t* to, int32_t width, const GrayTables& t) {
+    static const bool sse41 = cpuHasSse41();
+    if (sse41)
+        GrayRowSse41(from, to, width, t);
+    else
+        GrayRowScalar(from, to, width, t);
 }
 
 } // namespace
