@@ -1,5 +1,8 @@
 #include "transform_support.h"
 
+#include <array>
+#include <immintrin.h>
+
 namespace varnell::transform {
 
 std::unique_ptr<TDIBImage> MakeSized(const TDIBImage& source, int32_t width, int32_t height,
@@ -20,6 +23,80 @@ std::unique_ptr<TDIBImage> MakeSized(const TDIBImage& source, int32_t width, int
                 size_t(source.HeaderSize()) - TBitmapInfoHeader::kSize);
     image->SetStateFlag(source.StateFlag());
     return image;
+}
+
+} // namespace varnell::transform
+
+namespace varnell::transform {
+
+namespace {
+
+void ReverseRow3Scalar(const uint8_t* from, uint8_t* to, int32_t width) {
+    const uint8_t* src = from + int64_t(width - 1) * 3;
+    int32_t x = 0;
+    if (width > 1) {
+        Copy3(to, src); // the row's last pixel may end the buffer: no four-byte read
+        src -= 3;
+        to += 3;
+        x = 1;
+    }
+    for (; x + 4 <= width; x += 4, src -= 12, to += 12)
+        Pack4(to, src, src - 3, src - 6, src - 9);
+    for (; x < width; ++x, src -= 3, to += 3)
+        Copy3(to, src);
+}
+
+// Output byte o of a block of 16 reversed pixels is byte 3 (15 - o / 3) + o % 3 of the input
+// block: for output register j and input register r, the shuffle that takes what r holds.
+constexpr std::array<std::array<std::array<int8_t, 16>, 3>, 3> kReverse = [] {
+    std::array<std::array<std::array<int8_t, 16>, 3>, 3> masks{};
+    for (int j = 0; j < 3; ++j)
+        for (int r = 0; r < 3; ++r)
+            for (int k = 0; k < 16; ++k) {
+                const int o = 16 * j + k;
+                const int i = 3 * (15 - o / 3) + o % 3;
+                masks[j][r][k] = i / 16 == r ? int8_t(i % 16) : int8_t(-128);
+            }
+    return masks;
+}();
+
+__attribute__((target("ssse3"))) void ReverseRow3Ssse3(const uint8_t* from, uint8_t* to,
+                                                       int32_t width) {
+    auto mask = [](int j, int r) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(kReverse[j][r].data()));
+    };
+    const __m128i m[3][3] = {{mask(0, 0), mask(0, 1), mask(0, 2)},
+                             {mask(1, 0), mask(1, 1), mask(1, 2)},
+                             {mask(2, 0), mask(2, 1), mask(2, 2)}};
+    int32_t x = 0;
+    for (; x + 16 <= width; x += 16, to += 48) {
+        const uint8_t* block = from + int64_t(width - x - 16) * 3;
+        __m128i in[3];
+        for (int r = 0; r < 3; ++r)
+            in[r] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * r));
+        for (int j = 0; j < 3; ++j) {
+            const __m128i out = _mm_or_si128(
+                _mm_or_si128(_mm_shuffle_epi8(in[0], m[j][0]), _mm_shuffle_epi8(in[1], m[j][1])),
+                _mm_shuffle_epi8(in[2], m[j][2]));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16 * j), out);
+        }
+    }
+    ReverseRow3Scalar(from, to, width - x);
+}
+
+bool CpuHasSsse3() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("ssse3");
+}
+
+} // namespace
+
+void ReverseRow3(const uint8_t* from, uint8_t* to, int32_t width) {
+    static const bool ssse3 = CpuHasSsse3();
+    if (ssse3)
+        ReverseRow3Ssse3(from, to, width);
+    else
+        ReverseRow3Scalar(from, to, width);
 }
 
 } // namespace varnell::transform

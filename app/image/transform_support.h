@@ -33,20 +33,8 @@ using pixel::Copy3;
 using pixel::Copy4;
 using pixel::Pack4;
 
-// A row of 24-bit pixels in reverse order; from and to are separate rows.
-inline void ReverseRow3(const uint8_t* from, uint8_t* to, int32_t width) {
-    const uint8_t* src = from + int64_t(width - 1) * 3;
-    int32_t x = 0;
-    if (width > 1) {
-        Copy3(to, src); // the row's last pixel may end the buffer: no four-byte read
-        src -= 3;
-        to += 3;
-        x = 1;
-    }
-    for (; x + 4 <= width; x += 4, src -= 12, to += 12)
-        Pack4(to, src, src - 3, src - 6, src - 9);
-    for (; x < width; ++x, src -= 3, to += 3)
-        Copy3(to, src);
-}
+// A row of 24-bit pixels in reverse order; from and to are separate rows. Sixteen pixels at
+// a time by byte shuffles where the CPU has SSSE3.
+void ReverseRow3(const uint8_t* from, uint8_t* to, int32_t width);
 
 } // namespace varnell::transform

@@ -178,6 +178,24 @@ TEST(FlipImage, EvenSizesInPlace) {
     EXPECT_EQ(ReadPicture(*source), (Rows{{b, a, f, e}, {d, c, b, a}}));
 }
 
+// Widths around the blocks of sixteen pixels that are reversed at once, into a target and in
+// place.
+TEST(FlipImage, HorizontalFlipAgreesWithThePixelRule) {
+    for (int32_t w : {15, 16, 17, 31, 32, 33, 70}) {
+        auto source = MakePicture(Numbered(w, 3));
+        const auto before = ReadPicture(*source);
+        TDIBImage target;
+        ASSERT_TRUE(target.CreateLike(*source));
+        ASSERT_TRUE(FlipImage(*source, target, TFlipMode::Horizontal));
+        const auto flipped = ReadPicture(target);
+        for (size_t y = 0; y < before.size(); ++y)
+            for (int32_t x = 0; x < w; ++x)
+                ASSERT_EQ(flipped[y][size_t(x)], before[y][size_t(w - 1 - x)]) << w << " " << x;
+        ASSERT_TRUE(FlipImage(*source, *source, TFlipMode::Horizontal));
+        EXPECT_EQ(ReadPicture(*source), flipped) << w;
+    }
+}
+
 // ---- rotate -----------------------------------------------------------------------------
 
 TEST(RotateImage, ThreeByTwoInEveryMode) {
