@@ -3,6 +3,7 @@
 #include "tone_step.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -80,8 +81,13 @@ public:
                 continue;
             }
             flush(x);
-            for (int32_t k = 0; k < 8; ++k)
-                pixel(src, dst, x + k, (bits & (0x80u >> k)) != 0);
+            // The eight pixels are copied at once, then the selected ones processed.
+            copy(src, dst, x, x + 8);
+            for (uint32_t left = bits; left != 0;) {
+                const int32_t k = std::countl_zero(static_cast<uint8_t>(left)); // bit 7 first
+                left &= ~(0x80u >> k);
+                pixel(src, dst, x + k, true);
+            }
         }
         flush(wholeBytes * 8);
         for (int32_t x = wholeBytes * 8; x < p_.width; ++x)
