@@ -1,8 +1,11 @@
 #include "layer_select.h"
 
+#include "brightness_filter.h"
 #include "color_range.h"
 #include "ratio_table.h"
 
+#include <algorithm>
+#include <bit>
 #include <new>
 
 namespace tintcore {
@@ -39,6 +42,31 @@ void selectSpan(const uint8_t* row, int32_t bpp, int32_t x0, int32_t x1, uint8_t
 
 void selectRow(const uint8_t* row, int32_t bpp, int32_t x0, int32_t x1, const RangeMatcher& matcher,
                uint8_t* maskRow) {
+    const BrightnessFilter* filter = matcher.brightnessFilter();
+    if (filter && bpp == 3) {
+        // Sixteen pixels at a time, from a whole mask byte on: only the pixels whose
+        // brightness some range holds are looked up.
+        int32_t x = std::min(x1, (x0 + 7) & ~7);
+        selectSpan(row, bpp, x0, x, maskRow, [&](uint8_t blue, uint8_t green, uint8_t red) {
+            return matcher.matchesPixel(blue, green, red);
+        });
+        for (; x + 16 <= x1; x += 16) {
+            const uint8_t* p = row + static_cast<ptrdiff_t>(x) * 3;
+            uint32_t bits = 0;
+            for (uint32_t left = filter->candidates16(p); left != 0; left &= left - 1) {
+                const int32_t i = std::countr_zero(left);
+                const uint8_t* q = p + 3 * i;
+                if (matcher.matchesPixel(q[0], q[1], q[2]))
+                    bits |= 0x8000u >> i; // pixel 0 is bit 7 of the first mask byte
+            }
+            maskRow[x >> 3] = static_cast<uint8_t>(maskRow[x >> 3] | bits >> 8);
+            maskRow[(x >> 3) + 1] = static_cast<uint8_t>(maskRow[(x >> 3) + 1] | (bits & 0xFF));
+        }
+        selectSpan(row, bpp, x, x1, maskRow, [&](uint8_t blue, uint8_t green, uint8_t red) {
+            return matcher.matchesPixel(blue, green, red);
+        });
+        return;
+    }
     if (matcher.pixelTables()) {
         selectSpan(row, bpp, x0, x1, maskRow, [&](uint8_t blue, uint8_t green, uint8_t red) {
             return matcher.matchesPixel(blue, green, red);

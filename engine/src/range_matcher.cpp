@@ -78,6 +78,9 @@ RangeMatcher::RangeMatcher(const TColorRange* ranges, int32_t count) {
             for (int32_t b = r.BrightnessLow; b <= std::min<int32_t>(r.BrightnessHigh, 255); ++b)
                 tables->brightness[b] |= bit;
         }
+        auto filter = std::make_unique<BrightnessFilter>(tables->brightness);
+        if (filter->usable())
+            brightnessFilter_ = std::move(filter);
         pixelTables_ = std::move(tables);
         return;
     }

@@ -6,6 +6,7 @@
 // costs three look-ups and the AND of three bit sets per chunk, and chunks whose bounding box
 // misses the pixel are skipped.
 
+#include "brightness_filter.h"
 #include "tintcore.h"
 
 #include <algorithm>
@@ -35,6 +36,8 @@ public:
         std::array<uint8_t, 256> brightness;
     };
     const PixelTables* pixelTables() const { return pixelTables_.get(); }
+    // With the pixel tables, where the CPU allows: the first test by brightness alone.
+    const BrightnessFilter* brightnessFilter() const { return brightnessFilter_.get(); }
     bool matchesPixel(uint8_t blue, uint8_t green, uint8_t red) const {
         const PixelTables& t = *pixelTables_;
         const uint8_t byBrightness = t.brightness[std::max(blue, std::max(green, red))];
@@ -91,6 +94,7 @@ private:
     std::vector<Span> spans_;
     std::vector<Chunk> chunks_;
     std::unique_ptr<PixelTables> pixelTables_;
+    std::unique_ptr<BrightnessFilter> brightnessFilter_;
 };
 
 } // namespace tintcore

@@ -254,6 +254,41 @@ TEST(RangeMatcher, PixelTablesEqualTheRatioTest) {
     }
 }
 
+// A row selected sixteen pixels at a time behind the brightness filter marks exactly the
+// pixels that match, for spans that start and end anywhere, one to five ranges (the filter
+// then has one to four intervals or gives way).
+TEST(LayerSelect, BrightnessFilterKeepsEveryMatch) {
+    std::mt19937 rng(44);
+    int32_t filtered = 0;
+    for (int32_t count = 1; count <= 5; ++count) {
+        std::vector<TColorRange> ranges;
+        for (int32_t i = 0; i < count; ++i) {
+            const auto l = static_cast<uint16_t>(rng() % 240);
+            ranges.push_back({0, 25500, 0, 25500, l, static_cast<uint16_t>(l + rng() % 16)});
+            if (i % 2) // narrow hues as well, so that the tables decide too
+                ranges.back() = {80, 140, 60, 120, l, static_cast<uint16_t>(l + 10)};
+        }
+        const RangeMatcher m(ranges.data(), count);
+        ASSERT_NE(m.pixelTables(), nullptr);
+        filtered += m.brightnessFilter() != nullptr;
+        std::vector<uint8_t> row(203 * 3);
+        for (uint8_t& b : row)
+            b = static_cast<uint8_t>(rng());
+        for (auto [x0, x1] : {std::pair{0, 203}, {3, 150}, {7, 9}, {9, 40}, {16, 48}, {5, 203}}) {
+            std::vector<uint8_t> mask(26, 0), expected(26, 0);
+            selectRow(row.data(), 3, x0, x1, m, mask.data());
+            for (int32_t x = x0; x < x1; ++x) {
+                const uint8_t* p = &row[size_t(x) * 3];
+                if (m.matchesPixel(p[0], p[1], p[2]))
+                    setMaskBit(expected.data(), x);
+            }
+            ASSERT_EQ(mask, expected) << count << " " << x0 << ".." << x1;
+        }
+    }
+    if (cpuHasAvx2()) // a CPU with AVX2 has SSE4.1
+        EXPECT_GE(filtered, 3);
+}
+
 TEST(ThinMask, RunsLoseGroupsOfThreeAndTheNextRowIsNotRead) {
     auto mask = TSelectionMask::create(32, 2);
     fillMaskBits(mask->row(0), 0, 7, true);   // run of 7
