@@ -10,9 +10,10 @@
 
 namespace varnell::kit::png {
 
-// How the writer compresses: the average filter on every row and zlib's run-length strategy
-// save a photograph in about a fifth of the time zlib's default level with libpng's adaptive
-// filters takes, in a file of about the same size (measured by bench/files_bench).
+// How the writers compress: the average filter on every row and zlib's run-length strategy
+// give a photograph's file about the size zlib's default level with libpng's adaptive filters
+// gives, in a fifth of its time on one core; the slice writer spreads that over every core
+// (measured by bench/files_bench).
 constexpr int kCompressionLevel = 1;
 constexpr int kCompressionStrategy = Z_RLE;
 constexpr int kRowFilters = PNG_FILTER_AVG;
