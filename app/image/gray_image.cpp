@@ -6,6 +6,8 @@
 // need the extended formula, whose rounding decides them.
 #include "transform_support.h"
 
+#include "app/image/cpu_features.h"
+
 #include <bit>
 #include <cmath>
 #include <immintrin.h>
@@ -144,14 +146,8 @@ __attribute__((target("sse4.1"))) void GrayRowSse41(const uint8_t* from, uint8_t
     GrayRowScalar(from, to, width - x, t);
 }
 
-bool cpuHasSse41() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("sse4.1");
-}
-
 void GrayRow(const uint8_t* from, uint8_t* to, int32_t width, const GrayTables& t) {
-    static const bool sse41 = cpuHasSse41();
-    if (sse41)
+    if (cpu::hasSse41())
         GrayRowSse41(from, to, width, t);
     else
         GrayRowScalar(from, to, width, t);

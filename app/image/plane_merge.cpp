@@ -1,5 +1,7 @@
 #include "app/image/plane_merge.h"
 
+#include "app/image/cpu_features.h"
+
 #include <array>
 #include <immintrin.h>
 
@@ -58,17 +60,11 @@ __attribute__((target("ssse3"))) void mergeSsse3(const uint8_t* red, const uint8
     mergeScalar(red + x, green + x, blue + x, dst, width - x);
 }
 
-bool cpuHasSsse3() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("ssse3");
-}
-
 } // namespace
 
 void mergePlanes(const uint8_t* red, const uint8_t* green, const uint8_t* blue, uint8_t* dst,
                  int32_t width) {
-    static const bool ssse3 = cpuHasSsse3();
-    if (ssse3)
+    if (cpu::hasSsse3())
         mergeSsse3(red, green, blue, dst, width);
     else
         mergeScalar(red, green, blue, dst, width);

@@ -4,6 +4,8 @@
 // columns small enough to stay in cache, so that neither side is walked by whole columns.
 #include "transform_support.h"
 
+#include "app/image/cpu_features.h"
+
 #include <algorithm>
 #include <cstring>
 #include <immintrin.h>
@@ -14,11 +16,6 @@ namespace {
 
 constexpr int32_t kBand = 64;    // source rows of one tile
 constexpr int32_t kColumns = 64; // source columns of one tile
-
-bool cpuHasSsse3() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("ssse3");
-}
 
 // Four source rows by four columns of 3-byte pixels at a time: each row's 16 bytes are spread
 // to one pixel per 32-bit lane, the 4 x 4 lanes transposed, and each target row's four pixels
@@ -69,7 +66,6 @@ bool RotateQuarter(const TDIBImage& source, TDIBImage& target, bool clockwise,
     const int32_t height = source.Height();
     const uint8_t* rows[kBand];
     uint8_t* to[kColumns];
-    static const bool ssse3 = cpuHasSsse3();
     for (int32_t y0 = 0; y0 < height; y0 += kBand) {
         const int32_t count = std::min(kBand, height - y0);
         for (int32_t i = 0; i < count; ++i)
@@ -95,7 +91,7 @@ bool RotateQuarter(const TDIBImage& source, TDIBImage& target, bool clockwise,
                     const uint8_t* r3 = rows[i + 3] + offset;
                     const int64_t at = int64_t(i) * 3;
                     int32_t k = 0;
-                    if (ssse3) {
+                    if (cpu::hasSsse3()) {
                         // Bytes past a group's 12 belong to the next group of the same tile.
                         const uint8_t* const from[4] = {r0, r1, r2, r3};
                         k = TransposeBlocks3(from, to, at, blockColumns, i + 4 < count);

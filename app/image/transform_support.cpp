@@ -1,5 +1,7 @@
 #include "transform_support.h"
 
+#include "app/image/cpu_features.h"
+
 #include <array>
 #include <immintrin.h>
 
@@ -84,16 +86,10 @@ __attribute__((target("ssse3"))) void ReverseRow3Ssse3(const uint8_t* from, uint
     ReverseRow3Scalar(from, to, width - x);
 }
 
-bool CpuHasSsse3() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("ssse3");
-}
-
 } // namespace
 
 void ReverseRow3(const uint8_t* from, uint8_t* to, int32_t width) {
-    static const bool ssse3 = CpuHasSsse3();
-    if (ssse3)
+    if (cpu::hasSsse3())
         ReverseRow3Ssse3(from, to, width);
     else
         ReverseRow3Scalar(from, to, width);
