@@ -1,6 +1,7 @@
 #include "transform_support.h"
 
 #include "app/image/cpu_features.h"
+#include "app/image/shuffle_table.h"
 
 #include <array>
 #include <immintrin.h>
@@ -48,40 +49,22 @@ void ReverseRow3Scalar(const uint8_t* from, uint8_t* to, int32_t width) {
         Copy3(to, src);
 }
 
-// Output byte o of a block of 16 reversed pixels is byte 3 (15 - o / 3) + o % 3 of the input
-// block: for output register j and input register r, the shuffle that takes what r holds.
-constexpr std::array<std::array<std::array<int8_t, 16>, 3>, 3> kReverse = [] {
-    std::array<std::array<std::array<int8_t, 16>, 3>, 3> masks{};
-    for (int j = 0; j < 3; ++j)
-        for (int r = 0; r < 3; ++r)
-            for (int k = 0; k < 16; ++k) {
-                const int o = 16 * j + k;
-                const int i = 3 * (15 - o / 3) + o % 3;
-                masks[j][r][k] = i / 16 == r ? int8_t(i % 16) : int8_t(-128);
-            }
-    return masks;
-}();
+// Output byte o of a block of 16 reversed pixels is byte o % 3 of input pixel 15 - o / 3.
+constexpr pixel::ShuffleTable kReverse =
+    pixel::MakeShuffleTable([](int o) { return 3 * (15 - o / 3) + o % 3; });
 
 __attribute__((target("ssse3"))) void ReverseRow3Ssse3(const uint8_t* from, uint8_t* to,
                                                        int32_t width) {
-    auto mask = [](int j, int r) {
-        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(kReverse[j][r].data()));
-    };
-    const __m128i m[3][3] = {{mask(0, 0), mask(0, 1), mask(0, 2)},
-                             {mask(1, 0), mask(1, 1), mask(1, 2)},
-                             {mask(2, 0), mask(2, 1), mask(2, 2)}};
     int32_t x = 0;
     for (; x + 16 <= width; x += 16, to += 48) {
         const uint8_t* block = from + int64_t(width - x - 16) * 3;
         __m128i in[3];
         for (int r = 0; r < 3; ++r)
             in[r] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * r));
-        for (int j = 0; j < 3; ++j) {
-            const __m128i out = _mm_or_si128(
-                _mm_or_si128(_mm_shuffle_epi8(in[0], m[j][0]), _mm_shuffle_epi8(in[1], m[j][1])),
-                _mm_shuffle_epi8(in[2], m[j][2]));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16 * j), out);
-        }
+        __m128i out[3];
+        pixel::Shuffle48(in, kReverse, out);
+        for (int j = 0; j < 3; ++j)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16 * j), out[j]);
     }
     ReverseRow3Scalar(from, to, width - x);
 }
