@@ -44,16 +44,26 @@ void selectRow(const uint8_t* row, int32_t bpp, int32_t x0, int32_t x1, const Ra
                uint8_t* maskRow) {
     const BrightnessFilter* filter = matcher.brightnessFilter();
     if (filter && bpp == 3) {
-        // Sixteen pixels at a time, from a whole mask byte on: only the pixels whose
-        // brightness some range holds are looked up.
+        // Sixteen pixels at a time, from a whole mask byte on: blocks without a pixel whose
+        // brightness some range holds are skipped, a few such pixels are looked up alone.
         int32_t x = std::min(x1, (x0 + 7) & ~7);
         selectSpan(row, bpp, x0, x, maskRow, [&](uint8_t blue, uint8_t green, uint8_t red) {
             return matcher.matchesPixel(blue, green, red);
         });
         for (; x + 16 <= x1; x += 16) {
             const uint8_t* p = row + static_cast<ptrdiff_t>(x) * 3;
+            const uint32_t candidates = filter->candidates16(p);
+            if (candidates == 0)
+                continue;
+            if (std::popcount(candidates) > 4) { // many: all sixteen without branches
+                selectSpan(row, bpp, x, x + 16, maskRow,
+                           [&](uint8_t blue, uint8_t green, uint8_t red) {
+                               return matcher.matchesPixel(blue, green, red);
+                           });
+                continue;
+            }
             uint32_t bits = 0;
-            for (uint32_t left = filter->candidates16(p); left != 0; left &= left - 1) {
+            for (uint32_t left = candidates; left != 0; left &= left - 1) {
                 const int32_t i = std::countr_zero(left);
                 const uint8_t* q = p + 3 * i;
                 if (matcher.matchesPixel(q[0], q[1], q[2]))

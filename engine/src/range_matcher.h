@@ -40,11 +40,9 @@ public:
     const BrightnessFilter* brightnessFilter() const { return brightnessFilter_.get(); }
     bool matchesPixel(uint8_t blue, uint8_t green, uint8_t red) const {
         const PixelTables& t = *pixelTables_;
-        const uint8_t byBrightness = t.brightness[std::max(blue, std::max(green, red))];
-        // Most pixels of a photograph lie outside every range's brightness: the two larger
-        // tables are only read for the others.
-        return byBrightness != 0 && (byBrightness & t.redGreen[red * 256 + green] &
-                                     t.blueGreen[blue * 256 + green]) != 0;
+        const uint8_t largest = std::max(blue, std::max(green, red));
+        return (t.redGreen[red * 256 + green] & t.blueGreen[blue * 256 + green] &
+                t.brightness[largest]) != 0;
     }
 
     // Every rg and bg value the ratio table can give lies in 0..maxRatio.

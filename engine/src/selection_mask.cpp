@@ -1,5 +1,6 @@
 #include "selection_mask.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -15,7 +16,7 @@ std::unique_ptr<TSelectionMask> TSelectionMask::create(int32_t width, int32_t he
     mask->height_ = height;
     mask->stride_ = strideFor(width);
     const size_t size = static_cast<size_t>(mask->stride_) * static_cast<size_t>(height);
-    mask->bits_.reset(new (std::nothrow) uint8_t[size > 0 ? size : 1]());
+    mask->bits_.reset(static_cast<uint8_t*>(std::calloc(size > 0 ? size : 1, 1)));
     if (!mask->bits_)
         return nullptr;
     return mask;

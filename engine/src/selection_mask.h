@@ -3,6 +3,7 @@
 
 #include "picture.h"
 
+#include <cstdlib>
 #include <memory>
 
 namespace tintcore {
@@ -26,7 +27,11 @@ public:
 
 private:
     int32_t width_ = 0, height_ = 0, stride_ = 0;
-    std::unique_ptr<uint8_t[]> bits_;
+    struct Free {
+        void operator()(uint8_t* bits) const { std::free(bits); }
+    };
+    // From calloc: a large mask comes as fresh zero pages, without a pass that clears it.
+    std::unique_ptr<uint8_t[], Free> bits_;
 };
 
 inline bool maskBit(const uint8_t* maskRow, int32_t x) {

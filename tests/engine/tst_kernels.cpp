@@ -285,8 +285,9 @@ TEST(LayerSelect, BrightnessFilterKeepsEveryMatch) {
             ASSERT_EQ(mask, expected) << count << " " << x0 << ".." << x1;
         }
     }
-    if (cpuHasAvx2()) // a CPU with AVX2 has SSE4.1
+    if (cpuHasAvx2()) { // a CPU with AVX2 has SSE4.1
         EXPECT_GE(filtered, 3);
+    }
 }
 
 TEST(ThinMask, RunsLoseGroupsOfThreeAndTheNextRowIsNotRead) {
