@@ -93,6 +93,6 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # dpkg-shlibdeps finds the engine inside the package through the programs' run path, so the
 # dependencies name only the system's libraries.
 # The scanner adapter loads libsane at run time; mail goes through xdg-email.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsane1, xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsane1, xdg-utils, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "parallel")
 include(CPack)

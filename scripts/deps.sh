@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config file
     googletest libgtest-dev libgmock-dev libbenchmark-dev
-    qt6-base-dev qt6-base-dev-tools
+    qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
     libjpeg62-turbo-dev libpng-dev libtiff-dev zlib1g-dev
     libsane-dev sane-utils libsane1
     xvfb xauth xdg-utils imagemagick netpbm poppler-utils

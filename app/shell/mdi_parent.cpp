@@ -2,6 +2,7 @@
 
 #include "app/lang/form_translator.h"
 #include "app/lang/language_files.h"
+#include "app/lang/qt_translation.h"
 #include "app/lang/tip_box.h"
 #include "app/shell/bottom_panel.h"
 #include "app/shell/collection_commands.h"
@@ -266,6 +267,7 @@ bool TfrmMDIVRParent::loadLanguage() {
     const QString path = ChooseLanguageFile(
         services_.programFolder, stored.isEmpty() ? std::nullopt : std::optional(stored));
     YclLanguage().LoadLanguage(path);
+    InstallQtTranslation(qtTexts_, path); // without it Qt's dialogs stay in English
     TranslateComponentTree(this, QStringLiteral("Common"), texts_);
     if (!Language.LoadFromFile(path)) {
         // The text table is empty here, so the box has an empty caption.

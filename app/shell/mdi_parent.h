@@ -15,6 +15,7 @@
 
 #include <QEvent>
 #include <QMainWindow>
+#include <QTranslator>
 #include <QPointer>
 
 #include <cstdint>
@@ -147,6 +148,7 @@ private:
     LanguageTextSource texts_;
     MessageFunctions messages_;
     std::unique_ptr<PictureKit> kit_;
+    QTranslator qtTexts_; // Qt's own dialog texts in the chosen language
     QStringList gammas_; // the gamma dialog's list, until the gamma dialog lands
     bool startMaximized_ = false;
     Folders folders_;
