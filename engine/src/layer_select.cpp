@@ -42,45 +42,39 @@ void selectSpan(const uint8_t* row, int32_t bpp, int32_t x0, int32_t x1, uint8_t
 
 void selectRow(const uint8_t* row, int32_t bpp, int32_t x0, int32_t x1, const RangeMatcher& matcher,
                uint8_t* maskRow) {
+    const auto byTables = [&matcher](uint8_t blue, uint8_t green, uint8_t red) {
+        return matcher.matchesPixel(blue, green, red);
+    };
     const BrightnessFilter* filter = matcher.brightnessFilter();
     if (filter && bpp == 3) {
         // Sixteen pixels at a time, from a whole mask byte on: blocks without a pixel whose
         // brightness some range holds are skipped, a few such pixels are looked up alone.
         int32_t x = std::min(x1, (x0 + 7) & ~7);
-        selectSpan(row, bpp, x0, x, maskRow, [&](uint8_t blue, uint8_t green, uint8_t red) {
-            return matcher.matchesPixel(blue, green, red);
-        });
+        selectSpan(row, bpp, x0, x, maskRow, byTables);
         for (; x + 16 <= x1; x += 16) {
             const uint8_t* p = row + static_cast<ptrdiff_t>(x) * 3;
             const uint32_t candidates = filter->candidates16(p);
             if (candidates == 0)
                 continue;
             if (std::popcount(candidates) > 4) { // many: all sixteen without branches
-                selectSpan(row, bpp, x, x + 16, maskRow,
-                           [&](uint8_t blue, uint8_t green, uint8_t red) {
-                               return matcher.matchesPixel(blue, green, red);
-                           });
+                selectSpan(row, bpp, x, x + 16, maskRow, byTables);
                 continue;
             }
             uint32_t bits = 0;
             for (uint32_t left = candidates; left != 0; left &= left - 1) {
                 const int32_t i = std::countr_zero(left);
                 const uint8_t* q = p + 3 * i;
-                if (matcher.matchesPixel(q[0], q[1], q[2]))
+                if (byTables(q[0], q[1], q[2]))
                     bits |= 0x8000u >> i; // pixel 0 is bit 7 of the first mask byte
             }
             maskRow[x >> 3] = static_cast<uint8_t>(maskRow[x >> 3] | bits >> 8);
             maskRow[(x >> 3) + 1] = static_cast<uint8_t>(maskRow[(x >> 3) + 1] | (bits & 0xFF));
         }
-        selectSpan(row, bpp, x, x1, maskRow, [&](uint8_t blue, uint8_t green, uint8_t red) {
-            return matcher.matchesPixel(blue, green, red);
-        });
+        selectSpan(row, bpp, x, x1, maskRow, byTables);
         return;
     }
     if (matcher.pixelTables()) {
-        selectSpan(row, bpp, x0, x1, maskRow, [&](uint8_t blue, uint8_t green, uint8_t red) {
-            return matcher.matchesPixel(blue, green, red);
-        });
+        selectSpan(row, bpp, x0, x1, maskRow, byTables);
         return;
     }
     selectSpan(row, bpp, x0, x1, maskRow, [&](uint8_t blue, uint8_t green, uint8_t red) {
