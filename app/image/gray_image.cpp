@@ -7,6 +7,7 @@
 #include "transform_support.h"
 
 #include "app/image/cpu_features.h"
+#include "app/image/shuffle_table.h"
 
 #include <bit>
 #include <cmath>
@@ -72,12 +73,10 @@ void GrayRowScalar(const uint8_t* from, uint8_t* to, int32_t width, const GrayTa
     }
 }
 
-// Channel bytes gathered from three 16-byte loads.
-__attribute__((target("sse4.1"))) inline __m128i Pick(const __m128i* v, __m128i m0, __m128i m1,
-                                                      __m128i m2) {
-    return _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(v[0], m0), _mm_shuffle_epi8(v[1], m1)),
-                        _mm_shuffle_epi8(v[2], m2));
-}
+// Channel c (0 blue, 1 green, 2 red) of 16 pixels from their 48 bytes: plane byte o is byte
+// 3 (o % 16) + o / 16 of the pixels.
+constexpr pixel::ShuffleTable kPlanes =
+    pixel::MakeShuffleTable([](int o) { return 3 * (o % 16) + o / 16; });
 
 // Bytes 0-7 (half 0) or 8-15 (half 1) as 16-bit lanes.
 __attribute__((target("sse4.1"))) inline __m128i Widen(__m128i v, int half) {
@@ -90,17 +89,6 @@ __attribute__((target("sse4.1"))) inline __m128i Widen(__m128i v, int half) {
 // pixels are written (the target may be the source).
 __attribute__((target("sse4.1"))) void GrayRowSse41(const uint8_t* from, uint8_t* to, int32_t width,
                                                     const GrayTables& t) {
-    // Channel c of pixels 0-15 from the 48 bytes: bytes c, c + 3, ... spread over three loads.
-    const __m128i take[3][3] = {
-        {_mm_setr_epi8(0, 3, 6, 9, 12, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1),
-         _mm_setr_epi8(-1, -1, -1, -1, -1, -1, 2, 5, 8, 11, 14, -1, -1, -1, -1, -1),
-         _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 1, 4, 7, 10, 13)},
-        {_mm_setr_epi8(1, 4, 7, 10, 13, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1),
-         _mm_setr_epi8(-1, -1, -1, -1, -1, 0, 3, 6, 9, 12, 15, -1, -1, -1, -1, -1),
-         _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 2, 5, 8, 11, 14)},
-        {_mm_setr_epi8(2, 5, 8, 11, 14, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1),
-         _mm_setr_epi8(-1, -1, -1, -1, -1, 1, 4, 7, 10, 13, -1, -1, -1, -1, -1, -1),
-         _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 3, 6, 9, 12, 15)}};
     // Each gray byte three times, for the 48 bytes of the result.
     const __m128i spread[3] = {
         _mm_setr_epi8(0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5),
@@ -109,14 +97,15 @@ __attribute__((target("sse4.1"))) void GrayRowSse41(const uint8_t* from, uint8_t
     const __m128i wBlue = _mm_set1_epi16(11), wGreen = _mm_set1_epi16(59),
                   wRed = _mm_set1_epi16(30), fifty = _mm_set1_epi16(50),
                   hundred = _mm_set1_epi16(100), magic = _mm_set1_epi16(5243);
+    const pixel::ShuffleMasks masks = pixel::LoadShuffles(kPlanes);
     int32_t x = 0;
     for (; x + 16 <= width; x += 16, from += 48, to += 48) {
         __m128i in[3];
         for (int i = 0; i < 3; ++i)
             in[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * i));
-        const __m128i blue = Pick(in, take[0][0], take[0][1], take[0][2]);
-        const __m128i green = Pick(in, take[1][0], take[1][1], take[1][2]);
-        const __m128i red = Pick(in, take[2][0], take[2][1], take[2][2]);
+        __m128i planes[3];
+        pixel::Shuffle48(in, masks, planes);
+        const __m128i blue = planes[0], green = planes[1], red = planes[2];
         __m128i quotient[2], halves[2];
         for (int h = 0; h < 2; ++h) {
             const __m128i sum =

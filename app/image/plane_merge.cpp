@@ -25,13 +25,14 @@ constexpr ShuffleTable kPlaces = MakeShuffleTable([](int o) { return 16 * (o % 3
 
 __attribute__((target("ssse3"))) void mergeSsse3(const uint8_t* red, const uint8_t* green,
                                                  const uint8_t* blue, uint8_t* dst, int32_t width) {
+    const ShuffleMasks masks = LoadShuffles(kPlaces);
     int32_t x = 0;
     for (; x + 16 <= width; x += 16, dst += 48) {
         const __m128i planes[3] = {_mm_loadu_si128(reinterpret_cast<const __m128i*>(blue + x)),
                                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(green + x)),
                                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(red + x))};
         __m128i out[3];
-        Shuffle48(planes, kPlaces, out);
+        Shuffle48(planes, masks, out);
         for (int block = 0; block < 3; ++block)
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 16 * block), out[block]);
     }

@@ -23,17 +23,28 @@ template <typename SourceOf> constexpr ShuffleTable MakeShuffleTable(SourceOf so
     return table;
 }
 
-// The 48 output bytes of the table from the three input registers.
-__attribute__((target("ssse3"))) inline void
-Shuffle48(const __m128i (&in)[3], const ShuffleTable& table, __m128i (&out)[3]) {
-    for (int j = 0; j < 3; ++j) {
-        __m128i joined = _mm_setzero_si128();
+// A table's shuffles in registers, loaded once before a loop: pixel stores may alias the
+// table, so masks read inside the loop would be read again for every block.
+struct ShuffleMasks {
+    __m128i m[3][3];
+};
+
+__attribute__((target("ssse3"))) inline ShuffleMasks LoadShuffles(const ShuffleTable& table) {
+    ShuffleMasks masks;
+    for (int j = 0; j < 3; ++j)
         for (int r = 0; r < 3; ++r)
-            joined = _mm_or_si128(
-                joined, _mm_shuffle_epi8(in[r], _mm_loadu_si128(reinterpret_cast<const __m128i*>(
-                                                    table[size_t(j)][size_t(r)].data()))));
-        out[j] = joined;
-    }
+            masks.m[j][r] = _mm_loadu_si128(
+                reinterpret_cast<const __m128i*>(table[size_t(j)][size_t(r)].data()));
+    return masks;
+}
+
+// The 48 output bytes from the three input registers.
+__attribute__((target("ssse3"))) inline void
+Shuffle48(const __m128i (&in)[3], const ShuffleMasks& masks, __m128i (&out)[3]) {
+    for (int j = 0; j < 3; ++j)
+        out[j] = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(in[0], masks.m[j][0]),
+                                           _mm_shuffle_epi8(in[1], masks.m[j][1])),
+                              _mm_shuffle_epi8(in[2], masks.m[j][2]));
 }
 
 } // namespace varnell::pixel

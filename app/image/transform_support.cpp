@@ -55,6 +55,7 @@ constexpr pixel::ShuffleTable kReverse =
 
 __attribute__((target("ssse3"))) void ReverseRow3Ssse3(const uint8_t* from, uint8_t* to,
                                                        int32_t width) {
+    const pixel::ShuffleMasks masks = pixel::LoadShuffles(kReverse);
     int32_t x = 0;
     for (; x + 16 <= width; x += 16, to += 48) {
         const uint8_t* block = from + int64_t(width - x - 16) * 3;
@@ -62,7 +63,7 @@ __attribute__((target("ssse3"))) void ReverseRow3Ssse3(const uint8_t* from, uint
         for (int r = 0; r < 3; ++r)
             in[r] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * r));
         __m128i out[3];
-        pixel::Shuffle48(in, kReverse, out);
+        pixel::Shuffle48(in, masks, out);
         for (int j = 0; j < 3; ++j)
             _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16 * j), out[j]);
     }
