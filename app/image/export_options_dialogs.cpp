@@ -39,13 +39,14 @@ QRadioButton* radio(QGroupBox* box, const char* name, const QString& text) {
 
 } // namespace
 
-ExportOptionsDialog::ExportOptionsDialog(const TextSource& texts, int captionPosition,
-                                         QWidget* content, QWidget* parent)
-    : QDialog(parent), texts_(texts) {
+ExportOptionsDialog::ExportOptionsDialog(const TextSource& texts, int captionPosition, bool& show,
+                                         QWidget* parent)
+    : QDialog(parent), texts_(texts), content_(new QWidget(this)), show_(show) {
     setWindowTitle(io(texts, captionPosition));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     chbDisplay = new QCheckBox(io(texts, 11), this);
     chbDisplay->setObjectName(QStringLiteral("chbDisplay"));
+    chbDisplay->setChecked(show);
     btOK = new QPushButton(QStringLiteral("OK"), this);
     btOK->setObjectName(QStringLiteral("btOK"));
     btOK->setDefault(true);
@@ -55,13 +56,13 @@ ExportOptionsDialog::ExportOptionsDialog(const TextSource& texts, int captionPos
     buttons->addStretch(1);
     buttons->addWidget(btOK);
     buttons->addWidget(btCancel);
-    content->setParent(this);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(content);
+    layout->addWidget(content_);
     layout->addWidget(chbDisplay);
     layout->addLayout(buttons);
     setMinimumWidth(280);
     connect(btOK, &QPushButton::clicked, this, [this] {
+        show_ = chbDisplay->isChecked();
         store();
         done(kModalOk);
     });
@@ -70,59 +71,47 @@ ExportOptionsDialog::ExportOptionsDialog(const TextSource& texts, int captionPos
 
 TJPEGOptions::TJPEGOptions(const TextSource& texts, int32_t& jpegQuality, bool& showJpegOptions,
                            QWidget* parent)
-    : ExportOptionsDialog(texts, 12, new QWidget, parent), quality_(jpegQuality),
-      show_(showJpegOptions) {
+    : ExportOptionsDialog(texts, 12, showJpegOptions, parent), quality_(jpegQuality) {
     setObjectName(QStringLiteral("JPEGOptions"));
-    QWidget* content = layout()->itemAt(0)->widget();
-    grbQuality = group(content, "grbQuality", io(texts, 13));
+    grbQuality = group(content(), "grbQuality", io(texts, 13));
     cmbQuality = new QComboBox(grbQuality);
     cmbQuality->setObjectName(QStringLiteral("cmbQuality"));
     for (int q = 1; q <= 9; ++q)
         cmbQuality->addItem(QString::number(q * 10) + QLatin1Char('%'));
     grbQuality->layout()->addWidget(cmbQuality);
     cmbQuality->setCurrentIndex(std::clamp(jpegQuality, 1, 9) - 1);
-    chbDisplay->setChecked(showJpegOptions);
 }
 
 void TJPEGOptions::store() {
     quality_ = cmbQuality->currentIndex() + 1;
-    show_ = chbDisplay->isChecked();
 }
 
 TTIFFOptions::TTIFFOptions(const TextSource& texts, int32_t& tiffCompression, bool& showTiffOptions,
                            QWidget* parent)
-    : ExportOptionsDialog(texts, 14, new QWidget, parent), compression_(tiffCompression),
-      show_(showTiffOptions) {
+    : ExportOptionsDialog(texts, 14, showTiffOptions, parent), compression_(tiffCompression) {
     setObjectName(QStringLiteral("TIFFOptions"));
-    QWidget* content = layout()->itemAt(0)->widget();
-    grbCompression = group(content, "grbCompression", io(texts, 15));
+    grbCompression = group(content(), "grbCompression", io(texts, 15));
     rbtUncompressed = radio(grbCompression, "rbtUncompressed", io(texts, 16));
     rbtPackbits = radio(grbCompression, "rbtPackbits", QStringLiteral("Packbits"));
     (tiffCompression == 1 ? rbtPackbits : rbtUncompressed)->setChecked(true);
-    chbDisplay->setChecked(showTiffOptions);
 }
 
 void TTIFFOptions::store() {
     compression_ = rbtPackbits->isChecked() ? 1 : 0;
-    show_ = chbDisplay->isChecked();
 }
 
 TPNGOptions::TPNGOptions(const TextSource& texts, bool& pngInterlaced, bool& showPngOptions,
                          QWidget* parent)
-    : ExportOptionsDialog(texts, 17, new QWidget, parent), interlaced_(pngInterlaced),
-      show_(showPngOptions) {
+    : ExportOptionsDialog(texts, 17, showPngOptions, parent), interlaced_(pngInterlaced) {
     setObjectName(QStringLiteral("PNGOptions"));
-    QWidget* content = layout()->itemAt(0)->widget();
-    grbInterlacing = group(content, "grbInterlacing", QStringLiteral("Interlacing"));
+    grbInterlacing = group(content(), "grbInterlacing", QStringLiteral("Interlacing"));
     rbtInterlaced = radio(grbInterlacing, "rbtInterlaced", QStringLiteral("Interlaced"));
     rbtNoninterlaced = radio(grbInterlacing, "rbtNoninterlaced", QStringLiteral("Noninterlaced"));
     (pngInterlaced ? rbtInterlaced : rbtNoninterlaced)->setChecked(true);
-    chbDisplay->setChecked(showPngOptions);
 }
 
 void TPNGOptions::store() {
     interlaced_ = rbtInterlaced->isChecked();
-    show_ = chbDisplay->isChecked();
 }
 
 } // namespace varnell

@@ -30,10 +30,17 @@ public:
     QPushButton* btCancel = nullptr;
 
 protected:
-    ExportOptionsDialog(const TextSource& texts, int captionPosition, QWidget* content,
-                        QWidget* parent);
+    // show: the stored "show this dialog" choice, shown in chbDisplay and stored back on OK.
+    ExportOptionsDialog(const TextSource& texts, int captionPosition, bool& show, QWidget* parent);
+    // Where a dialog puts its own controls, above chbDisplay.
+    QWidget* content() const { return content_; }
+    // Stores the dialog's own options; OK calls it.
     virtual void store() = 0;
     const TextSource& texts_;
+
+private:
+    QWidget* content_ = nullptr;
+    bool& show_;
 };
 
 class TJPEGOptions final : public ExportOptionsDialog {
@@ -47,7 +54,6 @@ public:
 private:
     void store() override;
     int32_t& quality_;
-    bool& show_;
 };
 
 class TTIFFOptions final : public ExportOptionsDialog {
@@ -62,7 +68,6 @@ public:
 private:
     void store() override;
     int32_t& compression_;
-    bool& show_;
 };
 
 class TPNGOptions final : public ExportOptionsDialog {
@@ -77,7 +82,6 @@ public:
 private:
     void store() override;
     bool& interlaced_;
-    bool& show_;
 };
 
 } // namespace varnell
