@@ -66,10 +66,9 @@ inline TReference reference(int32_t kind, int32_t l, int32_t t, int32_t r, int32
     return {l, t, r, b, 0, kind, 0};
 }
 
-// A correction request with the program's defaults: modes 2, no light or dark region.
-inline TCorrectionParams correction(TestPicture& src, TestPicture& dst,
-                                    std::vector<TReference>* refs = nullptr) {
-    TCorrectionParams p{};
+// A request of any of the records that start with size and the two pictures, those filled in.
+template <typename Request> Request pictureRequest(TestPicture& src, TestPicture& dst) {
+    Request p{};
     p.Size = sizeof p;
     p.Width = src.width();
     p.Height = src.height();
@@ -78,6 +77,13 @@ inline TCorrectionParams correction(TestPicture& src, TestPicture& dst,
     p.BytesPerPixel = src.bpp();
     p.Source = src.pixels();
     p.Destination = dst.pixels();
+    return p;
+}
+
+// A correction request with the program's defaults: modes 2, no light or dark region.
+inline TCorrectionParams correction(TestPicture& src, TestPicture& dst,
+                                    std::vector<TReference>* refs = nullptr) {
+    auto p = pictureRequest<TCorrectionParams>(src, dst);
     p.References = refs ? refs->data() : nullptr;
     p.ReferenceCount = refs ? static_cast<int32_t>(refs->size()) : 0;
     p.WhiteMode = 2;
@@ -98,30 +104,16 @@ inline TLayerRegion layerRegion(TestPicture& pic, int32_t l, int32_t t, int32_t 
 
 inline TLayerParams layerRequest(TestPicture& src, TestPicture& dst,
                                  std::vector<TLayerRegion>& regions) {
-    TLayerParams p{};
-    p.Size = sizeof p;
-    p.Width = src.width();
-    p.Height = src.height();
-    p.Stride = src.stride();
-    p.Orientation = src.orientation();
-    p.BytesPerPixel = src.bpp();
-    p.Source = src.pixels();
-    p.Destination = dst.pixels();
+    auto p = pictureRequest<TLayerParams>(src, dst);
     p.LayerRegions = regions.data();
     p.LayerRegionCount = static_cast<int32_t>(regions.size());
     return p;
 }
 
 inline TRepeatParams repeatRequest(TestPicture& src, TestPicture& dst, TArea* area = nullptr) {
-    return {static_cast<int32_t>(sizeof(TRepeatParams)),
-            src.width(),
-            src.height(),
-            src.stride(),
-            src.orientation(),
-            src.bpp(),
-            src.pixels(),
-            dst.pixels(),
-            area};
+    auto p = pictureRequest<TRepeatParams>(src, dst);
+    p.Area = area;
+    return p;
 }
 
 } // namespace enginetest
