@@ -45,6 +45,16 @@ void selectRow(const uint8_t* row, int32_t bpp, int32_t x0, int32_t x1, const Ra
     const auto byTables = [&matcher](uint8_t blue, uint8_t green, uint8_t red) {
         return matcher.matchesPixel(blue, green, red);
     };
+    if (const VectorRangeTest* test = matcher.vectorTest()) {
+        // Eight pixels, one whole mask byte, at a time.
+        int32_t x = std::min(x1, (x0 + 7) & ~7);
+        selectSpan(row, bpp, x0, x, maskRow, byTables);
+        const int32_t groups = std::max(0, (x1 - x) / 8);
+        test->markGroups(row + static_cast<ptrdiff_t>(x) * bpp, bpp, groups, maskRow + (x >> 3));
+        x += 8 * groups;
+        selectSpan(row, bpp, x, x1, maskRow, byTables);
+        return;
+    }
     const BrightnessFilter* filter = matcher.brightnessFilter();
     if (filter && bpp == 3) {
         // Sixteen pixels at a time, from a whole mask byte on: blocks without a pixel whose

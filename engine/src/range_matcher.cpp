@@ -82,6 +82,7 @@ RangeMatcher::RangeMatcher(const TColorRange* ranges, int32_t count) {
         if (filter->usable())
             brightnessFilter_ = std::move(filter);
         pixelTables_ = std::move(tables);
+        vectorTest_ = VectorRangeTest::create(ranges_.data(), ranges_.size());
         return;
     }
 

@@ -7,6 +7,7 @@
 // misses the pixel are skipped.
 
 #include "brightness_filter.h"
+#include "vector_range_test.h"
 #include "tintcore.h"
 
 #include <algorithm>
@@ -38,6 +39,8 @@ public:
     const PixelTables* pixelTables() const { return pixelTables_.get(); }
     // With the pixel tables, where the CPU allows: the first test by brightness alone.
     const BrightnessFilter* brightnessFilter() const { return brightnessFilter_.get(); }
+    // For a few ranges, where the CPU allows: the exact test of eight pixels at once.
+    const VectorRangeTest* vectorTest() const { return vectorTest_.get(); }
     bool matchesPixel(uint8_t blue, uint8_t green, uint8_t red) const {
         const PixelTables& t = *pixelTables_;
         const uint8_t largest = std::max(blue, std::max(green, red));
@@ -93,6 +96,7 @@ private:
     std::vector<Chunk> chunks_;
     std::unique_ptr<PixelTables> pixelTables_;
     std::unique_ptr<BrightnessFilter> brightnessFilter_;
+    std::unique_ptr<VectorRangeTest> vectorTest_;
 };
 
 } // namespace tintcore

@@ -10,9 +10,11 @@
 #include "thin_mask.h"
 #include "tone_step.h"
 #include "tone_table.h"
+#include "vector_range_test.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <random>
 
 using namespace tintcore;
@@ -287,6 +289,67 @@ TEST(LayerSelect, BrightnessFilterKeepsEveryMatch) {
     }
     if (cpuHasAvx2()) { // a CPU with AVX2 has SSE4.1
         EXPECT_GE(filtered, 3);
+    }
+}
+
+// The vector test decides every colour as the ratio table does: all 2^24 colours as 3-byte
+// rows, and a sample as 4-byte ones, for range sets with bounds of both parities (so that the
+// halves that round to even decide some pixels), bounds at 0, at and beyond the largest ratio,
+// empty ranges and brightness bounds beyond 255.
+TEST(LayerSelect, VectorTestDecidesEveryColourAsTheTables) {
+    if (!VectorRangeTest::create(nullptr, 0))
+        GTEST_SKIP() << "no AVX2 with FMA";
+    std::mt19937 rng(45);
+    auto randomRange = [&] {
+        const auto rl = static_cast<uint16_t>(rng() % 260);
+        const auto bl = static_cast<uint16_t>(rng() % 260);
+        const auto l = static_cast<uint16_t>(rng() % 230);
+        return TColorRange{rl, static_cast<uint16_t>(rl + rng() % 90), bl,
+                           static_cast<uint16_t>(bl + rng() % 90), l,
+                           static_cast<uint16_t>(l + rng() % 60)};
+    };
+    const std::vector<std::vector<TColorRange>> sets{
+        {randomRange()},
+        {randomRange(), randomRange(), randomRange()},
+        {{0, 0, 0, 25500, 0, 255}, {25500, 65535, 0, 65535, 200, 300}},
+        {{13, 12, 0, 25500, 0, 255}, {40, 40, 41, 41, 0, 65535}, {1, 2, 3, 4, 5, 6}},
+        {randomRange(), randomRange(), randomRange(), randomRange(), randomRange(),
+         randomRange(), randomRange(), randomRange()},
+    };
+    constexpr int32_t width = 4096;
+    std::vector<uint8_t> row(width * 3), row4(width * 4);
+    for (const std::vector<TColorRange>& ranges : sets) {
+        const RangeMatcher m(ranges.data(), static_cast<int32_t>(ranges.size()));
+        ASSERT_NE(m.vectorTest(), nullptr);
+        int64_t matched = 0;
+        for (int32_t y = 0; y < 4096; ++y) {
+            for (int32_t x = 0; x < width; ++x) {
+                const uint32_t colour = static_cast<uint32_t>(y) * width + x;
+                for (int32_t c = 0; c < 3; ++c)
+                    row[x * 3 + c] = row4[x * 4 + c] = static_cast<uint8_t>(colour >> (8 * c));
+                row4[x * 4 + 3] = static_cast<uint8_t>(rng());
+            }
+            std::vector<uint8_t> mask(width / 8, 0), expected(width / 8, 0);
+            selectRow(row.data(), 3, 0, width, m, mask.data());
+            for (int32_t x = 0; x < width; ++x) {
+                const uint8_t* p = &row[size_t(x) * 3];
+                if (m.matchesPixel(p[0], p[1], p[2]))
+                    setMaskBit(expected.data(), x);
+            }
+            ASSERT_EQ(mask, expected) << "row " << y;
+            for (uint8_t bits : mask)
+                matched += std::popcount(bits);
+            if (y % 61 == 0) {
+                std::vector<uint8_t> mask4(width / 8, 0);
+                selectRow(row4.data(), 4, 5, width - 3, m, mask4.data());
+                for (int32_t x = 0; x < 5; ++x)
+                    fillMaskBits(expected.data(), x, x + 1, false);
+                for (int32_t x = width - 3; x < width; ++x)
+                    fillMaskBits(expected.data(), x, x + 1, false);
+                ASSERT_EQ(mask4, expected) << "4-byte row " << y;
+            }
+        }
+        EXPECT_GT(matched, 0);
     }
 }
 
