@@ -27,33 +27,40 @@ inline void tonePixel(const uint8_t* src, uint8_t* dst, int32_t bpp, const TCorr
 }
 
 void tonePixels(const uint8_t* src, uint8_t* dst, int32_t pixels, int32_t bpp,
-                const TCorrectionTable& t, const ToneTable& tone) {
+                const TCorrectionTable& t, const ToneTable& tone, Sweep sweep) {
+    const BlockWalk walk(pixels, 1, sweep);
     if (bpp == 3) {
         const uint8_t* t0 = t.channels[0].data();
         const uint8_t* t1 = t.channels[1].data();
         const uint8_t* t2 = t.channels[2].data();
-        for (int32_t i = 0; i < pixels; ++i, src += 3, dst += 3) {
-            const uint8_t a = t0[src[0]], b = t1[src[1]], c = t2[src[2]];
+        for (int32_t k = 0; k < walk.count; ++k) {
+            const ptrdiff_t at = static_cast<ptrdiff_t>(walk.at(k)) * 3;
+            const uint8_t* s = src + at;
+            uint8_t* d = dst + at;
+            const uint8_t a = t0[s[0]], b = t1[s[1]], c = t2[s[2]];
             const uint8_t* row = tone.row(std::max(a, std::max(b, c)));
-            dst[0] = row[a];
-            dst[1] = row[b];
-            dst[2] = row[c];
+            d[0] = row[a];
+            d[1] = row[b];
+            d[2] = row[c];
         }
         return;
     }
-    for (int32_t i = 0; i < pixels; ++i, src += bpp, dst += bpp)
-        tonePixel(src, dst, bpp, t, tone);
+    for (int32_t k = 0; k < walk.count; ++k) {
+        const ptrdiff_t at = static_cast<ptrdiff_t>(walk.at(k)) * bpp;
+        tonePixel(src + at, dst + at, bpp, t, tone);
+    }
 }
 
 // One row: the processed pixels through the kernel, the others copied.
 class RowApplier {
 public:
     RowApplier(const TApplyParams& p, LutKernelKind kernel, const ToneStep* tone)
-        : p_(p), lut_(*p.table, p.bpp, kernel), tone_(tone) {}
+        : p_(p), lut_(*p.table, p.bpp, kernel), tone_(tone),
+          sweep_(p.orientation == 0 ? Sweep::Backward : Sweep::Forward) {}
 
     void run(const uint8_t* src, uint8_t* dst, const uint8_t* maskRow) const {
         if (!maskRow) {
-            process(src, dst, 0, p_.width);
+            process(src, dst, 0, p_.width, sweep_);
             return;
         }
         // Whole mask bytes of one value extend runs that go through the kernel or are copied;
@@ -96,19 +103,25 @@ public:
 
 private:
     ptrdiff_t offset(int32_t x) const { return static_cast<ptrdiff_t>(x) * p_.bpp; }
-    void process(const uint8_t* src, uint8_t* dst, int32_t x0, int32_t x1) const {
+    // Whole rows are run in the sweep's order (see Sweep); the runs of a masked row forward.
+    void process(const uint8_t* src, uint8_t* dst, int32_t x0, int32_t x1,
+                 Sweep sweep = Sweep::Forward) const {
         if (!tone_) {
-            lut_.run(src + offset(x0), dst + offset(x0), x1 - x0);
+            lut_.run(src + offset(x0), dst + offset(x0), x1 - x0, sweep);
         } else if (tone_->vector()) {
             // The table, then the tone on the same piece while it is still in the cache.
-            for (int32_t x = x0; x < x1; x += ToneStep::piece) {
-                const int32_t n = std::min(ToneStep::piece, x1 - x);
-                lut_.run(src + offset(x), dst + offset(x), n);
+            const BlockWalk pieces(x1 - x0, ToneStep::piece, sweep);
+            const auto piece = [&](int32_t x, int32_t n) {
+                lut_.run(src + offset(x), dst + offset(x), n, sweep);
                 tone_->run(dst + offset(x), n, p_.bpp);
-            }
+            };
+            for (int32_t k = 0; k < pieces.count; ++k)
+                piece(x0 + pieces.at(k), ToneStep::piece);
+            if (pieces.rest > 0)
+                piece(x0 + pieces.restBegin, pieces.rest);
         } else {
             tonePixels(src + offset(x0), dst + offset(x0), x1 - x0, p_.bpp, *p_.table,
-                       tone_->table());
+                       tone_->table(), sweep);
         }
     }
     void copy(const uint8_t* src, uint8_t* dst, int32_t x0, int32_t x1) const {
@@ -131,6 +144,7 @@ private:
     const TApplyParams& p_;
     ChannelLut lut_;
     const ToneStep* tone_;
+    const Sweep sweep_;
 };
 
 } // namespace

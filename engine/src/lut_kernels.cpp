@@ -99,38 +99,46 @@ inline void store16(uint8_t* p, uint16_t v) {
 } // namespace
 
 // Two bytes are read, looked up and written as one 16-bit value: the loop is bound by loads
-// and stores, not by arithmetic.
+// and stores, not by arithmetic. A block is 4 pixels of 3 bytes (6 pairs of the phases 0, 1, 2,
+// 0, 1, 2) or 2 pixels of 4 bytes (4 pairs of the phases 0, 1, 0, 1).
 void lutPixelsPairs(const uint8_t* src, uint8_t* dst, int32_t pixels, int32_t bpp,
-                    const TCorrectionTable& t, const PairTables& pairs) {
+                    const TCorrectionTable& t, const PairTables& pairs, Sweep sweep) {
     const uint16_t* p0 = pairs.entries.get();
     const uint16_t* p1 = p0 + 65536;
     const uint16_t* p2 = p1 + 65536;
-    int32_t i = 0;
     if (bpp == 3) {
-        // 4 pixels = 12 bytes = 6 pairs of the phases 0, 1, 2, 0, 1, 2.
-        for (; i + 4 <= pixels; i += 4, src += 12, dst += 12) {
-            const uint16_t a = p0[load16(src)], b = p1[load16(src + 2)], c = p2[load16(src + 4)];
-            const uint16_t d = p0[load16(src + 6)], e = p1[load16(src + 8)];
-            const uint16_t f = p2[load16(src + 10)];
-            store16(dst, a);
-            store16(dst + 2, b);
-            store16(dst + 4, c);
-            store16(dst + 6, d);
-            store16(dst + 8, e);
-            store16(dst + 10, f);
+        const BlockWalk walk(pixels, 4, sweep);
+        for (int32_t k = 0; k < walk.count; ++k) {
+            const ptrdiff_t at = static_cast<ptrdiff_t>(walk.at(k)) * 3;
+            const uint8_t* s = src + at;
+            uint8_t* d = dst + at;
+            const uint16_t a = p0[load16(s)], b = p1[load16(s + 2)], c = p2[load16(s + 4)];
+            const uint16_t e = p0[load16(s + 6)], f = p1[load16(s + 8)], g = p2[load16(s + 10)];
+            store16(d, a);
+            store16(d + 2, b);
+            store16(d + 4, c);
+            store16(d + 6, e);
+            store16(d + 8, f);
+            store16(d + 10, g);
         }
-    } else {
-        // 2 pixels = 8 bytes = 4 pairs of the phases 0, 1, 0, 1.
-        for (; i + 2 <= pixels; i += 2, src += 8, dst += 8) {
-            const uint16_t a = p0[load16(src)], b = p1[load16(src + 2)];
-            const uint16_t c = p0[load16(src + 4)], d = p1[load16(src + 6)];
-            store16(dst, a);
-            store16(dst + 2, b);
-            store16(dst + 4, c);
-            store16(dst + 6, d);
-        }
+        const ptrdiff_t rest = static_cast<ptrdiff_t>(walk.restBegin) * 3;
+        lutPixelsScalar(src + rest, dst + rest, walk.rest, 3, t);
+        return;
     }
-    lutPixelsScalar(src, dst, pixels - i, bpp, t);
+    const BlockWalk walk(pixels, 2, sweep);
+    for (int32_t k = 0; k < walk.count; ++k) {
+        const ptrdiff_t at = static_cast<ptrdiff_t>(walk.at(k)) * bpp;
+        const uint8_t* s = src + at;
+        uint8_t* d = dst + at;
+        const uint16_t a = p0[load16(s)], b = p1[load16(s + 2)];
+        const uint16_t c = p0[load16(s + 4)], e = p1[load16(s + 6)];
+        store16(d, a);
+        store16(d + 2, b);
+        store16(d + 4, c);
+        store16(d + 6, e);
+    }
+    const ptrdiff_t rest = static_cast<ptrdiff_t>(walk.restBegin) * bpp;
+    lutPixelsScalar(src + rest, dst + rest, walk.rest, bpp, t);
 }
 
 bool buildPairTables(const TCorrectionTable& t, int32_t bpp, PairTables& pairs) {
@@ -162,13 +170,13 @@ ChannelLut::ChannelLut(const TCorrectionTable& table, int32_t bpp, LutKernelKind
         kind_ = LutKernelKind::Scalar;
 }
 
-void ChannelLut::run(const uint8_t* src, uint8_t* dst, int32_t pixels) const {
+void ChannelLut::run(const uint8_t* src, uint8_t* dst, int32_t pixels, Sweep sweep) const {
     switch (kind_) {
     case LutKernelKind::Avx2:
-        lutPixelsAvx2(src, dst, pixels, bpp_, table_, pairs_);
+        lutPixelsAvx2(src, dst, pixels, bpp_, table_, pairs_, sweep);
         break;
     case LutKernelKind::Pairs:
-        lutPixelsPairs(src, dst, pixels, bpp_, table_, pairs_);
+        lutPixelsPairs(src, dst, pixels, bpp_, table_, pairs_, sweep);
         break;
     case LutKernelKind::Scalar:
         lutPixelsScalar(src, dst, pixels, bpp_, table_);

@@ -9,6 +9,12 @@
 
 namespace tintcore {
 
+// The order in which a kernel visits the pixels of a run; the bytes written are the same. The
+// rows of a picture stored bottom-up lie one below the other in memory when they are taken top
+// row first; running each row from its end then keeps the whole pass one falling stream, which
+// the processor's prefetcher follows without starting anew at every row.
+enum class Sweep { Forward, Backward };
+
 enum class LutKernelKind {
     Scalar, // one table look-up per byte: the reference
     Pairs,  // one look-up of the pair tables per two bytes, in plain integer code
@@ -22,6 +28,26 @@ inline void lutPixel(const uint8_t* src, uint8_t* dst, int32_t bpp, const TCorre
 }
 void lutPixelsScalar(const uint8_t* src, uint8_t* dst, int32_t pixels, int32_t bpp,
                      const TCorrectionTable& t);
+
+// The whole blocks of a run in a sweep's order, and the pixels that make no whole block: at the
+// end of a forward run, at the start of a backward one, which visits them last.
+class BlockWalk {
+public:
+    BlockWalk(int32_t pixels, int32_t block, Sweep sweep)
+        : count(pixels / block), rest(pixels - count * block),
+          restBegin(sweep == Sweep::Backward ? 0 : count * block), block_(block),
+          backward_(sweep == Sweep::Backward) {}
+    // The first pixel of the k-th block visited.
+    int32_t at(int32_t k) const { return backward_ ? rest + (count - 1 - k) * block_ : k * block_; }
+
+    const int32_t count;     // whole blocks
+    const int32_t rest;      // pixels in no whole block
+    const int32_t restBegin; // the first of them
+
+private:
+    const int32_t block_;
+    const bool backward_;
+};
 
 bool cpuHasAvx2();
 // The fastest kernel this CPU offers, timed once on a small photo-like buffer at first use:
@@ -38,15 +64,17 @@ struct PairTables {
 bool buildPairTables(const TCorrectionTable& t, int32_t bpp, PairTables& pairs);
 
 void lutPixelsPairs(const uint8_t* src, uint8_t* dst, int32_t pixels, int32_t bpp,
-                    const TCorrectionTable& t, const PairTables& pairs);
+                    const TCorrectionTable& t, const PairTables& pairs,
+                    Sweep sweep = Sweep::Forward);
 void lutPixelsAvx2(const uint8_t* src, uint8_t* dst, int32_t pixels, int32_t bpp,
-                   const TCorrectionTable& t, const PairTables& pairs);
+                   const TCorrectionTable& t, const PairTables& pairs,
+                   Sweep sweep = Sweep::Forward);
 
 // A table application prepared once per picture: picks the kernel and builds its tables.
 class ChannelLut {
 public:
     ChannelLut(const TCorrectionTable& table, int32_t bpp, LutKernelKind kind);
-    void run(const uint8_t* src, uint8_t* dst, int32_t pixels) const;
+    void run(const uint8_t* src, uint8_t* dst, int32_t pixels, Sweep sweep = Sweep::Forward) const;
     LutKernelKind kind() const { return kind_; }
 
 private:

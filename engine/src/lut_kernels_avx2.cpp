@@ -25,9 +25,8 @@ __attribute__((target("avx2"))) inline __m256i packPairs(__m256i a, __m256i b) {
 
 __attribute__((target("avx2"))) void lutPixelsAvx2(const uint8_t* src, uint8_t* dst, int32_t pixels,
                                                    int32_t bpp, const TCorrectionTable& t,
-                                                   const PairTables& pairs) {
+                                                   const PairTables& pairs, Sweep sweep) {
     const int* base = reinterpret_cast<const int*>(pairs.entries.get());
-    int32_t i = 0;
     if (bpp == 3) {
         // 16 pixels = 48 bytes = 24 pairs whose phases run 0, 1, 2, 0, ...
         const __m256i off0 =
@@ -36,28 +35,37 @@ __attribute__((target("avx2"))) void lutPixelsAvx2(const uint8_t* src, uint8_t* 
             _mm256_setr_epi32(2 << 16, 0, 1 << 16, 2 << 16, 0, 1 << 16, 2 << 16, 0);
         const __m256i off2 =
             _mm256_setr_epi32(1 << 16, 2 << 16, 0, 1 << 16, 2 << 16, 0, 1 << 16, 2 << 16);
-        for (; i + 16 <= pixels; i += 16, src += 48, dst += 48) {
-            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 16));
-            const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 32));
+        const BlockWalk walk(pixels, 16, sweep);
+        for (int32_t k = 0; k < walk.count; ++k) {
+            const ptrdiff_t at = static_cast<ptrdiff_t>(walk.at(k)) * 3;
+            const uint8_t* s = src + at;
+            uint8_t* d = dst + at;
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16));
+            const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 32));
             const __m256i ga = gatherPairs(base, a, off0);
             const __m256i gb = gatherPairs(base, b, off1);
             const __m256i gc = gatherPairs(base, c, off2);
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), packPairs(ga, gb));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 32),
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), packPairs(ga, gb));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 32),
                              _mm256_castsi256_si128(packPairs(gc, gc)));
         }
-    } else {
-        // 8 pixels = 32 bytes = 16 pairs, phases 0, 1, 0, 1, ...
-        const __m256i off = _mm256_setr_epi32(0, 1 << 16, 0, 1 << 16, 0, 1 << 16, 0, 1 << 16);
-        for (; i + 8 <= pixels; i += 8, src += 32, dst += 32) {
-            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 16));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst),
-                                packPairs(gatherPairs(base, a, off), gatherPairs(base, b, off)));
-        }
+        const ptrdiff_t rest = static_cast<ptrdiff_t>(walk.restBegin) * 3;
+        lutPixelsScalar(src + rest, dst + rest, walk.rest, 3, t);
+        return;
     }
-    lutPixelsScalar(src, dst, pixels - i, bpp, t);
+    // 8 pixels = 32 bytes = 16 pairs, phases 0, 1, 0, 1, ...
+    const __m256i off = _mm256_setr_epi32(0, 1 << 16, 0, 1 << 16, 0, 1 << 16, 0, 1 << 16);
+    const BlockWalk walk(pixels, 8, sweep);
+    for (int32_t k = 0; k < walk.count; ++k) {
+        const ptrdiff_t at = static_cast<ptrdiff_t>(walk.at(k)) * bpp;
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at + 16));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + at),
+                            packPairs(gatherPairs(base, a, off), gatherPairs(base, b, off)));
+    }
+    const ptrdiff_t rest = static_cast<ptrdiff_t>(walk.restBegin) * bpp;
+    lutPixelsScalar(src + rest, dst + rest, walk.rest, bpp, t);
 }
 
 } // namespace tintcore

@@ -96,7 +96,7 @@ std::unique_ptr<VectorRangeTest> VectorRangeTest::create(const TColorRange* rang
 }
 
 TINTCORE_AVX2_FMA inline uint8_t VectorRangeTest::matches8(const uint8_t* pixels,
-                                                         int32_t bpp) const {
+                                                           int32_t bpp) const {
     const Channels c = channelsOf(pixels, bpp);
     const __m256 largest = _mm256_max_ps(c.blue, _mm256_max_ps(c.green, c.red));
     const __m256 green = _mm256_max_ps(c.green, _mm256_set1_ps(1.0f));
@@ -110,11 +110,10 @@ TINTCORE_AVX2_FMA inline uint8_t VectorRangeTest::matches8(const uint8_t* pixels
                                              _mm256_fmsub_ps(at(r.rgHigh), green, red200));
         const __m256 blueGreen = _mm256_or_ps(_mm256_fnmadd_ps(at(r.bgLow), green, blue200),
                                               _mm256_fmsub_ps(at(r.bgHigh), green, blue200));
-        const __m256 brightness =
-            _mm256_or_ps(_mm256_sub_ps(largest, at(r.brightnessLow)),
-                         _mm256_sub_ps(at(r.brightnessHigh), largest));
-        outside = _mm256_and_ps(outside,
-                                _mm256_or_ps(_mm256_or_ps(redGreen, blueGreen), brightness));
+        const __m256 brightness = _mm256_or_ps(_mm256_sub_ps(largest, at(r.brightnessLow)),
+                                               _mm256_sub_ps(at(r.brightnessHigh), largest));
+        outside =
+            _mm256_and_ps(outside, _mm256_or_ps(_mm256_or_ps(redGreen, blueGreen), brightness));
     }
     // Lane i is pixel i; the mask byte wants pixel 0 in its top bit.
     const __m256 reversed =

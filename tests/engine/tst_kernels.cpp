@@ -39,61 +39,68 @@ TEST(LutKernels, PairKernelsEqualScalarForEveryLength) {
             std::vector<uint8_t> src(static_cast<size_t>(pixels) * bpp);
             for (uint8_t& b : src)
                 b = static_cast<uint8_t>(rng());
-            std::vector<uint8_t> a(src.size(), 0xEE), b(src.size(), 0xEE);
+            std::vector<uint8_t> a(src.size(), 0xEE);
             lutPixelsScalar(src.data(), a.data(), pixels, bpp, t);
-            lutPixelsPairs(src.data(), b.data(), pixels, bpp, t, pairs);
-            ASSERT_EQ(a, b) << bpp << " " << pixels;
-            std::vector<uint8_t> inPlace = src; // in place as well
-            lutPixelsPairs(inPlace.data(), inPlace.data(), pixels, bpp, t, pairs);
-            ASSERT_EQ(inPlace, a) << bpp << " " << pixels;
-            if (!cpuHasAvx2())
-                continue;
-            std::fill(b.begin(), b.end(), 0xEE);
-            lutPixelsAvx2(src.data(), b.data(), pixels, bpp, t, pairs);
-            ASSERT_EQ(a, b) << bpp << " " << pixels;
-            inPlace = src;
-            lutPixelsAvx2(inPlace.data(), inPlace.data(), pixels, bpp, t, pairs);
-            ASSERT_EQ(inPlace, a) << bpp << " " << pixels;
+            for (const Sweep sweep : {Sweep::Forward, Sweep::Backward}) {
+                std::vector<uint8_t> b(src.size(), 0xEE);
+                lutPixelsPairs(src.data(), b.data(), pixels, bpp, t, pairs, sweep);
+                ASSERT_EQ(a, b) << bpp << " " << pixels;
+                std::vector<uint8_t> inPlace = src; // in place as well
+                lutPixelsPairs(inPlace.data(), inPlace.data(), pixels, bpp, t, pairs, sweep);
+                ASSERT_EQ(inPlace, a) << bpp << " " << pixels;
+                if (!cpuHasAvx2())
+                    continue;
+                std::fill(b.begin(), b.end(), 0xEE);
+                lutPixelsAvx2(src.data(), b.data(), pixels, bpp, t, pairs, sweep);
+                ASSERT_EQ(a, b) << bpp << " " << pixels;
+                inPlace = src;
+                lutPixelsAvx2(inPlace.data(), inPlace.data(), pixels, bpp, t, pairs, sweep);
+                ASSERT_EQ(inPlace, a) << bpp << " " << pixels;
+            }
         }
     }
 }
 
+// Both storage orders (rows of a bottom-up picture are run from their end), widths that leave
+// every remainder of the kernels' blocks and of the tone's pieces.
 TEST(LutKernels, ApplyTableGivesTheSameBytesWithEveryKernel) {
     std::mt19937 rng(9);
     for (int32_t bpp : {3, 4})
-        for (double tone : {1.0, 1.7, 0.3, 4.5}) {
-            const int32_t w = 203, h = 9, stride = ((w * bpp + 3) / 4) * 4;
-            std::vector<uint8_t> src(static_cast<size_t>(stride) * h);
-            for (uint8_t& b : src)
-                b = static_cast<uint8_t>(rng());
-            const TCorrectionTable t = randomTable(rng);
-            auto mask = TSelectionMask::create(w, h);
-            for (int32_t y = 0; y < h; ++y)
-                for (int32_t x = 0; x < w; ++x)
-                    if ((x / 17 + y) % 3 != 0 || rng() % 5 == 0)
-                        setMaskBit(mask->row(y), x);
-            for (const bool masked : {false, true}) {
-                std::vector<uint8_t> a(src.size()), b(src.size());
-                TApplyParams p;
-                p.width = w;
-                p.height = h;
-                p.stride = stride;
-                p.bpp = bpp;
-                p.source = src.data();
-                p.destination = a.data();
-                p.maskBits = masked ? mask->bits() : nullptr;
-                p.maskStride = mask->stride();
-                p.table = &t;
-                p.tone = tone;
-                ASSERT_EQ(ApplyTable(p, nullptr, LutKernelKind::Scalar), TNC_OK);
-                for (const LutKernelKind kernel : {LutKernelKind::Pairs, LutKernelKind::Avx2}) {
-                    std::fill(b.begin(), b.end(), 0);
-                    p.destination = b.data();
-                    ASSERT_EQ(ApplyTable(p, nullptr, kernel), TNC_OK);
-                    ASSERT_EQ(a, b) << bpp << " " << tone << " " << masked;
+        for (double tone : {1.0, 1.7, 0.3, 4.5})
+            for (const auto& [w, orientation] : {std::pair{203, 0}, {203, 1}, {2061, 0}}) {
+                const int32_t h = 9, stride = ((w * bpp + 3) / 4) * 4;
+                std::vector<uint8_t> src(static_cast<size_t>(stride) * h);
+                for (uint8_t& b : src)
+                    b = static_cast<uint8_t>(rng());
+                const TCorrectionTable t = randomTable(rng);
+                auto mask = TSelectionMask::create(w, h);
+                for (int32_t y = 0; y < h; ++y)
+                    for (int32_t x = 0; x < w; ++x)
+                        if ((x / 17 + y) % 3 != 0 || rng() % 5 == 0)
+                            setMaskBit(mask->row(y), x);
+                for (const bool masked : {false, true}) {
+                    std::vector<uint8_t> a(src.size()), b(src.size());
+                    TApplyParams p;
+                    p.width = w;
+                    p.height = h;
+                    p.stride = stride;
+                    p.orientation = orientation;
+                    p.bpp = bpp;
+                    p.source = src.data();
+                    p.destination = a.data();
+                    p.maskBits = masked ? mask->bits() : nullptr;
+                    p.maskStride = mask->stride();
+                    p.table = &t;
+                    p.tone = tone;
+                    ASSERT_EQ(ApplyTable(p, nullptr, LutKernelKind::Scalar), TNC_OK);
+                    for (const LutKernelKind kernel : {LutKernelKind::Pairs, LutKernelKind::Avx2}) {
+                        std::fill(b.begin(), b.end(), 0);
+                        p.destination = b.data();
+                        ASSERT_EQ(ApplyTable(p, nullptr, kernel), TNC_OK);
+                        ASSERT_EQ(a, b) << bpp << " " << tone << " " << masked;
+                    }
                 }
             }
-        }
 }
 
 // Every pair of a largest channel m and a channel v <= m, in 3- and 4-byte pixels whose largest
@@ -304,17 +311,17 @@ TEST(LayerSelect, VectorTestDecidesEveryColourAsTheTables) {
         const auto rl = static_cast<uint16_t>(rng() % 260);
         const auto bl = static_cast<uint16_t>(rng() % 260);
         const auto l = static_cast<uint16_t>(rng() % 230);
-        return TColorRange{rl, static_cast<uint16_t>(rl + rng() % 90), bl,
-                           static_cast<uint16_t>(bl + rng() % 90), l,
-                           static_cast<uint16_t>(l + rng() % 60)};
+        return TColorRange{rl, static_cast<uint16_t>(rl + rng() % 90),
+                           bl, static_cast<uint16_t>(bl + rng() % 90),
+                           l,  static_cast<uint16_t>(l + rng() % 60)};
     };
     const std::vector<std::vector<TColorRange>> sets{
         {randomRange()},
         {randomRange(), randomRange(), randomRange()},
         {{0, 0, 0, 25500, 0, 255}, {25500, 65535, 0, 65535, 200, 300}},
         {{13, 12, 0, 25500, 0, 255}, {40, 40, 41, 41, 0, 65535}, {1, 2, 3, 4, 5, 6}},
-        {randomRange(), randomRange(), randomRange(), randomRange(), randomRange(),
-         randomRange(), randomRange(), randomRange()},
+        {randomRange(), randomRange(), randomRange(), randomRange(), randomRange(), randomRange(),
+         randomRange(), randomRange()},
     };
     constexpr int32_t width = 4096;
     std::vector<uint8_t> row(width * 3), row4(width * 4);
