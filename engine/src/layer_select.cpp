@@ -41,7 +41,7 @@ void selectSpan(const uint8_t* row, int32_t bpp, int32_t x0, int32_t x1, uint8_t
 } // namespace
 
 void selectRow(const uint8_t* row, int32_t bpp, int32_t x0, int32_t x1, const RangeMatcher& matcher,
-               uint8_t* maskRow) {
+               uint8_t* maskRow, Sweep sweep) {
     const auto byTables = [&matcher](uint8_t blue, uint8_t green, uint8_t red) {
         return matcher.matchesPixel(blue, green, red);
     };
@@ -50,7 +50,8 @@ void selectRow(const uint8_t* row, int32_t bpp, int32_t x0, int32_t x1, const Ra
         int32_t x = std::min(x1, (x0 + 7) & ~7);
         selectSpan(row, bpp, x0, x, maskRow, byTables);
         const int32_t groups = std::max(0, (x1 - x) / 8);
-        test->markGroups(row + static_cast<ptrdiff_t>(x) * bpp, bpp, groups, maskRow + (x >> 3));
+        test->markGroups(row + static_cast<ptrdiff_t>(x) * bpp, bpp, groups, maskRow + (x >> 3),
+                         sweep);
         x += 8 * groups;
         selectSpan(row, bpp, x, x1, maskRow, byTables);
         return;
@@ -101,11 +102,12 @@ SelectionResult SelectLayer(const Picture& pic, const TArea* area, const RangeMa
     const Rect r =
         area ? pic.clip({area->Left, area->Top, area->Right, area->Bottom}) : pic.bounds();
     const varnell::Region* region = area ? regionOf(area->Region) : nullptr;
+    const Sweep sweep = pic.orientation == 0 ? Sweep::Backward : Sweep::Forward;
     for (int32_t y = r.top; y < r.bottom; ++y) {
         const uint8_t* row = pic.row(y);
         uint8_t* maskRow = out.mask->row(y);
         forEachRowSpan(region, y, r.left, r.right, [&](int32_t x0, int32_t x1) {
-            selectRow(row, pic.bpp, x0, x1, matcher, maskRow);
+            selectRow(row, pic.bpp, x0, x1, matcher, maskRow, sweep);
         });
         if (callback && !callback(static_cast<double>(y - r.top + 1) / r.height()))
             return {TNC_CANCELLED, nullptr};

@@ -18,7 +18,7 @@ struct SelectionResult {
 
 // The row function: sets the mask bits of the pixels x0 .. x1 - 1 of a picture row that match.
 void selectRow(const uint8_t* row, int32_t bpp, int32_t x0, int32_t x1, const RangeMatcher& matcher,
-               uint8_t* maskRow);
+               uint8_t* maskRow, Sweep sweep = Sweep::Forward);
 
 SelectionResult SelectLayer(const Picture& pic, const TArea* area, const RangeMatcher& matcher,
                             TProgressCallback callback);

@@ -122,9 +122,14 @@ TINTCORE_AVX2_FMA inline uint8_t VectorRangeTest::matches8(const uint8_t* pixels
 }
 
 TINTCORE_AVX2_FMA void VectorRangeTest::markGroups(const uint8_t* pixels, int32_t bpp,
-                                                   int32_t bytes, uint8_t* maskBytes) const {
-    for (int32_t i = 0; i < bytes; ++i, pixels += 8 * bpp)
-        maskBytes[i] = static_cast<uint8_t>(maskBytes[i] | matches8(pixels, bpp));
+                                                   int32_t bytes, uint8_t* maskBytes,
+                                                   Sweep sweep) const {
+    const BlockWalk walk(bytes, 1, sweep);
+    for (int32_t k = 0; k < walk.count; ++k) {
+        const int32_t i = walk.at(k);
+        maskBytes[i] = static_cast<uint8_t>(
+            maskBytes[i] | matches8(pixels + static_cast<ptrdiff_t>(i) * 8 * bpp, bpp));
+    }
 }
 
 } // namespace tintcore

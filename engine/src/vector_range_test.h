@@ -14,6 +14,7 @@
 // multiply-add (0 < g / 256 < 1, and the factor is exact in single precision); likewise for E.
 // A pixel is then in a range when none of its six values has the sign bit set.
 
+#include "lut_kernels.h"
 #include "tintcore.h"
 
 #include <array>
@@ -32,8 +33,9 @@ public:
 
     // The mask bytes of `bytes` groups of eight pixels (pixel 0 in bit 7 of the first byte),
     // ORed into maskBytes; reads 24 bytes a group of 3-byte pixels or 32 of 4-byte ones and
-    // nothing beyond.
-    void markGroups(const uint8_t* pixels, int32_t bpp, int32_t bytes, uint8_t* maskBytes) const;
+    // nothing beyond. Backward takes the groups from the last (see Sweep).
+    void markGroups(const uint8_t* pixels, int32_t bpp, int32_t bytes, uint8_t* maskBytes,
+                    Sweep sweep) const;
 
 private:
     uint8_t matches8(const uint8_t* pixels, int32_t bpp) const;

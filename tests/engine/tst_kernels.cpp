@@ -300,7 +300,7 @@ TEST(LayerSelect, BrightnessFilterKeepsEveryMatch) {
 }
 
 // The vector test decides every colour as the ratio table does: all 2^24 colours as 3-byte
-// rows, and a sample as 4-byte ones, for range sets with bounds of both parities (so that the
+// rows, and a sample as 4-byte ones, rows taken from either end, for range sets with bounds of both parities (so that the
 // halves that round to even decide some pixels), bounds at 0, at and beyond the largest ratio,
 // empty ranges and brightness bounds beyond 255.
 TEST(LayerSelect, VectorTestDecidesEveryColourAsTheTables) {
@@ -337,7 +337,8 @@ TEST(LayerSelect, VectorTestDecidesEveryColourAsTheTables) {
                 row4[x * 4 + 3] = static_cast<uint8_t>(rng());
             }
             std::vector<uint8_t> mask(width / 8, 0), expected(width / 8, 0);
-            selectRow(row.data(), 3, 0, width, m, mask.data());
+            const Sweep sweep = y % 2 ? Sweep::Backward : Sweep::Forward;
+            selectRow(row.data(), 3, 0, width, m, mask.data(), sweep);
             for (int32_t x = 0; x < width; ++x) {
                 const uint8_t* p = &row[size_t(x) * 3];
                 if (m.matchesPixel(p[0], p[1], p[2]))
@@ -348,7 +349,7 @@ TEST(LayerSelect, VectorTestDecidesEveryColourAsTheTables) {
                 matched += std::popcount(bits);
             if (y % 61 == 0) {
                 std::vector<uint8_t> mask4(width / 8, 0);
-                selectRow(row4.data(), 4, 5, width - 3, m, mask4.data());
+                selectRow(row4.data(), 4, 5, width - 3, m, mask4.data(), sweep);
                 for (int32_t x = 0; x < 5; ++x)
                     fillMaskBits(expected.data(), x, x + 1, false);
                 for (int32_t x = width - 3; x < width; ++x)
