@@ -1,5 +1,6 @@
 // Throughput of the engine's operations on a 24-megapixel photo-like picture, one thread,
-// as pixels per second and as a ratio to a plain memcpy of the same buffer in the same run.
+// as pixels per second and as a ratio to a plain memcpy of the same buffer, copied once before
+// each run of the operation.
 #include "platform/core/region.h"
 #include "tintcore.h"
 
@@ -47,25 +48,38 @@ int32_t keepGoing(double) {
     return 1;
 }
 
-// The memcpy rate in pixels per second, the best of several copies, measured right before
-// each benchmark so that a machine whose load changes during the run skews the ratios less.
-double measureMemcpyRate() {
-    Pictures& p = pictures();
-    double best = 1e30;
-    for (int i = 0; i < 7; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        std::memcpy(p.destination.data(), p.source.data(), p.source.size());
-        benchmark::ClobberMemory();
-        const std::chrono::duration<double> dt = std::chrono::steady_clock::now() - t0;
-        best = std::min(best, dt.count());
-    }
-    return static_cast<double>(pixels) / best;
+template <typename Work>
+double secondsOf(Work&& work) {
+    const auto t0 = std::chrono::steady_clock::now();
+    work();
+    benchmark::ClobberMemory();
+    const std::chrono::duration<double> dt = std::chrono::steady_clock::now() - t0;
+    return dt.count();
 }
 
-void report(benchmark::State& state, double memcpyRate) {
+// A memcpy of the picture buffer, the yardstick of every figure.
+void copyPicture() {
+    Pictures& p = pictures();
+    std::memcpy(p.destination.data(), p.source.data(), p.source.size());
+}
+
+// Every iteration copies the picture once and then runs the work, each timed on its own: the
+// ratio to memcpy is taken over the same stretch of time, so that a machine whose speed
+// changes during the run moves both figures alike. The iteration time is the work's alone.
+// Returns the work's mean seconds.
+template <typename Work>
+double runAgainstMemcpy(benchmark::State& state, Work&& work) {
+    double copySeconds = 0, workSeconds = 0;
+    for (auto _ : state) {
+        copySeconds += secondsOf(copyPicture);
+        const double seconds = secondsOf(work);
+        workSeconds += seconds;
+        state.SetIterationTime(seconds);
+    }
     state.SetItemsProcessed(state.iterations() * pixels);
-    state.counters["vs_memcpy"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * pixels) / memcpyRate, benchmark::Counter::kIsRate);
+    if (workSeconds > 0)
+        state.counters["vs_memcpy"] = copySeconds / workSeconds;
+    return workSeconds / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
 }
 
 TCorrectionParams correctionRequest(std::vector<TReference>& refs) {
@@ -91,24 +105,21 @@ TCorrectionParams correctionRequest(std::vector<TReference>& refs) {
     return r;
 }
 
-void run(benchmark::State& state, int32_t operation, void* request) {
-    const double memcpyRate = measureMemcpyRate();
-    for (auto _ : state) {
-        if (TNCDoImageOperation(operation, request, keepGoing) != TNC_OK)
-            state.SkipWithError("operation failed");
-        benchmark::ClobberMemory();
-    }
-    report(state, memcpyRate);
+double run(benchmark::State& state, int32_t operation, void* request) {
+    bool failed = false;
+    const double seconds = runAgainstMemcpy(state, [&] {
+        failed |= TNCDoImageOperation(operation, request, keepGoing) != TNC_OK;
+    });
+    if (failed)
+        state.SkipWithError("operation failed");
+    return seconds;
 }
 
 void BM_Memcpy(benchmark::State& state) {
-    Pictures& p = pictures();
-    const double memcpyRate = measureMemcpyRate();
-    for (auto _ : state) {
-        std::memcpy(p.destination.data(), p.source.data(), p.source.size());
-        benchmark::ClobberMemory();
-    }
-    report(state, memcpyRate);
+    pictures(); // made before the first copy is timed
+    for (auto _ : state)
+        state.SetIterationTime(secondsOf(copyPicture));
+    state.SetItemsProcessed(state.iterations() * pixels);
 }
 
 void BM_ImageCorrection(benchmark::State& state) {
@@ -172,10 +183,7 @@ TLayerParams filterRequest(std::vector<TLayerRegion>& regions) {
 void timedFilter(benchmark::State& state, int32_t size) {
     std::vector<TLayerRegion> regions{sample(2000, 1500, size, 5)};
     TLayerParams r = filterRequest(regions);
-    const auto t0 = std::chrono::steady_clock::now();
-    run(state, TNC_OP_COLOR_FILTER, &r);
-    const std::chrono::duration<double> dt = std::chrono::steady_clock::now() - t0;
-    const double perRun = dt.count() / static_cast<double>(state.iterations());
+    const double perRun = run(state, TNC_OP_COLOR_FILTER, &r);
     if (size <= 2)
         spotFilterSeconds = perRun;
     else if (spotFilterSeconds > 0)
@@ -192,14 +200,14 @@ void BM_ColorFilter100x100(benchmark::State& state) {
     timedFilter(state, 100);
 }
 
-BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ImageCorrection)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ImageCorrectionAreaPolygon)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ImageCorrectionTone)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LayerCorrection)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ColorFilterSpot)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ColorFilter20x20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ColorFilter100x100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ImageCorrection)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ImageCorrectionAreaPolygon)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ImageCorrectionTone)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_LayerCorrection)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ColorFilterSpot)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ColorFilter20x20)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ColorFilter100x100)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace
 

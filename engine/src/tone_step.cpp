@@ -19,21 +19,6 @@ void tonePixelsScalar(uint8_t* pixels, int32_t count, int32_t bpp, const ToneTab
     }
 }
 
-namespace {
-
-// Plain loads: gathered, the compiler's vector form of this loop runs at half the speed.
-__attribute__((optimize("no-tree-vectorize"))) void
-lookUpFactors(const uint8_t* largest, int32_t count, const float* factors, float* out) {
-    for (int32_t i = 0; i < count; i += 4) {
-        out[i] = factors[largest[i]];
-        out[i + 1] = factors[largest[i + 1]];
-        out[i + 2] = factors[largest[i + 2]];
-        out[i + 3] = factors[largest[i + 3]];
-    }
-}
-
-} // namespace
-
 bool singleScalingIsExact(const std::array<float, 256>& factors, const ToneTable& table) {
     // The vector step converts with the current rounding mode, and so does nearbyint here.
     for (int32_t m = 0; m < 256; ++m)
@@ -62,14 +47,8 @@ ToneStep::ToneStep(double tone, bool tryVector) {
 void ToneStep::run(uint8_t* pixels, int32_t count, int32_t bpp) const {
     int32_t done = 0;
     if (vector()) {
-        while (count - done >= 8) {
-            const int32_t n = std::min(count - done, piece) & ~7;
-            uint8_t* p = pixels + static_cast<ptrdiff_t>(done) * bpp;
-            largestChannelsAvx2(p, n, bpp, largest_.data());
-            lookUpFactors(largest_.data(), n, factors_.data(), pixelFactors_.data());
-            scaleChannelsAvx2(p, n, bpp, pixelFactors_.data());
-            done += n;
-        }
+        done = count & ~7;
+        tonePixelsAvx2(pixels, done, bpp, factors_.data());
     }
     tonePixelsScalar(pixels + static_cast<ptrdiff_t>(done) * bpp, count - done, bpp, *table_);
 }

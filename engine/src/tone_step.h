@@ -1,8 +1,9 @@
 #pragma once
 // The tone step: pixels that already went through the correction table are scaled as a whole
 // so that their largest channel follows the tone curve. The scalar step looks every channel up
-// in the ToneTable. The vector step (AVX2) multiplies each channel by its pixel's factor F[m] in
-// single precision and rounds to even, which gives the table's bytes for almost every tone; the
+// in the ToneTable. The vector step (AVX2) takes eight pixels at once: their largest channels m,
+// the factors F[m] gathered, and each channel multiplied by its pixel's factor in single
+// precision and rounded to even, which gives the table's bytes for almost every tone; the
 // factors are checked against the whole table when the step is built, and the vector step is
 // only offered when every channel value v <= m agrees for every m.
 
@@ -16,8 +17,8 @@ namespace tintcore {
 
 class ToneStep {
 public:
-    // Pixels the vector step handles at once: its scratch buffers stay in the first-level cache
-    // together with the pixels of one piece.
+    // Pixels that the correction table and then the tone are run on in turn, so that the
+    // tone finds them in the first-level cache.
     static constexpr int32_t piece = 1024;
 
     // tryVector: offer the vector step when the CPU has AVX2 and the factors are exact.
@@ -34,9 +35,6 @@ private:
     std::unique_ptr<ToneTable> table_;
     std::array<float, 256> factors_{};
     bool vector_ = false;
-    // Scratch of the vector step: the largest channel and the factor of each pixel of a piece.
-    mutable std::array<uint8_t, piece> largest_{};
-    mutable std::array<float, piece> pixelFactors_{};
 };
 
 // The scalar tone step on corrected pixels, in place.
@@ -44,9 +42,8 @@ void tonePixelsScalar(uint8_t* pixels, int32_t count, int32_t bpp, const ToneTab
 // True when single-precision scaling gives ToneTable's bytes for every v <= m.
 bool singleScalingIsExact(const std::array<float, 256>& factors, const ToneTable& table);
 
-// The AVX2 passes of one piece (count a multiple of 8): the largest channel of every pixel,
-// then each channel times its pixel's factor, rounded to even and limited to 255.
-void largestChannelsAvx2(const uint8_t* pixels, int32_t count, int32_t bpp, uint8_t* largest);
-void scaleChannelsAvx2(uint8_t* pixels, int32_t count, int32_t bpp, const float* factors);
+// The AVX2 step on a count that is a multiple of 8: each channel times the factor of its
+// pixel's largest channel, rounded to even and limited to 255, in place.
+void tonePixelsAvx2(uint8_t* pixels, int32_t count, int32_t bpp, const float* factors);
 
 } // namespace tintcore

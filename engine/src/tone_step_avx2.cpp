@@ -4,8 +4,6 @@
 
 #include <immintrin.h>
 
-#include <cstring>
-
 namespace tintcore {
 
 namespace {
@@ -32,18 +30,6 @@ __attribute__((target("avx2"))) inline __m256i channelOf4(__m256i x, int c) {
     return _mm256_and_si256(_mm256_srli_epi32(x, 8 * c), _mm256_set1_epi32(0xFF));
 }
 
-// The low byte of each 32-bit lane, as eight bytes in pixel order.
-__attribute__((target("avx2"))) inline void storeLowBytes(__m256i v, uint8_t* out) {
-    const char z = -1;
-    const __m256i pick = _mm256_setr_epi8(0, 4, 8, 12, z, z, z, z, z, z, z, z, z, z, z, z, //
-                                          0, 4, 8, 12, z, z, z, z, z, z, z, z, z, z, z, z);
-    const __m256i b = _mm256_shuffle_epi8(v, pick);
-    const uint32_t lo = static_cast<uint32_t>(_mm256_cvtsi256_si32(b));
-    const uint32_t hi = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm256_extracti128_si256(b, 1)));
-    const uint64_t both = lo | static_cast<uint64_t>(hi) << 32;
-    std::memcpy(out, &both, 8);
-}
-
 // Round(v x factor) in single precision with the current rounding (to even). Every channel is
 // at most its pixel's largest, so v x factor stays at about the curve's 255; the saturating
 // packs that follow limit it to 255.
@@ -53,27 +39,8 @@ __attribute__((target("avx2"))) inline __m256i scaled(__m256i v, __m256 factor) 
 
 } // namespace
 
-__attribute__((target("avx2"))) void largestChannelsAvx2(const uint8_t* pixels, int32_t count,
-                                                         int32_t bpp, uint8_t* largest) {
-    if (bpp == 3) {
-        for (int32_t i = 0; i < count; i += 8, pixels += 24) {
-            const __m256i x = loadEight3(pixels);
-            const __m256i m = _mm256_max_epu8(channelOf3(x, 0),
-                                              _mm256_max_epu8(channelOf3(x, 1), channelOf3(x, 2)));
-            storeLowBytes(m, largest + i);
-        }
-        return;
-    }
-    for (int32_t i = 0; i < count; i += 8, pixels += 32) {
-        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels));
-        __m256i m = _mm256_max_epu8(x, _mm256_srli_epi32(x, 8));
-        m = _mm256_max_epu8(m, _mm256_srli_epi32(m, 16));
-        storeLowBytes(m, largest + i);
-    }
-}
-
-__attribute__((target("avx2"))) void scaleChannelsAvx2(uint8_t* pixels, int32_t count, int32_t bpp,
-                                                       const float* factors) {
+__attribute__((target("avx2"))) void tonePixelsAvx2(uint8_t* pixels, int32_t count, int32_t bpp,
+                                                    const float* factors) {
     if (bpp == 3) {
         // After the saturating packs each lane holds its four pixels as b0-3 g0-3 r0-3 r0-3;
         // one shuffle puts them back in pixel order, one permute joins the lanes' 12 bytes.
@@ -83,10 +50,12 @@ __attribute__((target("avx2"))) void scaleChannelsAvx2(uint8_t* pixels, int32_t 
         const __m256i join = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7);
         for (int32_t i = 0; i < count; i += 8, pixels += 24) {
             const __m256i x = loadEight3(pixels);
-            const __m256 f = _mm256_loadu_ps(factors + i);
-            const __m256i b = scaled(channelOf3(x, 0), f);
-            const __m256i g = scaled(channelOf3(x, 1), f);
-            const __m256i r = scaled(channelOf3(x, 2), f);
+            const __m256i b0 = channelOf3(x, 0), g0 = channelOf3(x, 1), r0 = channelOf3(x, 2);
+            const __m256i largest = _mm256_max_epi32(b0, _mm256_max_epi32(g0, r0));
+            const __m256 f = _mm256_i32gather_ps(factors, largest, 4);
+            const __m256i b = scaled(b0, f);
+            const __m256i g = scaled(g0, f);
+            const __m256i r = scaled(r0, f);
             const __m256i bytes =
                 _mm256_packus_epi16(_mm256_packus_epi32(b, g), _mm256_packus_epi32(r, r));
             const __m256i out =
@@ -97,17 +66,18 @@ __attribute__((target("avx2"))) void scaleChannelsAvx2(uint8_t* pixels, int32_t 
         }
         return;
     }
+    // Per lane c0 of pixels 0-3, then c1, c2, c3 after the packs: back to pixel order.
+    const __m256i order = _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, //
+                                           0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
     for (int32_t i = 0; i < count; i += 8, pixels += 32) {
         const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels));
-        const __m256 f = _mm256_loadu_ps(factors + i);
-        // Per lane c0 of pixels 0-3, then c1, c2, c3 after the packs: back to pixel order.
-        const __m256i bg =
-            _mm256_packus_epi32(scaled(channelOf4(x, 0), f), scaled(channelOf4(x, 1), f));
-        const __m256i ra =
-            _mm256_packus_epi32(scaled(channelOf4(x, 2), f), scaled(channelOf4(x, 3), f));
-        const __m256i order =
-            _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, //
-                             0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+        const __m256i c0 = channelOf4(x, 0), c1 = channelOf4(x, 1);
+        const __m256i c2 = channelOf4(x, 2), c3 = channelOf4(x, 3);
+        const __m256i largest =
+            _mm256_max_epi32(_mm256_max_epi32(c0, c1), _mm256_max_epi32(c2, c3));
+        const __m256 f = _mm256_i32gather_ps(factors, largest, 4);
+        const __m256i bg = _mm256_packus_epi32(scaled(c0, f), scaled(c1, f));
+        const __m256i ra = _mm256_packus_epi32(scaled(c2, f), scaled(c3, f));
         const __m256i out = _mm256_shuffle_epi8(_mm256_packus_epi16(bg, ra), order);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels), out);
     }
