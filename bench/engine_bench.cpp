@@ -57,6 +57,16 @@ double secondsOf(Work&& work) {
     return dt.count();
 }
 
+// The clock the core runs at just now, in GHz: a loop of dependent decrements takes one cycle
+// an iteration. On a shared machine the core's speed changes while memory stays as fast, and
+// the ratios to memcpy of the table kernels follow it; the figure says which case a run saw.
+double coreGigahertz() {
+    constexpr uint64_t iterations = 100'000'000;
+    uint64_t n = iterations;
+    const double seconds = secondsOf([&] { asm volatile("1: dec %0\n\tjnz 1b" : "+r"(n)); });
+    return static_cast<double>(iterations) / seconds * 1e-9;
+}
+
 // A memcpy of the picture buffer, the yardstick of every figure.
 void copyPicture() {
     Pictures& p = pictures();
@@ -70,6 +80,7 @@ void copyPicture() {
 template <typename Work>
 double runAgainstMemcpy(benchmark::State& state, Work&& work) {
     double copySeconds = 0, workSeconds = 0;
+    const double gigahertzBefore = coreGigahertz();
     for (auto _ : state) {
         copySeconds += secondsOf(copyPicture);
         const double seconds = secondsOf(work);
@@ -79,6 +90,7 @@ double runAgainstMemcpy(benchmark::State& state, Work&& work) {
     state.SetItemsProcessed(state.iterations() * pixels);
     if (workSeconds > 0)
         state.counters["vs_memcpy"] = copySeconds / workSeconds;
+    state.counters["core_GHz"] = (gigahertzBefore + coreGigahertz()) / 2;
     return workSeconds / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
 }
 
