@@ -10,7 +10,7 @@ namespace tintcore {
 
 namespace {
 
-// The largest value a ratio of the table takes, and the bound beyond it that no ratio reaches.
+// The largest value a ratio of the table takes (100 x 255 / 1).
 constexpr int32_t largestRatio = 25500;
 
 bool cpuHasAvx2AndFma() {
@@ -75,13 +75,13 @@ std::unique_ptr<VectorRangeTest> VectorRangeTest::create(const TColorRange* rang
         const int32_t v = std::min<int32_t>(hi, largestRatio);
         return factor(2 * v + 1 - (v & 1 ? nudge : 0.0));
     };
+    const auto lanes = [](float v) {
+        Lanes l;
+        l.fill(v);
+        return l;
+    };
     for (size_t k = 0; k < count; ++k) {
         const TColorRange& r = ranges[k];
-        const auto lanes = [](float v) {
-            Lanes l;
-            l.fill(v);
-            return l;
-        };
         test->ranges_[k] = {lanes(low(r.RedGreenLow)),
                             lanes(high(r.RedGreenHigh)),
                             lanes(low(r.BlueGreenLow)),
