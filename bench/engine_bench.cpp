@@ -158,6 +158,15 @@ void BM_ImageCorrectionTone(benchmark::State& state) {
     run(state, TNC_OP_IMAGE_CORRECTION, &r);
 }
 
+// A tone whose single-precision products miss one row of the tone table: pixels whose largest
+// channel falls on it are looked up in the table eight at a time.
+void BM_ImageCorrectionToneMissedRow(benchmark::State& state) {
+    std::vector<TReference> refs;
+    TCorrectionParams r = correctionRequest(refs);
+    r.Tone = 1.3;
+    run(state, TNC_OP_IMAGE_CORRECTION, &r);
+}
+
 TLayerRegion sample(int32_t x, int32_t y, int32_t size, int32_t range) {
     Pictures& p = pictures();
     return {x,    y, x + size, y + size, nullptr, {width, height, stride, 0, 3, p.source.data()},
@@ -216,6 +225,7 @@ BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_ImageCorrection)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_ImageCorrectionAreaPolygon)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_ImageCorrectionTone)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ImageCorrectionToneMissedRow)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_LayerCorrection)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_ColorFilterSpot)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_ColorFilter20x20)->Unit(benchmark::kMillisecond)->UseManualTime();

@@ -19,16 +19,20 @@ void tonePixelsScalar(uint8_t* pixels, int32_t count, int32_t bpp, const ToneTab
     }
 }
 
-bool singleScalingIsExact(const std::array<float, 256>& factors, const ToneTable& table) {
+std::bitset<256> rowsSingleScalingMisses(const std::array<float, 256>& factors,
+                                         const ToneTable& table) {
     // The vector step converts with the current rounding mode, and so does nearbyint here.
+    std::bitset<256> missed;
     for (int32_t m = 0; m < 256; ++m)
         for (int32_t v = 0; v <= m; ++v) {
             const float product = static_cast<float>(v) * factors[m];
             const float rounded = std::min(std::nearbyint(product), 255.0f);
-            if (static_cast<int32_t>(rounded) != table.entries[m][v])
-                return false;
+            if (static_cast<int32_t>(rounded) != table.entries[m][v]) {
+                missed.set(m);
+                break;
+            }
         }
-    return true;
+    return missed;
 }
 
 ToneStep::ToneStep(double tone, bool tryVector) {
@@ -39,8 +43,13 @@ ToneStep::ToneStep(double tone, bool tryVector) {
     if (!tryVector || !cpuHasAvx2())
         return;
     factors_ = toneFactors(tone);
-    if (!singleScalingIsExact(factors_, *table_))
+    const std::bitset<256> missed = rowsSingleScalingMisses(factors_, *table_);
+    // Beyond a few such rows the table would take too many groups.
+    if (missed.count() > 8)
         return;
+    for (int32_t m = 0; m < 256; ++m)
+        if (missed[m])
+            factors_[m] = std::copysign(factors_[m], -1.0f);
     vector_ = true;
 }
 
@@ -48,7 +57,7 @@ void ToneStep::run(uint8_t* pixels, int32_t count, int32_t bpp) const {
     int32_t done = 0;
     if (vector()) {
         done = count & ~7;
-        tonePixelsAvx2(pixels, done, bpp, factors_.data());
+        tonePixelsAvx2(pixels, done, bpp, factors_.data(), *table_);
     }
     tonePixelsScalar(pixels + static_cast<ptrdiff_t>(done) * bpp, count - done, bpp, *table_);
 }

@@ -3,13 +3,16 @@
 // so that their largest channel follows the tone curve. The scalar step looks every channel up
 // in the ToneTable. The vector step (AVX2) takes eight pixels at once: their largest channels m,
 // the factors F[m] gathered, and each channel multiplied by its pixel's factor in single
-// precision and rounded to even, which gives the table's bytes for almost every tone; the
-// factors are checked against the whole table when the step is built, and the vector step is
-// only offered when every channel value v <= m agrees for every m.
+// precision and rounded to even, which gives the table's bytes for almost every entry. The
+// factors are checked against the whole table when the step is built: the rows m where some
+// channel value v <= m comes out otherwise (none for most tones, one for a few) carry their
+// factor with the sign bit set, and a group of eight pixels that meets one goes through the
+// table instead.
 
 #include "tone_table.h"
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <memory>
 
@@ -21,7 +24,7 @@ public:
     // tone finds them in the first-level cache.
     static constexpr int32_t piece = 1024;
 
-    // tryVector: offer the vector step when the CPU has AVX2 and the factors are exact.
+    // tryVector: offer the vector step when the CPU has AVX2 and the factors miss few rows.
     ToneStep(double tone, bool tryVector);
     // False when the tables could not be had: nothing may then be run.
     bool valid() const { return table_ != nullptr; }
@@ -39,11 +42,14 @@ private:
 
 // The scalar tone step on corrected pixels, in place.
 void tonePixelsScalar(uint8_t* pixels, int32_t count, int32_t bpp, const ToneTable& table);
-// True when single-precision scaling gives ToneTable's bytes for every v <= m.
-bool singleScalingIsExact(const std::array<float, 256>& factors, const ToneTable& table);
+// The rows m where single-precision scaling misses ToneTable's byte for some v <= m.
+std::bitset<256> rowsSingleScalingMisses(const std::array<float, 256>& factors,
+                                         const ToneTable& table);
 
 // The AVX2 step on a count that is a multiple of 8: each channel times the factor of its
-// pixel's largest channel, rounded to even and limited to 255, in place.
-void tonePixelsAvx2(uint8_t* pixels, int32_t count, int32_t bpp, const float* factors);
+// pixel's largest channel, rounded to even and limited to 255, in place; groups of eight with
+// a factor whose sign bit is set are looked up in the table.
+void tonePixelsAvx2(uint8_t* pixels, int32_t count, int32_t bpp, const float* factors,
+                    const ToneTable& table);
 
 } // namespace tintcore

@@ -40,7 +40,7 @@ __attribute__((target("avx2"))) inline __m256i scaled(__m256i v, __m256 factor) 
 } // namespace
 
 __attribute__((target("avx2"))) void tonePixelsAvx2(uint8_t* pixels, int32_t count, int32_t bpp,
-                                                    const float* factors) {
+                                                    const float* factors, const ToneTable& table) {
     if (bpp == 3) {
         // After the saturating packs each lane holds its four pixels as b0-3 g0-3 r0-3 r0-3;
         // one shuffle puts them back in pixel order, one permute joins the lanes' 12 bytes.
@@ -53,6 +53,10 @@ __attribute__((target("avx2"))) void tonePixelsAvx2(uint8_t* pixels, int32_t cou
             const __m256i b0 = channelOf3(x, 0), g0 = channelOf3(x, 1), r0 = channelOf3(x, 2);
             const __m256i largest = _mm256_max_epi32(b0, _mm256_max_epi32(g0, r0));
             const __m256 f = _mm256_i32gather_ps(factors, largest, 4);
+            if (_mm256_movemask_ps(f) != 0) { // a row the products would miss
+                tonePixelsScalar(pixels, 8, 3, table);
+                continue;
+            }
             const __m256i b = scaled(b0, f);
             const __m256i g = scaled(g0, f);
             const __m256i r = scaled(r0, f);
@@ -76,6 +80,10 @@ __attribute__((target("avx2"))) void tonePixelsAvx2(uint8_t* pixels, int32_t cou
         const __m256i largest =
             _mm256_max_epi32(_mm256_max_epi32(c0, c1), _mm256_max_epi32(c2, c3));
         const __m256 f = _mm256_i32gather_ps(factors, largest, 4);
+        if (_mm256_movemask_ps(f) != 0) { // a row the products would miss
+            tonePixelsScalar(pixels, 8, bpp, table);
+            continue;
+        }
         const __m256i bg = _mm256_packus_epi32(scaled(c0, f), scaled(c1, f));
         const __m256i ra = _mm256_packus_epi32(scaled(c2, f), scaled(c3, f));
         const __m256i out = _mm256_shuffle_epi8(_mm256_packus_epi16(bg, ra), order);

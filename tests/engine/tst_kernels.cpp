@@ -141,16 +141,22 @@ TEST(ToneStep, VectorStepGivesTheTablesBytes) {
             }
         }
     }
-    EXPECT_GE(vectorTones, 5); // the usual tones do take the vector step
+    // Every tone takes the vector step; 1.3 and 0.3 have a row that goes through the table.
+    EXPECT_EQ(vectorTones, 9);
 }
 
-TEST(ToneStep, OneDisagreeingEntryKeepsTheScalarStep) {
+TEST(ToneStep, RowsThatSingleScalingMissesAreFound) {
+    for (const auto& [tone, rows] : {std::pair{1.8, 0}, {1.3, 1}, {0.3, 1}}) {
+        ToneTable table;
+        buildToneTable(tone, table);
+        EXPECT_EQ(rowsSingleScalingMisses(toneFactors(tone), table).count(), size_t(rows)) << tone;
+    }
     ToneTable table;
     buildToneTable(1.8, table);
-    const std::array<float, 256> factors = toneFactors(1.8);
-    EXPECT_TRUE(singleScalingIsExact(factors, table));
     ++table.entries[200][117];
-    EXPECT_FALSE(singleScalingIsExact(factors, table));
+    const std::bitset<256> missed = rowsSingleScalingMisses(toneFactors(1.8), table);
+    EXPECT_EQ(missed.count(), 1u);
+    EXPECT_TRUE(missed[200]);
 }
 
 TEST(ChannelMaps, LinearMapEdges) {
@@ -300,9 +306,9 @@ TEST(LayerSelect, BrightnessFilterKeepsEveryMatch) {
 }
 
 // The vector test decides every colour as the ratio table does: all 2^24 colours as 3-byte
-// rows, and a sample as 4-byte ones, rows taken from either end, for range sets with bounds of both parities (so that the
-// halves that round to even decide some pixels), bounds at 0, at and beyond the largest ratio,
-// empty ranges and brightness bounds beyond 255.
+// rows, and a sample as 4-byte ones, rows taken from either end, for range sets with bounds of both
+// parities (so that the halves that round to even decide some pixels), bounds at 0, at and beyond
+// the largest ratio, empty ranges and brightness bounds beyond 255.
 TEST(LayerSelect, VectorTestDecidesEveryColourAsTheTables) {
     if (!VectorRangeTest::create(nullptr, 0))
         GTEST_SKIP() << "no AVX2 with FMA";
