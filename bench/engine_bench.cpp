@@ -58,8 +58,8 @@ double secondsOf(Work&& work) {
 }
 
 // The clock the core runs at just now, in GHz: a loop of dependent decrements takes one cycle
-// an iteration. On a shared machine the core's speed changes while memory stays as fast, and
-// the ratios to memcpy of the table kernels follow it; the figure says which case a run saw.
+// an iteration. On a shared machine the core's speed changes from run to run while memory
+// keeps its pace; the figure is printed beside each ratio so that such runs can be told apart.
 double coreGigahertz() {
     constexpr uint64_t iterations = 100'000'000;
     uint64_t n = iterations;
