@@ -69,7 +69,9 @@ std::unique_ptr<VectorRangeTest> VectorRangeTest::create(const TColorRange* rang
     };
     const auto low = [&](uint16_t lo) {
         const int32_t v = std::min<int32_t>(lo, largestRatio + 1);
-        return factor(2 * v - 1 + (v & 1 ? nudge : 0.0));
+        // Kept negated: the low test is then the multiply-add -factor g + 200 n, whose exact 0
+        // is +0 as for the high test's factor g - 200 n.
+        return factor(-(2 * v - 1 + (v & 1 ? nudge : 0.0)));
     };
     const auto high = [&](uint16_t hi) {
         const int32_t v = std::min<int32_t>(hi, largestRatio);
@@ -106,9 +108,9 @@ TINTCORE_AVX2_FMA inline uint8_t VectorRangeTest::matches8(const uint8_t* pixels
     __m256 outside = _mm256_set1_ps(-0.0f);
     for (size_t k = 0; k < count_; ++k) {
         const Range& r = ranges_[k];
-        const __m256 redGreen = _mm256_or_ps(_mm256_fnmadd_ps(at(r.rgLow), green, red200),
+        const __m256 redGreen = _mm256_or_ps(_mm256_fmadd_ps(at(r.rgLow), green, red200),
                                              _mm256_fmsub_ps(at(r.rgHigh), green, red200));
-        const __m256 blueGreen = _mm256_or_ps(_mm256_fnmadd_ps(at(r.bgLow), green, blue200),
+        const __m256 blueGreen = _mm256_or_ps(_mm256_fmadd_ps(at(r.bgLow), green, blue200),
                                               _mm256_fmsub_ps(at(r.bgHigh), green, blue200));
         const __m256 brightness = _mm256_or_ps(_mm256_sub_ps(largest, at(r.brightnessLow)),
                                                _mm256_sub_ps(at(r.brightnessHigh), largest));

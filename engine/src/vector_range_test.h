@@ -40,8 +40,8 @@ public:
 private:
     uint8_t matches8(const uint8_t* pixels, int32_t bpp) const;
 
-    // The factors of g of the ratio bounds, and the brightness bounds, each in all eight
-    // lanes so that the vector instructions take them straight from memory.
+    // The factors of g of the ratio bounds (the low ones negated), and the brightness bounds, each
+    // in all eight lanes so that the vector instructions take them straight from memory.
     using Lanes = std::array<float, 8>;
     struct alignas(32) Range {
         Lanes rgLow, rgHigh, bgLow, bgHigh;
