@@ -7,11 +7,20 @@
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace enginetest {
 
 using Px = std::array<uint8_t, 4>; // blue, green, red, fourth
+
+// "(b, g, r, x)", for the names of test cases.
+inline std::string describe(const Px& p) {
+    std::ostringstream out;
+    out << '(' << int(p[0]) << ", " << int(p[1]) << ", " << int(p[2]) << ", " << int(p[3]) << ')';
+    return out.str();
+}
 
 // A pixel buffer with rows padded to 4 bytes, addressed from the top whatever the orientation.
 class TestPicture {

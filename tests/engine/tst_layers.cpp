@@ -36,6 +36,11 @@ struct SelectionCase {
     Px probe;
     bool selected;
 };
+// The cases are printed by their fields: their padding bytes hold nothing.
+void PrintTo(const SelectionCase& c, std::ostream* os) {
+    *os << "region " << describe(c.region) << " range " << c.range << " probe "
+        << describe(c.probe);
+}
 
 class LayerSelection : public ::testing::TestWithParam<SelectionCase> {};
 
@@ -120,6 +125,9 @@ struct RangeCase {
     int32_t range;
     std::array<uint16_t, 6> expected;
 };
+void PrintTo(const RangeCase& c, std::ostream* os) {
+    *os << "region " << describe(c.region) << " range " << c.range;
+}
 
 class WidenedRanges : public ::testing::TestWithParam<RangeCase> {};
 
@@ -170,6 +178,9 @@ struct OperationCase {
     Px color;
     Px layerAfter, otherAfter;
 };
+void PrintTo(const OperationCase& c, std::ostream* os) {
+    *os << "operation " << c.operation << " colour " << describe(c.color);
+}
 
 class LayerOperations : public ::testing::TestWithParam<OperationCase> {};
 

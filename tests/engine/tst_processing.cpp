@@ -214,6 +214,10 @@ struct BrokenFile {
     int32_t result;
     int32_t reportedOperation; // through the pointer; -1 = untouched
 };
+// Printed by name: the padding bytes of a case hold nothing.
+void PrintTo(const BrokenFile& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BrokenFiles : public Processing, public ::testing::WithParamInterface<BrokenFile> {};
 
