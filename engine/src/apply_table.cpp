@@ -55,8 +55,7 @@ void tonePixels(const uint8_t* src, uint8_t* dst, int32_t pixels, int32_t bpp,
 class RowApplier {
 public:
     RowApplier(const TApplyParams& p, LutKernelKind kernel, const ToneStep* tone)
-        : p_(p), lut_(*p.table, p.bpp, kernel), tone_(tone),
-          sweep_(p.orientation == 0 ? Sweep::Backward : Sweep::Forward) {}
+        : p_(p), lut_(*p.table, p.bpp, kernel), tone_(tone), sweep_(sweepFor(p.orientation)) {}
 
     void run(const uint8_t* src, uint8_t* dst, const uint8_t* maskRow) const {
         if (!maskRow) {

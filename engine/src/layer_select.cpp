@@ -49,7 +49,7 @@ void selectRow(const uint8_t* row, int32_t bpp, int32_t x0, int32_t x1, const Ra
         // Eight pixels, one whole mask byte, at a time.
         int32_t x = std::min(x1, (x0 + 7) & ~7);
         selectSpan(row, bpp, x0, x, maskRow, byTables);
-        const int32_t groups = std::max(0, (x1 - x) / 8);
+        const int32_t groups = (x1 - x) / 8;
         test->markGroups(row + static_cast<ptrdiff_t>(x) * bpp, bpp, groups, maskRow + (x >> 3),
                          sweep);
         x += 8 * groups;
@@ -102,7 +102,7 @@ SelectionResult SelectLayer(const Picture& pic, const TArea* area, const RangeMa
     const Rect r =
         area ? pic.clip({area->Left, area->Top, area->Right, area->Bottom}) : pic.bounds();
     const varnell::Region* region = area ? regionOf(area->Region) : nullptr;
-    const Sweep sweep = pic.orientation == 0 ? Sweep::Backward : Sweep::Forward;
+    const Sweep sweep = sweepFor(pic.orientation);
     for (int32_t y = r.top; y < r.bottom; ++y) {
         const uint8_t* row = pic.row(y);
         uint8_t* maskRow = out.mask->row(y);

@@ -14,6 +14,10 @@ namespace tintcore {
 // row first; running each row from its end then keeps the whole pass one falling stream, which
 // the processor's prefetcher follows without starting anew at every row.
 enum class Sweep { Forward, Backward };
+// The sweep for the rows of a picture of this orientation (0: stored bottom-up) taken top first.
+inline Sweep sweepFor(int32_t orientation) {
+    return orientation == 0 ? Sweep::Backward : Sweep::Forward;
+}
 
 enum class LutKernelKind {
     Scalar, // one table look-up per byte: the reference
