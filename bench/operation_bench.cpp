@@ -73,44 +73,47 @@ void BareEngineFreshDestination(benchmark::State& state) {
 }
 BENCHMARK(BareEngineFreshDestination)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void RunnerIntoNewWindow(benchmark::State& state) {
-    PlaceTexts texts;
-    ScriptedDialogSeam seam;
-    MessageFunctions messages(seam, texts);
+TConfigSettings defaultSettings(bool createNewWindow) {
     TConfigSettings settings;
     SetConfigDefaults(settings);
+    settings.CreateNewWindow = createNewWindow;
+    return settings;
+}
+
+// The operation runner with its host, texts and progress box, over one photo with a white and
+// a black reference.
+struct RunnerRig {
+    explicit RunnerRig(bool createNewWindow) : settings(defaultSettings(createNewWindow)) {
+        window.mark(TRefKind::White, kWhite);
+        window.mark(TRefKind::Black, kBlack);
+    }
+    PlaceTexts texts;
+    ScriptedDialogSeam seam;
+    MessageFunctions messages{seam, texts};
+    TConfigSettings settings;
     TestHost host;
-    TProgressForm progress(texts);
-    TOperationRunner runner(host, settings, messages, progress);
-    TestWindow& w = host.add(Photo());
-    w.mark(TRefKind::White, kWhite);
-    w.mark(TRefKind::Black, kBlack);
+    TProgressForm progress{texts};
+    TOperationRunner runner{host, settings, messages, progress};
+    TestWindow& window = host.add(Photo());
+};
+
+void RunnerIntoNewWindow(benchmark::State& state) {
+    RunnerRig rig(true);
     for (auto _ : state) {
-        host.active = 0;
-        benchmark::DoNotOptimize(runner.RunOperation(TOperationCode::ImageCorrection));
+        rig.host.active = 0;
+        benchmark::DoNotOptimize(rig.runner.RunOperation(TOperationCode::ImageCorrection));
         state.PauseTiming();
-        host.windows.resize(1); // the result window goes
+        rig.host.windows.resize(1); // the result window goes
         state.ResumeTiming();
     }
 }
 BENCHMARK(RunnerIntoNewWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void RunnerInPlace(benchmark::State& state) {
-    PlaceTexts texts;
-    ScriptedDialogSeam seam;
-    MessageFunctions messages(seam, texts);
-    TConfigSettings settings;
-    SetConfigDefaults(settings);
-    settings.CreateNewWindow = false;
-    TestHost host;
-    TProgressForm progress(texts);
-    TOperationRunner runner(host, settings, messages, progress);
-    TestWindow& w = host.add(Photo());
-    w.mark(TRefKind::White, kWhite);
-    w.mark(TRefKind::Black, kBlack);
+    RunnerRig rig(false);
     for (auto _ : state) {
-        w.image().SetStateFlag(false);
-        benchmark::DoNotOptimize(runner.RunOperation(TOperationCode::ImageCorrection));
+        rig.window.image().SetStateFlag(false);
+        benchmark::DoNotOptimize(rig.runner.RunOperation(TOperationCode::ImageCorrection));
     }
 }
 BENCHMARK(RunnerInPlace)->Unit(benchmark::kMillisecond)->UseRealTime();
