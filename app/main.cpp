@@ -1,12 +1,12 @@
 // Varnell: a single instance per user. A later start hands its first argument to the running
 // program and ends; the first one creates the main window and runs the event loop.
 
-#include "app/shell/dialog_seam.h"
-#include "app/shell/icons.h"
-#include "app/shell/mdi_child.h"
-#include "app/shell/mdi_parent.h"
-#include "app/shell/program_folder.h"
-#include "app/shell/single_instance.h"
+#include "app/core/storage/program_folder.h"
+#include "app/ui/common/dialog_seam.h"
+#include "app/ui/common/icons.h"
+#include "app/ui/image_window/mdi_child.h"
+#include "app/ui/main_window/mdi_parent.h"
+#include "app/ui/main_window/single_instance.h"
 
 #include <QApplication>
 #include <QFileInfo>

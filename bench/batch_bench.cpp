@@ -8,7 +8,7 @@
 // VARNELL_BENCH_FOLDER (a memory file system there takes the disk's syncs out of the figures).
 
 #include "app/batch/picture_files.h"
-#include "app/image/dib_image.h"
+#include "app/core/picture/dib_image.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // libtiff), memcpy of the same bytes, and PNG saving at zlib's default level for comparison.
 // The file size of each save is reported as the counter "bytes".
 
-#include "app/image/file_kit.h"
+#include "app/core/files/file_kit.h"
 
 #include <benchmark/benchmark.h>
 

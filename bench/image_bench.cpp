@@ -1,9 +1,9 @@
 // Picture transforms and scaled drawing on a 6000 x 4000 24-bit picture, one thread. Every
 // benchmark reports pixels per second and, as vs_memcpy, its rate over the rate of a plain
 // memcpy of the same pixel buffer measured in the same run.
-#include "app/image/image_transforms.h"
-#include "app/image/scaled_draw.h"
-#include "app/image/transform_support.h"
+#include "app/core/picture/image_transforms.h"
+#include "app/core/picture/scaled_draw.h"
+#include "app/core/picture/transform_support.h"
 
 #include <benchmark/benchmark.h>
 

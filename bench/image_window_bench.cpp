@@ -2,10 +2,10 @@
 // 1920 x 1080 view at 1:1 and at 1:4. The window's paint is the resampled picture, the black
 // border, regions, areas and frames; it should add at most half to DrawScaled's own time.
 
-#include "app/image/dib_draw.h"
-#include "app/image/scaled_draw.h"
-#include "app/shell/image_view.h"
-#include "app/shell/mdi_child.h"
+#include "app/core/picture/scaled_draw.h"
+#include "app/ui/common/dib_draw.h"
+#include "app/ui/image_window/image_view.h"
+#include "app/ui/image_window/mdi_child.h"
 
 #include <benchmark/benchmark.h>
 

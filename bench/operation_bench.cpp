@@ -2,10 +2,10 @@
 // with the same request: the runner's share (result picture, request, progress box with its
 // event processing) is the difference.
 
-#include "app/lang/message_functions.h"
-#include "app/shell/progress_form.h"
-#include "tests/shell/operation_fixture.h"
-#include "tests/shell/scripted_dialog_seam.h"
+#include "app/ui/common/message_functions.h"
+#include "app/ui/operations/progress_form.h"
+#include "tests/support/ui/operation_fixture.h"
+#include "tests/support/ui/scripted_dialog_seam.h"
 
 #include <QApplication>
 

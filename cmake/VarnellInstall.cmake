@@ -9,27 +9,21 @@
 #   share/icons/hicolor/<size>/apps/        the icon, PNG sizes and SVG
 #   share/mime/packages/varnell.xml         the file types .prs, .col, .shw
 #   share/man/man1/                         the manual pages
-#
-# Targets that are not part of the build (yet) are skipped, so the rules hold for any tree.
 include(GNUInstallDirs)
 
 set(VARNELL_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
 set(VARNELL_INSTALL_LIBDIR lib)
 
-if(TARGET tintcore)
-    install(TARGETS tintcore
-        LIBRARY DESTINATION ${VARNELL_INSTALL_LIBDIR}
-        COMPONENT runtime)
-endif()
+install(TARGETS tintcore
+    LIBRARY DESTINATION ${VARNELL_INSTALL_LIBDIR}
+    COMPONENT runtime)
 
 foreach(program Varnell varnell-batch)
-    if(TARGET ${program})
-        set_target_properties(${program} PROPERTIES
-            INSTALL_RPATH "$ORIGIN/../${VARNELL_INSTALL_LIBDIR}")
-        install(TARGETS ${program}
-            RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
-            COMPONENT runtime)
-    endif()
+    set_target_properties(${program} PROPERTIES
+        INSTALL_RPATH "$ORIGIN/../${VARNELL_INSTALL_LIBDIR}")
+    install(TARGETS ${program}
+        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+        COMPONENT runtime)
 endforeach()
 
 # The program folder of an installed program: each folder of data/ by its name, except the

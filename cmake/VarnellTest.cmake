@@ -1,19 +1,29 @@
-# varnell_add_test(<area> <unit> SOURCES ... LIBS ... [QT] [SCANNER])
-# Builds tests/<area>/tst_<unit>.cpp (plus SOURCES) into one executable and registers it with
-# CTest as <area>.<unit>; the executable's own output lists its cases. GoogleTest is linked
-# unless QT asks for a Qt Test executable. VARNELL_TEST_DATA names tests/data,
-# VARNELL_SOURCE_DIR the tree. SCANNER runs the program through run_scanner_test.sh.
+# varnell_add_test(<unit> [QT] [SCANNER] [SOURCES ...] [LIBS ...])
+# Builds tst_<unit>.cpp of the current folder of tests/ (plus SOURCES) into one executable and
+# registers it with CTest as <area>.<unit>, the area being the folder below tests/ with dots for
+# slashes (tests/core/picture gives core.picture). The executable's target is
+# tst_<area>_<unit> with underscores; VARNELL_TEST_TARGET holds it for the caller afterwards.
+# GoogleTest is linked unless QT asks for a Qt Test executable, which is built with moc and run
+# on the offscreen platform. VARNELL_TEST_DATA names tests/data, VARNELL_SOURCE_DIR the tree.
+# SCANNER runs the program through run_scanner_test.sh.
 find_package(GTest REQUIRED)
+find_package(Qt6 REQUIRED COMPONENTS Test)
 
-function(varnell_add_test area unit)
+function(varnell_add_test unit)
     cmake_parse_arguments(ARG "QT;SCANNER" "" "SOURCES;LIBS" ${ARGN})
-    set(target tst_${area}_${unit})
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+    string(REPLACE "/" "." area ${folder})
+    string(REPLACE "/" "_" stem ${folder})
+    set(target tst_${stem}_${unit})
     add_executable(${target} tst_${unit}.cpp ${ARG_SOURCES})
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} varnell_warnings)
     target_compile_definitions(${target} PRIVATE
         VARNELL_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
         VARNELL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-    if(NOT ARG_QT)
+    if(ARG_QT)
+        target_link_libraries(${target} PRIVATE Qt6::Test)
+        set_target_properties(${target} PROPERTIES AUTOMOC ON)
+    else()
         target_link_libraries(${target} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
     endif()
     if(ARG_SCANNER)
@@ -22,4 +32,8 @@ function(varnell_add_test area unit)
     else()
         add_test(NAME ${area}.${unit} COMMAND ${target})
     endif()
+    if(ARG_QT)
+        set_tests_properties(${area}.${unit} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    endif()
+    set(VARNELL_TEST_TARGET ${target} PARENT_SCOPE)
 endfunction()

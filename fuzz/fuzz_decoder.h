@@ -2,7 +2,7 @@
 // One libFuzzer target per decoder of the file kit: the input becomes an in-memory file that
 // the decoder reads, so that every path a damaged file can take is reached without the disk.
 
-#include "app/image/file_kit_p.h"
+#include "app/core/files/file_kit_p.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ pkg-config file
+    cmake ninja-build g++ pkg-config file python3
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
     libjpeg62-turbo-dev libpng-dev libtiff-dev zlib1g-dev

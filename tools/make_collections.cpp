@@ -1,7 +1,7 @@
 // Writes the collections that ship with the program into a folder (normally data/Collection):
 //   make_collections <folder>
 
-#include "tools/shipped_collections.h"
+#include "shipped_collections.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 #include "shipped_collections.h"
 
-#include "app/shell/collection_texts.h"
+#include "app/core/collections/collection_texts.h"
 
 namespace varnell {
 

@@ -2,7 +2,7 @@
 // The colour collections that ship with the program (the "Collection" folder): built here from
 // tables of named colours, written by make_collections and checked by the tests.
 
-#include "app/shell/palette_list.h"
+#include "app/core/collections/palette_list.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "app/batch/batch_options.h"
+#include "batch_options.h"
 
 #include <algorithm>
 #include <array>

@@ -1,12 +1,12 @@
-#include "app/batch/batch_texts.h"
+#include "batch_texts.h"
 
-#include "app/image/dib_image.h"
-#include "app/image/file_kit.h"
-#include "app/lang/language_files.h"
-#include "app/lang/language_texts.h"
-#include "app/shell/program_folder.h"
-#include "app/shell/registry_settings.h"
-#include "app/shell/window_settings.h"
+#include "app/core/files/file_kit.h"
+#include "app/core/picture/dib_image.h"
+#include "app/core/storage/folder_settings.h"
+#include "app/core/storage/program_folder.h"
+#include "app/core/storage/registry_settings.h"
+#include "app/core/texts/language_files.h"
+#include "app/core/texts/language_texts.h"
 #include "tintcore.h"
 
 #include <array>

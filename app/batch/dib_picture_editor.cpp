@@ -1,10 +1,10 @@
-#include "app/batch/dib_picture_editor.h"
+#include "dib_picture_editor.h"
 
-#include "app/batch/batch_texts.h"
-#include "app/batch/picture_files.h"
-#include "app/image/dib_image.h"
-#include "app/image/file_kit.h"
-#include "app/image/image_transforms.h"
+#include "app/core/files/file_kit.h"
+#include "app/core/picture/dib_image.h"
+#include "app/core/picture/image_transforms.h"
+#include "batch_texts.h"
+#include "picture_files.h"
 #include "tintcore.h"
 
 namespace varnell::batch {

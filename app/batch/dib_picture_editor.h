@@ -2,7 +2,7 @@
 // The batch's picture editor over the program's own pieces: the picture object and its
 // transforms, the file kit for reading and writing, the engine's preset for processing files.
 
-#include "app/batch/picture_editor.h"
+#include "picture_editor.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "app/batch/job_runner.h"
+#include "job_runner.h"
 
 #include <algorithm>
 #include <atomic>

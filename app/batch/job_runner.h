@@ -8,7 +8,7 @@
 // Each process has one picture in hand at a time, on its main thread, so that N workers
 // keep N cores busy and no more.
 
-#include "app/batch/picture_editor.h"
+#include "picture_editor.h"
 
 #include <cstddef>
 #include <functional>

@@ -1,12 +1,12 @@
 // varnell-batch: applies processing files and transforms to many pictures.
 // Exit status 0 when every picture was done, 1 when some failed, 2 for bad arguments.
 
-#include "app/batch/batch_options.h"
-#include "app/batch/batch_texts.h"
-#include "app/batch/dib_picture_editor.h"
-#include "app/batch/job_runner.h"
-#include "app/batch/output_plan.h"
-#include "app/batch/progress_line.h"
+#include "batch_options.h"
+#include "batch_texts.h"
+#include "dib_picture_editor.h"
+#include "job_runner.h"
+#include "output_plan.h"
+#include "progress_line.h"
 
 #include <QCoreApplication>
 

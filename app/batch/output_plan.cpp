@@ -1,4 +1,4 @@
-#include "app/batch/output_plan.h"
+#include "output_plan.h"
 
 #include <filesystem>
 #include <map>

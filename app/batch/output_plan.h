@@ -3,7 +3,7 @@
 // replaces an input (its own only with --overwrite), never an existing file without
 // --overwrite, and never the result of another picture of the same run.
 
-#include "app/batch/batch_options.h"
+#include "batch_options.h"
 
 #include <string>
 #include <vector>

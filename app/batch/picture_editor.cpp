@@ -1,4 +1,4 @@
-#include "app/batch/picture_editor.h"
+#include "picture_editor.h"
 
 namespace varnell::batch {
 

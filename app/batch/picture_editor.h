@@ -2,8 +2,8 @@
 // What the batch does to one picture, behind an interface so that the order of the work and
 // its error handling are tested without files: load, transform, apply a processing file, save.
 
-#include "app/batch/batch_options.h"
-#include "app/batch/output_plan.h"
+#include "batch_options.h"
+#include "output_plan.h"
 
 #include <string>
 

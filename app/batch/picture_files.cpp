@@ -1,7 +1,7 @@
-#include "app/batch/picture_files.h"
+#include "picture_files.h"
 
-#include "app/image/dib_image.h"
-#include "app/image/file_kit.h"
+#include "app/core/files/file_kit.h"
+#include "app/core/picture/dib_image.h"
 
 namespace varnell::batch {
 

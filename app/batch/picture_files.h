@@ -2,7 +2,7 @@
 // Reading and writing pictures through the picture object and its file kit, the format chosen
 // by the file name's extension. Results are the kit's codes (0 done, -1 stopped).
 
-#include "app/batch/picture_editor.h"
+#include "picture_editor.h"
 
 #include <cstdint>
 #include <string>

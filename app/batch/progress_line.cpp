@@ -1,4 +1,4 @@
-#include "app/batch/progress_line.h"
+#include "progress_line.h"
 
 #include <cmath>
 #include <cstdio>

@@ -4,8 +4,8 @@
 // existing files or inputs without --overwrite, and the exit status tells which happened.
 
 #include "app/batch/picture_files.h"
-#include "app/image/dib_image.h"
-#include "app/image/image_transforms.h"
+#include "app/core/picture/dib_image.h"
+#include "app/core/picture/image_transforms.h"
 #include "tintcore.h"
 
 #include <gtest/gtest.h>
@@ -185,9 +185,9 @@ protected:
 
     RunResult run(const std::vector<std::string>& arguments, const std::string& prefix = {}) {
         // A home of its own: no settings of Varnell choose another language file.
-        std::string command = "HOME=" + quoted(folder_.string()) + " XDG_CONFIG_HOME=" +
-                              quoted((folder_ / "config").string()) + " " + prefix +
-                              quoted(VARNELL_BATCH_EXE);
+        std::string command = "HOME=" + quoted(folder_.string()) +
+                              " XDG_CONFIG_HOME=" + quoted((folder_ / "config").string()) + " " +
+                              prefix + quoted(VARNELL_BATCH_EXE);
         for (const std::string& argument : arguments)
             command += " " + quoted(argument);
         command +=

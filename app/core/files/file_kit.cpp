@@ -1,0 +1,272 @@
+#include "file_kit.h"
+
+#include "file_kit_p.h"
+
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <memory>
+#include <random>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace varnell {
+
+using namespace kit;
+
+namespace {
+
+constexpr size_t kFileBuffer = size_t{1} << 20;
+
+struct FormatCodecs {
+    int32_t (*read)(ImportJob&);
+    int32_t (*write)(ExportJob&);
+};
+
+FormatCodecs codecsFor(KitFormat format) {
+    switch (format) {
+    case KitFormat::Bmp:
+        return {readBmp, writeBmp};
+    case KitFormat::Jpeg:
+        return {readJpeg, writeJpeg};
+    case KitFormat::Tiff:
+        return {readTiff, writeTiff};
+    case KitFormat::Png:
+        return {readPng, writePng};
+    case KitFormat::Pcx:
+        return {readPcx, writePcx};
+    case KitFormat::None:
+        break;
+    }
+    return {nullptr, nullptr};
+}
+
+// The options of the flags make sense for the format.
+bool exportOptionsValid(KitFormat format, uint32_t flags) {
+    if (format == KitFormat::Jpeg) {
+        const uint32_t step = (flags & kKitJpegQualityMask) >> kKitJpegQualityShift;
+        return step >= 1 && step <= 9;
+    }
+    if (format == KitFormat::Tiff) {
+        const uint32_t tiff = flags & (kKitTiffUncompressed | kKitTiffPackBits);
+        return tiff == 0 || tiff == kKitTiffUncompressed || tiff == kKitTiffPackBits;
+    }
+    return true;
+}
+
+class InputFile {
+public:
+    ~InputFile() {
+        if (file_)
+            std::fclose(file_);
+    }
+    // Only regular files are read: opening without waiting, a named pipe cannot hang the
+    // import.
+    int32_t open(const char* path) {
+        const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return errno == ENOMEM ? kKitTooLarge : kKitCannotOpen;
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+            ::close(fd);
+            return kKitCannotOpen;
+        }
+        file_ = ::fdopen(fd, "rb");
+        if (!file_) {
+            ::close(fd);
+            return kKitTooLarge;
+        }
+        size_ = static_cast<uint64_t>(st.st_size);
+        std::setvbuf(file_, nullptr, _IOFBF, kFileBuffer);
+        return kKitOk;
+    }
+    FILE* file() const { return file_; }
+    uint64_t size() const { return size_; }
+
+private:
+    FILE* file_ = nullptr;
+    uint64_t size_ = 0;
+};
+
+// The temporary file an export writes beside its target; renamed over the target when
+// everything was written, removed otherwise.
+class TemporaryFile {
+public:
+    ~TemporaryFile() {
+        if (file_)
+            std::fclose(file_);
+        if (!path_.empty())
+            ::unlink(path_.c_str());
+    }
+
+    int32_t create(const std::string& target) {
+        struct stat st {};
+        const bool exists = ::stat(target.c_str(), &st) == 0;
+        if (exists && (!S_ISREG(st.st_mode) || ::access(target.c_str(), W_OK) != 0))
+            return kKitCannotCreate;
+        const size_t slash = target.rfind('/');
+        const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+        const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+        static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+        std::random_device seed;
+        std::mt19937 random(seed());
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::string name = folder + "." + base + ".";
+            for (int i = 0; i < 6; ++i)
+                name += kChars[random() % (sizeof kChars - 1)];
+            const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd < 0) {
+                if (errno == EEXIST)
+                    continue;
+                return errno == ENOSPC ? kKitWriteError : kKitCannotCreate;
+            }
+            path_ = name;
+            if (exists)
+                ::fchmod(fd, st.st_mode & 07777);
+            file_ = ::fdopen(fd, "wb");
+            if (!file_) {
+                ::close(fd);
+                return kKitTooLarge;
+            }
+            std::setvbuf(file_, nullptr, _IOFBF, kFileBuffer);
+            return kKitOk;
+        }
+        return kKitCannotCreate;
+    }
+
+    FILE* file() const { return file_; }
+    const std::string& path() const { return path_; }
+
+    // Flushes the file to the disk and puts it in place of the target.
+    int32_t commit(const std::string& target) {
+        bool ok = std::fflush(file_) == 0;
+        ok = (::fsync(fileno(file_)) == 0 || errno == EINVAL || errno == EROFS) && ok;
+        ok = std::fclose(file_) == 0 && ok;
+        file_ = nullptr;
+        if (!ok)
+            return kKitWriteError;
+        if (::rename(path_.c_str(), target.c_str()) != 0)
+            return kKitCannotCreate;
+        path_.clear();
+        return kKitOk;
+    }
+
+private:
+    FILE* file_ = nullptr;
+    std::string path_;
+};
+
+// Saving through a symbolic link replaces the file it points to, not the link.
+std::string resolvedTarget(const char* name) {
+    struct stat st {};
+    if (::lstat(name, &st) != 0 || !S_ISLNK(st.st_mode))
+        return name;
+    std::unique_ptr<char, decltype(&std::free)> real(::realpath(name, nullptr), &std::free);
+    return real ? std::string(real.get()) : std::string(name);
+}
+
+} // namespace
+
+int kitErrorTextIndex(int32_t code) {
+    static constexpr std::array<int32_t, 10> kCodes = {
+        kKitCannotOpen, kKitReadError,    kKitNotThisFormat, kKitUnsupported, kKitDamaged,
+        kKitTooLarge,   kKitCannotCreate, kKitWriteError,    kKitBadRequest,  kKitCodecError};
+    for (size_t i = 0; i < kCodes.size(); ++i)
+        if (kCodes[i] == code)
+            return static_cast<int>(i);
+    return -1;
+}
+
+KitFormat kitFormatForName(std::string_view fileName) {
+    const size_t dot = fileName.rfind('.');
+    if (dot == std::string_view::npos || fileName.find('/', dot) != std::string_view::npos)
+        return KitFormat::None;
+    std::string ext(fileName.substr(dot));
+    for (char& c : ext)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext == ".bmp")
+        return KitFormat::Bmp;
+    if (ext == ".jpg")
+        return KitFormat::Jpeg;
+    if (ext == ".tif")
+        return KitFormat::Tiff;
+    if (ext == ".png")
+        return KitFormat::Png;
+    if (ext == ".pcx")
+        return KitFormat::Pcx;
+    return KitFormat::None;
+}
+
+uint32_t kitExportFlags(KitFormat format, bool pngInterlaced, bool tiffPackBits, int32_t jpegStep) {
+    uint32_t flags = kKitExportFlags;
+    if (format == KitFormat::Png && pngInterlaced)
+        flags |= kKitPngInterlaced;
+    if (format == KitFormat::Tiff)
+        flags |= tiffPackBits ? kKitTiffPackBits : kKitTiffUncompressed;
+    if (format == KitFormat::Jpeg)
+        flags |= kitJpegQualityFlags(jpegStep);
+    return flags;
+}
+
+int32_t ipImportInd(KitFileRecord* record) {
+    if (!record || record->size != kKitRecordSize || !record->fileName)
+        return kKitBadRequest;
+    record->block = nullptr;
+    if ((record->flags & 0xF0F) != kKitImportFlags)
+        return kKitBadRequest;
+    const FormatCodecs codecs = codecsFor(kitFormatForName(record->fileName));
+    if (!codecs.read)
+        return kKitBadRequest;
+    InputFile input;
+    if (const int32_t code = input.open(record->fileName); code != kKitOk)
+        return code;
+    Progress progress(record->progress);
+    if (!progress.report(0, 1))
+        return kKitStopped;
+    DibOutput dib;
+    ImportJob job{input.file(), input.size(), record->fileName, progress, dib};
+    int32_t code = codecs.read(job);
+    if (code == kKitOk && progress.stopped())
+        code = kKitStopped;
+    if (code == kKitOk && !progress.finish())
+        code = kKitStopped;
+    if (code == kKitOk)
+        record->block = dib.release().release();
+    return code;
+}
+
+int32_t ipExportInd(KitFileRecord* record) {
+    if (!record || record->size != kKitRecordSize || !record->fileName)
+        return kKitBadRequest;
+    if ((record->flags & 0xF0F) != (kKitExportFlags & 0xF0F))
+        return kKitBadRequest;
+    const KitFormat format = kitFormatForName(record->fileName);
+    const FormatCodecs codecs = codecsFor(format);
+    if (!codecs.write || !exportOptionsValid(format, record->flags))
+        return kKitBadRequest;
+    DibInput dib;
+    if (const int32_t code = dibInputFromBlock(record->block, dib); code != kKitOk)
+        return code;
+    Progress progress(record->progress);
+    if (!progress.report(0, 1))
+        return kKitStopped;
+    const std::string target = resolvedTarget(record->fileName);
+    TemporaryFile temp;
+    if (const int32_t code = temp.create(target); code != kKitOk)
+        return code;
+    ExportJob job{temp.file(), temp.path().c_str(), dib, record->flags, progress};
+    int32_t code = codecs.write(job);
+    if (code == kKitOk && progress.stopped())
+        code = kKitStopped;
+    if (code == kKitOk && !progress.finish())
+        code = kKitStopped;
+    if (code == kKitOk)
+        code = temp.commit(target);
+    return code;
+}
+
+} // namespace varnell

@@ -1,0 +1,130 @@
+#pragma once
+// The engine requests of the operations, built from the state of one image window and the
+// bottom panel given as values: the picture and its result, the reference regions, the
+// processing area, the layer descriptors and the panel's settings. A request owns the arrays
+// it points to, so it stays valid until it is destroyed; it is neither copied nor moved.
+
+#include "app/core/marks/ref_region_list.h"
+#include "app/core/picture/dib_image.h"
+#include "platform/core/region.h"
+#include "tintcore.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace varnell {
+
+// The operation codes of the program (the Operation setting and the Operation menu).
+enum class TOperationCode : uint8_t {
+    ImageCorrection = 0,
+    LayerCorrection = 1,
+    LayerColorReplacement = 2,
+    LayerFilling = 3,
+    LayerTransfer = 4,
+    ColorFilter = 5,
+    NegativeCorrection = 6,
+};
+// The last operation before the first Start.
+inline constexpr uint8_t kNoLastOperation = 7;
+
+bool IsValidOperation(int code);
+// The engine operation a code runs (negative correction runs image correction).
+int32_t EngineOperationOf(TOperationCode code);
+// The "Common" text shown while the operation runs.
+int BusyTextOf(TOperationCode code);
+// Codes 1..5 work on colour layers and need a colour region.
+bool NeedsColorRegion(TOperationCode code);
+// Codes 0..5 build a TCorrectionParams (0, 1, 6) or a TLayerParams (2..5).
+bool UsesCorrectionParams(TOperationCode code);
+
+// What the operation takes from the window and the panel at the moment it runs.
+struct TRequestInputs {
+    TDIBImage* Source = nullptr; // the window's picture P
+    TDIBImage* Result = nullptr; // the result R (P itself in place)
+    const TRefRegionList* Regions = nullptr;
+    // The window's AreaRegion; null when it has no hatch areas (no processing area then).
+    const Region* AreaRegion = nullptr;
+    // The window's LayerList of the range the code uses (codes 1..5).
+    std::vector<TLayerRegion> Layers;
+    bool AutoChecked = false;
+    uint8_t LightLevel = 255;                // the light contrast dialog's level
+    uint8_t DarkLevel = 0;                   // the dark contrast dialog's level
+    std::array<uint8_t, 3> ReferenceColor{}; // blue, green, red: the tune dialog's colour
+    std::array<uint8_t, 3> CurrentColor{};   // blue, green, red: the collection's colour
+    uint8_t ColorMode = 0;
+    int32_t FilterPasses = 1;
+    double Tone = 1.0; // the gamma field
+};
+
+// Codes 0, 1 and 6. The source of code 6 is the result, which holds the inverted picture.
+class TCorrectionRequest {
+public:
+    TCorrectionRequest(TOperationCode code, TRequestInputs inputs);
+    TCorrectionRequest(const TCorrectionRequest&) = delete;
+    TCorrectionRequest& operator=(const TCorrectionRequest&) = delete;
+
+    // False when the reference array could not be had (the request is not to be sent).
+    bool Allocated() const { return allocated_; }
+    TCorrectionParams& Params() { return params_; }
+    const std::vector<TReference>& References() const { return references_; }
+
+private:
+    TCorrectionParams params_{};
+    std::vector<TReference> references_;
+    std::vector<TLayerRegion> layers_;
+    TArea area_{};
+    bool allocated_ = true;
+};
+
+// Codes 2..5.
+class TLayerRequest {
+public:
+    TLayerRequest(TOperationCode code, TRequestInputs inputs);
+    TLayerRequest(const TLayerRequest&) = delete;
+    TLayerRequest& operator=(const TLayerRequest&) = delete;
+
+    TLayerParams& Params() { return params_; }
+
+private:
+    TLayerParams params_{};
+    std::vector<TLayerRegion> layers_;
+    TArea area_{};
+};
+
+// Repeat and prepared operations: picture geometry, source and destination, area.
+class TRepeatRequest {
+public:
+    TRepeatRequest(TDIBImage& source, TDIBImage& result, const Region* areaRegion,
+                   bool sourceIsResult = false);
+    TRepeatRequest(const TRepeatRequest&) = delete;
+    TRepeatRequest& operator=(const TRepeatRequest&) = delete;
+
+    TRepeatParams& Params() { return params_; }
+
+private:
+    TRepeatParams params_{};
+    TArea area_{};
+};
+
+// How Repeat runs after an operation: the engine code, the busy text and whether the picture
+// is inverted first.
+struct TRepeatPlan {
+    int32_t EngineOperation = 0;
+    int BusyText = 12;
+    bool InvertFirst = false;
+};
+// lastOperation 0..6 as Start left it. Before the first Start (7) the operation of a loaded
+// processing file (the Operation setting) is repeated; none for anything else.
+std::optional<TRepeatPlan> RepeatPlanFor(uint8_t lastOperation, uint8_t operation);
+
+// The message an engine result code gives the user.
+enum class TEngineMessage { None, InvalidParameters, NotEnoughMemory, RepeatNotAvailable };
+TEngineMessage EngineMessageOf(int32_t result);
+
+// The processing area of a picture: the whole picture limited to the region; null without
+// a region.
+std::optional<TArea> ProcessingArea(int32_t width, int32_t height, const Region* areaRegion);
+
+} // namespace varnell

@@ -1,0 +1,380 @@
+#include "mdi_child.h"
+
+#include "app/core/marks/area_region.h"
+#include "app/core/marks/layer_list.h"
+#include "app/core/picture/image_transforms.h"
+#include "app/core/texts/format_text.h"
+#include "app/core/texts/text_source.h"
+#include "app/ui/common/dialog_seam.h"
+#include "app/ui/common/message_functions.h"
+#include "hatch_tools.h"
+#include "image_clipboard.h"
+#include "image_view.h"
+#include "region_tools.h"
+#include "tool_cursors.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMenu>
+
+namespace varnell {
+
+namespace {
+
+constexpr int kZoomItems[] = {1, 2, 4, 6, 8, 10, 12, 14, 16};
+
+// What the operations reach of the window.
+class TChildOperations final : public OperationWindow {
+public:
+    explicit TChildOperations(TfrmMDIChild& window) : w_(window) {}
+    TDIBImage& image() override { return w_.Image(); }
+    const TRefRegionList& regions() const override { return w_.Regions(); }
+    std::unique_ptr<Region> areaRegion() const override { return w_.AreaRegion(); }
+    std::vector<TLayerRegion> layerList(int32_t range) override {
+        return LayerList(w_.Regions(), w_.Image(), range);
+    }
+    TIntRect cropRect() const override { return w_.CropRect(); }
+    void clearCropRect() override { w_.Tools().ClearCropRect(); }
+    void setSaved(bool saved) override { w_.setSaved(saved); }
+    void repaint() override { w_.RepaintAll(); }
+    void replaceImage(std::unique_ptr<TDIBImage> image, const QString& name) override {
+        w_.ReplaceImage(std::move(image), name);
+    }
+
+private:
+    TfrmMDIChild& w_;
+};
+
+} // namespace
+
+OperationWindow* operationWindowOf(ImageWindow* window) {
+    auto* child = dynamic_cast<TfrmMDIChild*>(window);
+    return child ? &child->Operations() : nullptr;
+}
+
+TfrmMDIChild::TfrmMDIChild(const uint8_t& toolMode, std::unique_ptr<TDIBImage> image,
+                           const QString& name, ImageWindowCallbacks callbacks,
+                           ChildWindowServices services)
+    : callbacks_(std::move(callbacks)), services_(std::move(services)), image_(std::move(image)),
+      toolMode_(toolMode), tools_(*this), operations_(std::make_unique<TChildOperations>(*this)) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("frmMDIChild"));
+    if (!image_)
+        image_ = std::make_unique<TDIBImage>();
+    view_ = new TImageView(*this);
+    setWidget(view_);
+    BuildPopupMenu();
+    zoom_.SetPictureSize({image_->Width(), image_->Height()});
+    fileName_ = name;
+    UpdateCaption();
+    setToolCursor(toolMode_);
+    connect(this, &QMdiSubWindow::windowStateChanged, this,
+            [this](Qt::WindowStates before, Qt::WindowStates now) {
+                if (before.testFlag(Qt::WindowActive) && !now.testFlag(Qt::WindowActive))
+                    tools_.ClearCropFrame();
+            });
+}
+
+TfrmMDIChild::~TfrmMDIChild() = default;
+
+void TfrmMDIChild::Place(QMdiArea& area, QPoint topLeft) {
+    area.addSubWindow(this);
+    move(topLeft);
+    // The frame: window size minus client size, taken from a probe size.
+    resize(200, 200);
+    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    show();
+    const QSize client = view_->maximumViewportSize();
+    frame_ = {width() - client.width(), height() - client.height()};
+    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    view_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    FitImageToWindow();
+}
+
+void TfrmMDIChild::setFileName(const QString& name) {
+    fileName_ = name;
+    UpdateCaption();
+}
+
+void TfrmMDIChild::UpdateCaption() {
+    setWindowTitle(TZoomModel::Caption(fileName_, zoom_.Zoom()));
+}
+
+bool TfrmMDIChild::hasBlackAndWhite() const {
+    return regions_.FindKind(TRefKind::Black) != nullptr &&
+           regions_.FindKind(TRefKind::White) != nullptr;
+}
+
+void TfrmMDIChild::setToolCursor(int) {
+    tools_.ClearCropFrame();
+    tools_.UpdateCursor();
+}
+
+TIntPoint TfrmMDIChild::ScrollPos() const {
+    return view_->ScrollPos();
+}
+
+TIntSize TfrmMDIChild::ClientSize() const {
+    const QSize size = view_->viewport()->size();
+    return {size.width(), size.height()};
+}
+
+uint32_t TfrmMDIChild::CurrentColor() const {
+    return services_.currentColor ? services_.currentColor() : 0;
+}
+
+void TfrmMDIChild::StatusText(const QString& text) {
+    if (callbacks_.statusText)
+        callbacks_.statusText(text);
+}
+
+void TfrmMDIChild::SetViewCursor(const QCursor& cursor) {
+    view_->viewport()->setCursor(cursor);
+}
+
+void TfrmMDIChild::Repaint(const QRegion& client) {
+    if (!client.isEmpty())
+        view_->viewport()->update(client);
+}
+
+void TfrmMDIChild::RepaintAll() {
+    view_->viewport()->update();
+}
+
+void TfrmMDIChild::ListsChanged() {
+    if (services_.controlsChanged)
+        services_.controlsChanged();
+}
+
+TIntSize TfrmMDIChild::AvailableSize() const {
+    if (mdiArea() == nullptr)
+        return {width(), height()};
+    const QSize area = mdiArea()->viewport()->size();
+    return {area.width(), area.height()};
+}
+
+void TfrmMDIChild::SetZoom(int32_t zoom) {
+    zoom_.SetZoom(zoom);
+    if (services_.fitWindowOnZoom && services_.fitWindowOnZoom())
+        FitWindowToImage();
+    else
+        view_->UpdateScrollBars();
+    UpdateCaption();
+    RepaintAll();
+}
+
+void TfrmMDIChild::ZoomToRect(const TIntRect& picture) {
+    const TIntSize client = ClientSize();
+    SetZoom(zoom_.ZoomForRect(picture, client));
+    CenterOn({(picture.Left + picture.Right) / 2, (picture.Top + picture.Bottom) / 2});
+}
+
+void TfrmMDIChild::CenterOn(TIntPoint picture) {
+    view_->UpdateScrollBars();
+    view_->SetScrollPos(zoom_.CenterScroll(picture, ClientSize()));
+    RepaintAll();
+}
+
+void TfrmMDIChild::FitImageToWindow() {
+    const TIntSize picture = zoom_.PictureSize();
+    const int32_t zoom = TZoomModel::FitZoom(picture, AvailableSize(), frame_);
+    SetZoom(zoom);
+    FitWindowToImage();
+}
+
+void TfrmMDIChild::FitWindowToImage() {
+    if (isMaximized())
+        showNormal();
+    const TIntSize area = AvailableSize();
+    const TIntSize available{area.Width - std::max(x(), 0), area.Height - std::max(y(), 0)};
+    const TIntSize client = zoom_.FittedClient(available, frame_);
+    resize(client.Width + frame_.Width, client.Height + frame_.Height);
+    view_->UpdateScrollBars();
+}
+
+void TfrmMDIChild::MakeRectVisible(const TIntRect& picture) {
+    while (!zoom_.RectFits(picture, ClientSize()) && zoom_.Zoom() > TZoomModel::kMinZoom)
+        ZoomOut();
+    view_->UpdateScrollBars();
+    view_->SetScrollPos(zoom_.ScrollToShow(picture, ScrollPos(), ClientSize()));
+}
+
+void TfrmMDIChild::AddColor(uint32_t color) {
+    if (services_.addColor)
+        services_.addColor(color);
+}
+
+void TfrmMDIChild::Crop(const TIntRect& picture) {
+    if (services_.onCrop) {
+        services_.onCrop(picture);
+        return;
+    }
+    // Without the main window's crop execution the window crops itself, in place.
+    if (picture.IsEmpty())
+        return;
+    TTransformResult result =
+        CropImage(*image_, TRect{picture.Left, picture.Top, picture.Right, picture.Bottom});
+    if (result.Code != kTransformDone || !result.Image)
+        return;
+    result.Image->SetStateFlag(image_->StateFlag());
+    ReplaceImage(std::move(result.Image), fileName_);
+}
+
+void TfrmMDIChild::ReplaceImage(std::unique_ptr<TDIBImage> image, const QString& name) {
+    if (!image)
+        return;
+    tools_.ClearCropFrame();
+    regions_.Clear();
+    areas_.Clear();
+    image_ = std::move(image);
+    zoom_.SetPictureSize({image_->Width(), image_->Height()});
+    saved_ = false;
+    fileName_ = name;
+    SetZoom(zoom_.Zoom());
+    FitWindowToImage();
+    ListsChanged();
+}
+
+void TfrmMDIChild::DeleteActiveRegion() {
+    varnell::DeleteActiveRegion(*this);
+}
+
+void TfrmMDIChild::DeleteAllRegions() {
+    while (!regions_.IsEmpty())
+        if (!regions_.DeleteActiveRegion()) {
+            regions_.Clear(); // no active region: the list is emptied at once
+            break;
+        }
+    RepaintAll();
+    ListsChanged();
+}
+
+void TfrmMDIChild::DeleteAllAreas() {
+    varnell::DeleteAllAreas(*this);
+}
+
+void TfrmMDIChild::CopyToClipboard() {
+    const TClipboardResult result = CopyImageToClipboard(*image_);
+    if (result == TClipboardResult::Done || services_.seam == nullptr || services_.texts == nullptr)
+        return;
+    MessageFunctions(*services_.seam, *services_.texts, this)
+        .ShowError(services_.texts->text(QStringLiteral("Common"), ClipboardErrorText(result)));
+}
+
+std::unique_ptr<Region> TfrmMDIChild::AreaRegion() const {
+    return varnell::AreaRegion(areas_, image_->Width(), image_->Height());
+}
+
+QString TfrmMDIChild::ChildText(int position, const char* fallback) const {
+    const QString text = services_.texts
+                             ? services_.texts->text(QStringLiteral("Child window"), position)
+                             : QString();
+    return text.isEmpty() ? QString::fromUtf8(fallback) : text;
+}
+
+void TfrmMDIChild::BuildPopupMenu() {
+    popup_ = new QMenu(this);
+    popup_->setObjectName(QStringLiteral("pum_ChildMenu"));
+    auto item = [this](QMenu* menu, const char* name, const QString& caption) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        return action;
+    };
+    connect(item(popup_, "mnDeleteActive", ChildText(0, "&Delete active region")),
+            &QAction::triggered, this, [this] {
+                PopupCommand(TChildCommand::DeleteActive, 0, [this] { DeleteActiveRegion(); });
+            });
+    connect(item(popup_, "mnDeleteAll", ChildText(1, "Delete &all regions")), &QAction::triggered,
+            this,
+            [this] { PopupCommand(TChildCommand::DeleteAll, 0, [this] { DeleteAllRegions(); }); });
+    connect(item(popup_, "mnDeleteAllAreas", ChildText(2, "D&elete all areas")),
+            &QAction::triggered, this, [this] {
+                PopupCommand(TChildCommand::DeleteAllAreas, 0, [this] { DeleteAllAreas(); });
+            });
+    popup_->addSeparator();
+    QMenu* in = popup_->addMenu(ChildText(3, "Zoom &in"));
+    in->setObjectName(QStringLiteral("mnZoomIn"));
+    QMenu* out = popup_->addMenu(ChildText(4, "Zoom &out"));
+    out->setObjectName(QStringLiteral("mnZoomOut"));
+    for (int n : kZoomItems) {
+        const QString inName = QStringLiteral("ZoomIn%1_1").arg(n);
+        const QString outName =
+            n == 1 ? QStringLiteral("ZoomOut1_1") : QStringLiteral("ZoomOut1_%1").arg(n);
+        QAction* a = in->addAction(QStringLiteral("%1:1").arg(n));
+        a->setObjectName(inName);
+        connect(a, &QAction::triggered, this,
+                [this, n] { PopupCommand(TChildCommand::Zoom, n, [this, n] { SetZoom(n); }); });
+        QAction* b = out->addAction(QStringLiteral("1:%1").arg(n));
+        b->setObjectName(outName);
+        const int z = n == 1 ? 1 : -n;
+        connect(b, &QAction::triggered, this,
+                [this, z] { PopupCommand(TChildCommand::Zoom, z, [this, z] { SetZoom(z); }); });
+    }
+    popup_->addSeparator();
+    connect(item(popup_, "mnCopy", ChildText(5, "&Copy")), &QAction::triggered, this,
+            [this] { PopupCommand(TChildCommand::Copy, 0, [this] { CopyToClipboard(); }); });
+}
+
+void TfrmMDIChild::UpdatePopupMenu() {
+    const bool recording = services_.recording && services_.recording();
+    auto find = [this](const char* name) {
+        return popup_->findChild<QAction*>(QString::fromLatin1(name));
+    };
+    find("mnDeleteActive")->setEnabled(regions_.ActiveRegion() != nullptr);
+    find("mnDeleteAll")->setEnabled(!regions_.IsEmpty());
+    find("mnDeleteAllAreas")->setEnabled(!areas_.IsEmpty());
+    for (const char* name : {"mnZoomIn", "mnZoomOut"})
+        popup_->findChild<QMenu*>(QString::fromLatin1(name))->menuAction()->setEnabled(!recording);
+}
+
+void TfrmMDIChild::ShowPopupMenu(QPoint global) {
+    UpdatePopupMenu();
+    popup_->popup(global);
+}
+
+void TfrmMDIChild::PopupCommand(TChildCommand command, int zoom, const std::function<void()>& run) {
+    if (services_.recording && services_.recording() && services_.onPopupCommand)
+        services_.onPopupCommand(command, zoom);
+    run();
+}
+
+bool TfrmMDIChild::CloseQuery() {
+    if (callbacks_.closeQuery)
+        return callbacks_.closeQuery(*this);
+    const bool prompt = services_.promptToSave ? services_.promptToSave() : true;
+    if (!prompt || saved_ || services_.seam == nullptr)
+        return true;
+    const QString pattern = ChildText(8, "Save the changes to %s?");
+    MessageRequest request{MessageKind::Question, QString::fromLatin1(kProductName),
+                           FormatText(pattern, {fileName_}), MessageButtons::YesNoCancel};
+    switch (services_.seam->message(this, request)) {
+    case MessageAnswer::Yes:
+        if (services_.saveImageRequest)
+            services_.saveImageRequest();
+        return true;
+    case MessageAnswer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TfrmMDIChild::closeEvent(QCloseEvent* event) {
+    if (!CloseQuery()) {
+        event->ignore();
+        return;
+    }
+    QMdiSubWindow::closeEvent(event);
+}
+
+ImageWindow* TfrmMDIChildFactory::create(QMdiArea& area, const uint8_t& toolMode,
+                                         std::unique_ptr<Picture> picture, const QString& name,
+                                         QPoint topLeft, ImageWindowCallbacks callbacks) {
+    auto* window =
+        new TfrmMDIChild(toolMode, std::move(picture), name, std::move(callbacks), services_);
+    window->Place(area, topLeft);
+    return window;
+}
+
+} // namespace varnell

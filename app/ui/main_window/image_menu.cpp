@@ -1,0 +1,134 @@
+#include "image_menu.h"
+
+#include "app/ui/image_window/image_commands.h"
+#include "app/ui/image_window/image_resolution_dialog.h"
+#include "app/ui/image_window/mdi_child.h"
+#include "mdi_parent.h"
+#include "operation_hooks.h"
+
+#include <QApplication>
+#include <QProgressDialog>
+
+#include <algorithm>
+
+namespace varnell {
+
+namespace {
+
+// The progress box until the operations' own one lands: a modal progress dialog that appears
+// after the configured delay (ProgressDelay seconds, at once with 0) and processes pending
+// events at every step, so that its Cancel button works.
+class TQtProgressBox final : public TProgressBox {
+public:
+    TQtProgressBox(QWidget* owner, std::function<int()> delaySeconds)
+        : owner_(owner), delaySeconds_(std::move(delaySeconds)) {}
+    void Open(const QString& text, bool cancelOffered) override {
+        dialog_ = std::make_unique<QProgressDialog>(text, QString(), 0, 1000, owner_);
+        dialog_->setObjectName(QStringLiteral("ProgressBox"));
+        dialog_->setWindowModality(Qt::WindowModal);
+        dialog_->setMinimumDuration(std::clamp(delaySeconds_(), 0, 59) * 1000);
+        if (cancelOffered)
+            dialog_->setCancelButtonText(QObject::tr("Cancel"));
+        dialog_->setValue(0);
+    }
+    bool Update(double fraction) override {
+        if (!dialog_)
+            return true;
+        const int value = int(fraction * 1000.0);
+        if (value != dialog_->value())
+            dialog_->setValue(value);
+        QCoreApplication::processEvents();
+        return !dialog_->wasCanceled();
+    }
+    void Close() override { dialog_.reset(); }
+
+private:
+    QWidget* owner_;
+    std::function<int()> delaySeconds_;
+    std::unique_ptr<QProgressDialog> dialog_;
+};
+
+// Lives as long as the main window.
+class TImageMenu final : public QObject {
+public:
+    TImageMenu(TfrmMDIVRParent& main, DialogSeam& seam)
+        : QObject(&main),
+          progress_(&main, [&main] { return int(main.configSettings().ProgressDelay); }),
+          commands_(ImageCommandHost{
+              &seam, &main.texts(), &main, &progress_, &main.configSettings(),
+              [&main] { return main.configSettings().CreateNewWindow; },
+              [&main](bool busy) { main.SetBusy(busy); },
+              [&main](std::unique_ptr<TDIBImage> image) {
+                  return main.NewUntitledWindow(std::move(image));
+              },
+              [&main] { return main.NextUntitledName(); }, &CurrentResolutionDevices}) {}
+
+    TImageCommands& commands() { return commands_; }
+
+private:
+    TQtProgressBox progress_;
+    TImageCommands commands_;
+};
+
+} // namespace
+
+void InstallImageCommands(TfrmMDIVRParent& main, DialogSeam& seam, ImageWindowFactory* windows) {
+    auto* menu = new TImageMenu(main, seam);
+    TImageCommands& commands = menu->commands();
+    const MainControls& c = main.controls();
+    // Each command acts on the active image window and does nothing without one.
+    auto on = [&main, menu](QAction* item, std::function<void(TfrmMDIChild&)> run) {
+        QObject::connect(item, &QAction::triggered, menu, [&main, run] {
+            if (TfrmMDIChild* window = imageChildOf(main.activeImageWindow())) {
+                run(*window);
+                main.UpdateControls();
+            }
+        });
+    };
+    on(c.mnImageInfo, [&commands](TfrmMDIChild& w) { commands.Info(w); });
+    on(c.mnImageResize, [&commands](TfrmMDIChild& w) { commands.Resize(w); });
+    on(c.mnImageResolution, [&commands](TfrmMDIChild& w) { commands.Resolution(w); });
+    on(c.mnRotate90, [&commands](TfrmMDIChild& w) { commands.Rotate(w, TRotateMode::Cw90); });
+    on(c.mnRotate180, [&commands](TfrmMDIChild& w) { commands.Rotate(w, TRotateMode::Cw180); });
+    on(c.mnRotate270, [&commands](TfrmMDIChild& w) { commands.Rotate(w, TRotateMode::Cw270); });
+    on(c.FlipHorizontalMenuItem,
+       [&commands](TfrmMDIChild& w) { commands.Tonal(w, TTonalCommand::FlipHorizontal); });
+    on(c.FlipVerticalMenuItem,
+       [&commands](TfrmMDIChild& w) { commands.Tonal(w, TTonalCommand::FlipVertical); });
+    on(c.mnImageConvertToGray,
+       [&commands](TfrmMDIChild& w) { commands.Tonal(w, TTonalCommand::Gray); });
+    on(c.InvertImageMenuItem,
+       [&commands](TfrmMDIChild& w) { commands.Tonal(w, TTonalCommand::Invert); });
+    on(c.mnImageCopy, [&commands](TfrmMDIChild& w) { commands.Copy(w); });
+    on(c.popmnCopyImage, [&commands](TfrmMDIChild& w) { commands.Copy(w); });
+    for (QAction* paste : {c.mnImagePaste, c.popmnPasteImage})
+        QObject::connect(paste, &QAction::triggered, menu, [&main, &commands] {
+            commands.PasteAsNew();
+            main.UpdateControls();
+        });
+
+    if (auto* factory = dynamic_cast<TfrmMDIChildFactory*>(windows)) {
+        ChildWindowServices services;
+        services.seam = &seam;
+        services.texts = &main.texts();
+        services.fitWindowOnZoom = [&main] { return main.configSettings().FitWindowOnZoom; };
+        services.promptToSave = [&main] { return main.configSettings().PromptToSave; };
+        services.currentColor = [&main] {
+            const auto& c = main.configSettings().CurrentColor; // red, green, blue
+            return ColorValue(c[2], c[1], c[0]);
+        };
+        services.controlsChanged = [&main] { main.UpdateControls(); };
+        // The colour from the picture and the save request of the close question go to the
+        // main window as its private messages.
+        services.addColor = [&main](uint32_t color) {
+            QCoreApplication::postEvent(&main, new MainWindowMessage(kAddColorMessage, color));
+        };
+        services.onCrop = [&main](const TIntRect&) {
+            if (main.bottomPanel() != nullptr)
+                CropActiveWindow(*main.bottomPanel());
+        };
+        factory->setServices(std::move(services));
+    }
+}
+
+} // namespace varnell

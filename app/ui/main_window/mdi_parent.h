@@ -1,0 +1,177 @@
+#pragma once
+// The main window TfrmMDIVRParent: the frame of the image windows with the menu, the tool bar,
+// the bottom panel and the status bar. It creates its collaborators in the order of start-up,
+// routes the commands to them and saves the settings when it closes.
+
+#include "app/core/storage/config_settings.h"
+#include "app/core/storage/folder_settings.h"
+#include "app/core/storage/local_settings.h"
+#include "app/core/storage/recent_files.h"
+#include "app/core/texts/language_text_source.h"
+#include "app/ui/common/help_viewer.h"
+#include "app/ui/common/message_functions.h"
+#include "file_commands.h"
+#include "main_actions.h"
+
+#include <QEvent>
+#include <QMainWindow>
+#include <QPointer>
+#include <QTranslator>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QMdiArea;
+class QMimeData;
+
+namespace varnell {
+
+class CollectionCommands;
+struct TRegionSample;
+class DialogSeam;
+class HelpViewer;
+class ImageWindow;
+class ImageWindowFactory;
+class PictureKit;
+class TBottomPanel;
+
+// Private messages of the main window, kept at their numbers above the user range.
+enum MainWindowEvent : int {
+    kToolModeMessage = 1176,
+    kAddColorMessage = 1178,
+    kOpenFileHandover = 1179,
+    kSaveImageRequest = 1180,
+    kStartupActions = 1187,
+};
+QEvent::Type mainWindowEventType(MainWindowEvent message);
+
+// A private message with its parameter: the tool mode (low byte), a colour 0x00BBGGRR, or the
+// image window that asks to be saved.
+class MainWindowMessage final : public QEvent {
+public:
+    MainWindowMessage(MainWindowEvent message, int64_t lParam, QObject* window = nullptr)
+        : QEvent(mainWindowEventType(message)), lParam(lParam), window(window) {}
+    int64_t lParam;
+    QPointer<QObject> window;
+};
+
+// The help file: chosen like the language file (the setting "HelpFileName", then the build
+// default), with the ".html" help files of this program in place of ".hlp" ones.
+QString htmlHelpFile(const QString& programFolder, const QString& storedName);
+
+struct MainWindowServices {
+    DialogSeam* seam = nullptr;
+    ImageWindowFactory* windows = nullptr;
+    QString programFolder;
+    QStringList commandLineFiles;
+};
+
+class TfrmMDIVRParent : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TfrmMDIVRParent(MainWindowServices services, QWidget* parent = nullptr);
+    ~TfrmMDIVRParent() override;
+
+    // false when the language file could not be loaded: the window closes and the program ends.
+    bool created() const { return created_; }
+    // Shows the window as it was placed when the program last ended (maximised included).
+    void showAsPlaced();
+
+    bool OpenImageFile(const QString& path);
+    ImageWindow* NewImageWindow(std::unique_ptr<Picture> image, const QString& name);
+    ImageWindow* NewUntitledWindow(std::unique_ptr<Picture> image);
+    // The next untitled name (the counter moves on), for a picture renamed in place.
+    QString NextUntitledName();
+    void SetBusy(bool busy) { busy_ = busy; }
+    bool CloseAll(bool ask);
+    void UpdateControls();
+    void SetToolMode(int tool);
+    void AddRecentFile(const QString& path);
+    void ShowStatusText(const QString& text);
+    // A file handed over by a later start of the program (empty: none).
+    void HandOver(const QString& file);
+    // Files dropped on the window, opened in the order given.
+    void OpenDroppedFiles(const QMimeData* mime);
+
+    ImageWindow* activeImageWindow() const;
+    // The active image window's active reference region, for the collection's From image.
+    std::optional<TRegionSample> activeRegionSample() const;
+    QList<ImageWindow*> imageWindows() const;
+
+    const MainControls& controls() const { return c_; }
+    QMdiArea* mdiArea() const { return area_; }
+    uint8_t ToolMode() const { return toolMode_; }
+    int UntitledCounter() const { return untitledCounter_; }
+    int CascadeSlot() const { return cascadeSlot_; }
+    int WindowCounter() const { return windowCounter_; }
+    const RecentFiles& recentFiles() const { return recent_; }
+    const Folders& folders() const { return folders_; }
+    Folders& folders() { return folders_; }
+    const MessageFunctions& messages() const { return messages_; }
+    TBottomPanel* bottomPanel() const { return panel_.get(); }
+    TLocalSettings& localSettings() { return LocalSettings; }
+    TConfigSettings& configSettings() { return ConfigSettings; }
+    const QStringList& gammaList() const { return gammas_; }
+    const TextSource& texts() const { return texts_; }
+    QString helpFile() const { return helpFile_; }
+    HelpViewer* helpViewer() const { return helpViewer_; }
+    // Shows help context `context` of the help file in the program's help viewer (0: contents).
+    void showHelp(int context);
+    bool Busy() const { return busy_; }
+    CollectionCommands* collections() const { return collections_; }
+
+signals:
+    // The Techniques dialog asked to play the example of a technique (number 1..15).
+    void examplePlayRequested(int number);
+    // The From-image tool took a colour (0x00BBGGRR) for the palette panel.
+    void colorAdded(uint32_t color);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void customEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    bool loadLanguage();
+    void connectCommands();
+    void StartupActions();
+    void refreshRecentMenu();
+    void windowCommand(QObject* sender);
+    bool closeQuery(ImageWindow& window);
+    void showAbout();
+    void saveSettings();
+
+    MainWindowServices services_;
+    LanguageTextSource texts_;
+    MessageFunctions messages_;
+    std::unique_ptr<PictureKit> kit_;
+    QTranslator qtTexts_; // Qt's own dialog texts in the chosen language
+    QStringList gammas_;  // the gamma dialog's list, until the gamma dialog lands
+    bool startMaximized_ = false;
+    Folders folders_;
+    RecentFiles recent_;
+    std::unique_ptr<FileCommands> files_;
+    std::unique_ptr<TBottomPanel> panel_;
+    CollectionCommands* collections_ = nullptr; // owned as a child of the window
+    MainControls c_;
+    QMdiArea* area_ = nullptr;
+    QLabel* statusPanel0_ = nullptr;
+    QLabel* statusPanel1_ = nullptr;
+    QPointer<HelpViewer> helpViewer_;
+    QString baseCaption_;
+    QString helpFile_;
+    uint8_t toolMode_ = 0;
+    uint8_t lastOperation_ = 7;
+    int untitledCounter_ = 0;
+    int cascadeSlot_ = 0;
+    int windowCounter_ = 0;
+    bool busy_ = false;
+    bool recording_ = false; // the example recorder's flag, until the recorder lands
+    bool created_ = false;
+    bool closed_ = false;
+};
+
+} // namespace varnell

@@ -1,0 +1,372 @@
+#include "operation_runner.h"
+
+#include "app/core/picture/image_transforms.h"
+#include "app/core/texts/text_source.h"
+#include "app/ui/common/busy_cursor.h"
+#include "app/ui/common/dialog_seam.h"
+#include "app/ui/common/message_functions.h"
+#include "progress_form.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+
+namespace varnell {
+
+namespace {
+
+const char kProcessingFilter[] = "Processing files (*.prs)|*.prs";
+const char kProcessingExtension[] = ".prs";
+
+std::array<uint8_t, 3> bgrOfRgb(const std::array<uint8_t, 3>& rgb) {
+    return {rgb[2], rgb[1], rgb[0]};
+}
+
+} // namespace
+
+TOperationRunner::TOperationRunner(OperationHost& host, TConfigSettings& settings,
+                                   const MessageFunctions& messages, TProgressForm& progress)
+    : host_(host), settings_(settings), messages_(messages), progress_(progress) {
+    allocate_ = [](const TDIBImage& like) {
+        auto image = std::make_unique<TDIBImage>();
+        if (!image->CreateLike(like))
+            image.reset();
+        return image;
+    };
+}
+
+QString TOperationRunner::common(int position) const {
+    return messages_.texts().text(QStringLiteral("Common"), position);
+}
+
+void TOperationRunner::SetOperation(uint8_t code) {
+    settings_.Operation = code;
+    host_.hideTuneDialog();
+}
+
+bool TOperationRunner::RepeatAvailable() const {
+    const auto plan = RepeatPlanFor(lastOperation_, settings_.Operation);
+    return plan && TNCIsRepeatedOperationAvailable(plan->EngineOperation) != 0;
+}
+
+void TOperationRunner::tbStartClick() {
+    host_.hideToolDialogs();
+    host_.setBusy(true);
+    OperationWindow* window = host_.activeOperationWindow();
+    if (host_.toolMode() == 10) {
+        if (window != nullptr)
+            CropExecution(*window);
+    } else if (window != nullptr) {
+        const bool negative = window->regions().FindKind(TRefKind::Negative) != nullptr;
+        SetOperation(static_cast<uint8_t>(negative ? TOperationCode::NegativeCorrection
+                                                   : TOperationCode::ImageCorrection));
+        RunOperation(static_cast<TOperationCode>(GetOperation()));
+        lastOperation_ = GetOperation();
+    }
+    host_.setBusy(false);
+    host_.updateControls();
+}
+
+bool TOperationRunner::PrepareResult(OperationWindow& window, Result& result) {
+    if (!settings_.CreateNewWindow) {
+        result.picture = &window.image();
+        return true;
+    }
+    result.owned = allocate_(window.image());
+    if (!result.owned) {
+        messages_.ShowError(common(57));
+        return false;
+    }
+    result.picture = result.owned.get();
+    return true;
+}
+
+void TOperationRunner::DiscardResult(Result& result) {
+    result.owned.reset();
+    result.picture = nullptr;
+}
+
+void TOperationRunner::ShowEngineError(int32_t result) {
+    switch (EngineMessageOf(result)) {
+    case TEngineMessage::InvalidParameters:
+        messages_.ShowError(QStringLiteral("Invalid parameters"));
+        break;
+    case TEngineMessage::NotEnoughMemory:
+        messages_.ShowError(common(57));
+        break;
+    case TEngineMessage::RepeatNotAvailable:
+        messages_.ShowError(QStringLiteral("Repeated processing is not available"));
+        break;
+    case TEngineMessage::None:
+        break;
+    }
+}
+
+void TOperationRunner::BeginProgress(const QString& text, bool cancelAllowed) {
+    host_.setBusy(true);
+    host_.setMainEnabled(false);
+    progress_.ShowBusyText(text, cancelAllowed, settings_.ProgressDelay);
+}
+
+void TOperationRunner::EndProgress() {
+    progress_.Finish();
+    host_.setMainEnabled(true);
+    host_.setBusy(false);
+}
+
+TRequestInputs TOperationRunner::inputsFor(OperationWindow& window, TDIBImage& result) {
+    const PanelValues panel = host_.panelValues();
+    TRequestInputs in;
+    in.Source = &window.image();
+    in.Result = &result;
+    in.Regions = &window.regions();
+    in.AutoChecked = panel.AutoChecked;
+    in.LightLevel = panel.LightLevel;
+    in.DarkLevel = panel.DarkLevel;
+    in.CurrentColor = bgrOfRgb(settings_.CurrentColor);
+    in.ReferenceColor = panel.TunedColor.value_or(in.CurrentColor);
+    in.ColorMode = settings_.ColorMode;
+    in.FilterPasses = settings_.FilterPasses;
+    in.Tone = panel.Tone;
+    return in;
+}
+
+bool TOperationRunner::RunOperation(TOperationCode code) {
+    OperationWindow* window = host_.activeOperationWindow();
+    if (window == nullptr)
+        return false;
+    host_.setBusy(true);
+    Result result;
+    bool done = false;
+    {
+        BusyCursor cursor;
+        done = UsesCorrectionParams(code) ? runCorrection(code, *window, result)
+                                          : runLayerOperation(code, *window, result);
+    }
+    if (done)
+        deliver(*window, result,
+                code == TOperationCode::ImageCorrection || code == TOperationCode::LayerCorrection);
+    host_.setBusy(false);
+    return done;
+}
+
+void TOperationRunner::deliver(OperationWindow& window, Result& result, bool corrected) {
+    if (corrected)
+        host_.resetGamma();
+    TDIBImage& source = window.image();
+    result.picture->SetStateFlag(source.StateFlag() || corrected);
+    if (result.owned) {
+        host_.openUntitled(std::move(result.owned));
+    } else {
+        window.setSaved(false);
+        window.repaint();
+    }
+}
+
+bool TOperationRunner::runCorrection(TOperationCode code, OperationWindow& window, Result& result) {
+    if (code == TOperationCode::LayerCorrection &&
+        window.regions().FindKind(TRefKind::Color) == nullptr) {
+        messages_.ShowWarning(common(11));
+        return false;
+    }
+    if (!PrepareResult(window, result))
+        return false;
+    TDIBImage& source = window.image();
+    const bool negative = code == TOperationCode::NegativeCorrection;
+    if (negative)
+        InvertImage(source, *result.picture);
+    const std::unique_ptr<Region> area = window.areaRegion();
+    TRequestInputs in = inputsFor(window, *result.picture);
+    in.AreaRegion = area.get();
+    if (code == TOperationCode::LayerCorrection)
+        in.Layers = window.layerList(settings_.LayerRange);
+    TCorrectionRequest request(code, std::move(in));
+    // In place, a failed negative correction gives the picture back as it was.
+    auto undoInversion = [&] {
+        if (negative && !result.owned)
+            InvertImage(source, source);
+    };
+    if (!request.Allocated()) {
+        undoInversion();
+        DiscardResult(result);
+        messages_.ShowError(common(57));
+        return false;
+    }
+    BeginProgress(common(BusyTextOf(code)), settings_.CreateNewWindow);
+    const int32_t answer = TNCDoImageOperation(EngineOperationOf(code), &request.Params(),
+                                               &TProgressForm::ProgressCallback);
+    EndProgress();
+    if (answer == TNC_OK)
+        return true;
+    undoInversion();
+    DiscardResult(result);
+    ShowEngineError(answer);
+    return false;
+}
+
+bool TOperationRunner::runLayerOperation(TOperationCode code, OperationWindow& window,
+                                         Result& result) {
+    if (window.regions().FindKind(TRefKind::Color) == nullptr) {
+        messages_.ShowWarning(common(11));
+        return false;
+    }
+    if (!PrepareResult(window, result))
+        return false;
+    const std::unique_ptr<Region> area = window.areaRegion();
+    TRequestInputs in = inputsFor(window, *result.picture);
+    in.AreaRegion = area.get();
+    in.Layers = window.layerList(code == TOperationCode::ColorFilter ? settings_.FilterRange
+                                                                     : settings_.LayerRange);
+    TLayerRequest request(code, std::move(in));
+    BeginProgress(common(BusyTextOf(code)), settings_.CreateNewWindow);
+    const int32_t answer = TNCDoImageOperation(EngineOperationOf(code), &request.Params(),
+                                               &TProgressForm::ProgressCallback);
+    EndProgress();
+    if (answer == TNC_OK)
+        return true;
+    DiscardResult(result);
+    ShowEngineError(answer);
+    return false;
+}
+
+void TOperationRunner::tbRepeatClick() {
+    OperationWindow* window = host_.activeOperationWindow();
+    if (window == nullptr)
+        return;
+    host_.setBusy(true);
+    Result result;
+    if (!PrepareResult(*window, result)) {
+        host_.setBusy(false);
+        return;
+    }
+    TDIBImage& source = window->image();
+    const auto plan = RepeatPlanFor(lastOperation_, settings_.Operation);
+    int32_t answer = TNC_INVALID_REQUEST;
+    {
+        BusyCursor cursor;
+        if (plan) {
+            if (plan->InvertFirst)
+                InvertImage(source, *result.picture);
+            const std::unique_ptr<Region> area = window->areaRegion();
+            TRepeatRequest request(source, *result.picture, area.get(), plan->InvertFirst);
+            BeginProgress(common(plan->BusyText), settings_.CreateNewWindow);
+            answer = TNCDoRepeatedImageOperation(plan->EngineOperation, &request.Params(),
+                                                 &TProgressForm::ProgressCallback);
+            EndProgress();
+            if (answer != TNC_OK && plan->InvertFirst && !result.owned)
+                InvertImage(source, source);
+        }
+    }
+    if (answer != TNC_OK) {
+        DiscardResult(result);
+        ShowEngineError(answer);
+        host_.setBusy(false);
+        host_.updateControls();
+        return;
+    }
+    const uint8_t op = settings_.Operation;
+    result.picture->SetStateFlag(source.StateFlag() || op == 0 || op == 1);
+    if (result.owned) {
+        host_.openUntitled(std::move(result.owned));
+    } else {
+        window->setSaved(false);
+        window->repaint();
+    }
+    host_.setBusy(false);
+    host_.updateControls();
+}
+
+void TOperationRunner::CropExecution(OperationWindow& window) {
+    host_.setBusy(true);
+    const TIntRect frame = window.cropRect();
+    if (frame.IsEmpty()) {
+        messages_.ShowWarning(common(18));
+        host_.setBusy(false);
+        return;
+    }
+    TTransformResult cropped;
+    {
+        BusyCursor cursor;
+        BeginProgress(common(19), true);
+        cropped = CropImage(window.image(), TRect{frame.Left, frame.Top, frame.Right, frame.Bottom},
+                            &TProgressForm::TransformProgress);
+        EndProgress();
+    }
+    if (cropped.Code != kTransformDone || !cropped.Image) {
+        if (cropped.Code == kTransformNoMemory)
+            messages_.ShowError(common(57));
+        host_.setBusy(false);
+        return;
+    }
+    cropped.Image->SetStateFlag(window.image().StateFlag());
+    window.clearCropRect();
+    if (settings_.CreateNewWindow) {
+        window.repaint();
+        host_.openUntitled(std::move(cropped.Image));
+    } else {
+        window.replaceImage(std::move(cropped.Image), host_.takeUntitledName());
+    }
+    host_.setBusy(false);
+    host_.updateControls();
+}
+
+void TOperationRunner::PreviewCorrection(OperationWindow* window,
+                                         const std::array<uint8_t, 3>& tunedColor,
+                                         TDIBImage& preview) {
+    if (window == nullptr || preview.IsEmpty())
+        return;
+    const auto code = static_cast<TOperationCode>(settings_.Operation);
+    if (code != TOperationCode::ImageCorrection && code != TOperationCode::LayerCorrection)
+        return;
+    if (code == TOperationCode::LayerCorrection &&
+        window->regions().FindKind(TRefKind::Color) == nullptr)
+        return;
+    TDIBImage& picture = window->image();
+    const std::unique_ptr<Region> area = window->areaRegion();
+    TRequestInputs in = inputsFor(*window, picture);
+    in.AreaRegion = area.get();
+    in.ReferenceColor = tunedColor;
+    if (code == TOperationCode::LayerCorrection)
+        in.Layers = window->layerList(settings_.LayerRange);
+    TCorrectionRequest request(code, std::move(in));
+    if (!request.Allocated())
+        return;
+    const int32_t op = EngineOperationOf(code);
+    if (TNCPrepareImageOperation(op, &request.Params()) == TNC_OK)
+        TNCApplyPreparedCorrection(op, preview.Block());
+}
+
+void TOperationRunner::mnSaveProcessingAsClick(QWidget* parent, DialogSeam& seam, QString& folder) {
+    const uint8_t k = settings_.Operation;
+    if (k > 5 || TNCIsRepeatedOperationAvailable(k) == 0)
+        return;
+    FileDialogRequest request;
+    request.folder = folder;
+    request.filter = qtFilterFromPipeFilter(QString::fromLatin1(kProcessingFilter));
+    const FileDialogAnswer answer = seam.saveFile(parent, request);
+    if (!answer.accepted || answer.files.isEmpty())
+        return;
+    QString file = answer.files.first();
+    if (QFileInfo(file).suffix().isEmpty())
+        file += QString::fromLatin1(kProcessingExtension);
+    folder = QFileInfo(file).absolutePath();
+    TNCSaveLastProcessing(QFile::encodeName(file).constData(), k);
+}
+
+void TOperationRunner::mnOpenProcessingClick(QWidget* parent, DialogSeam& seam, QString& folder) {
+    FileDialogRequest request;
+    request.folder = folder;
+    request.filter = qtFilterFromPipeFilter(QString::fromLatin1(kProcessingFilter));
+    const FileDialogAnswer answer = seam.openFiles(parent, request);
+    if (!answer.accepted || answer.files.isEmpty())
+        return;
+    const QString file = answer.files.first();
+    folder = QFileInfo(file).absolutePath();
+    int32_t k = -1;
+    if (TNCLoadLastProcessing(QFile::encodeName(file).constData(), &k) == TNC_OK && k >= 0 &&
+        k <= 5)
+        SetOperation(static_cast<uint8_t>(k));
+    host_.updateControls();
+}
+
+} // namespace varnell

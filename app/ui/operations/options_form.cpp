@@ -1,0 +1,181 @@
+#include "options_form.h"
+
+#include "app/core/storage/folder_settings.h"
+#include "app/core/storage/registry_settings.h"
+#include "app/core/texts/language_files.h"
+#include "app/core/texts/language_texts.h"
+#include "app/core/texts/text_source.h"
+#include "app/ui/common/int_edit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace varnell {
+
+namespace {
+
+template <typename W> W* named(QWidget* parent, const char* name) {
+    auto* w = new W(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+std::optional<QString> storedName(const char* key) {
+    const QString value =
+        ReadSettingString(QString::fromLatin1(kDirSection), QString::fromLatin1(key), QString());
+    return value.isEmpty() ? std::nullopt : std::optional(value);
+}
+
+} // namespace
+
+QStringList OptionsHelpFileNames(const QString& programFolder) {
+    QStringList names = QDir(programFolder).entryList({QStringLiteral("*.html")}, QDir::Files);
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
+TOptionsForm::TOptionsForm(const TextSource& texts, TConfigSettings& config, TLocalSettings& local,
+                           QString programFolder, ShowHelp showHelp, QWidget* parent)
+    : QDialog(parent), config_(config), local_(local), programFolder_(std::move(programFolder)),
+      showHelp_(std::move(showHelp)) {
+    setObjectName(QStringLiteral("OptionsForm"));
+    chbPromtToSave = named<QCheckBox>(this, "chbPromtToSave");
+    chbSaveCollection = named<QCheckBox>(this, "chbSaveCollection");
+    chbAdjustSize = named<QCheckBox>(this, "chbAdjustSize");
+    chbDisplayTips = named<QCheckBox>(this, "chbDisplayTips");
+    chbDisplayJPEGOptions = named<QCheckBox>(this, "chbDisplayJPEGOptions");
+    chbDisplayTIFFOptions = named<QCheckBox>(this, "chbDisplayTIFFOptions");
+    chbDisplayPNGOptions = named<QCheckBox>(this, "chbDisplayPNGOptions");
+    lbDelay = named<QLabel>(this, "lbDelay");
+    edtProgressDelay = named<TIntEdit>(this, "edtProgressDelay");
+    edtProgressDelay->SetRange(0, 59);
+    edtProgressDelay->setToolTip(QStringLiteral("0..59"));
+    edtProgressDelay->setFixedWidth(70);
+    grbLanguage = named<QGroupBox>(this, "grbLanguage");
+    lbLanguageFile = named<QLabel>(grbLanguage, "lbLanguageFile");
+    cmbLanguageFiles = named<QComboBox>(grbLanguage, "cmbLanguageFiles");
+    lbLanguage = named<QLabel>(grbLanguage, "lbLanguage");
+    lbNote1 = named<QLabel>(grbLanguage, "lbNote1");
+    lbHelpFile = named<QLabel>(grbLanguage, "lbHelpFile");
+    cmbHelpFiles = named<QComboBox>(grbLanguage, "cmbHelpFiles");
+    lbNote2 = named<QLabel>(grbLanguage, "lbNote2");
+    for (QLabel* note : {lbNote1, lbNote2})
+        note->setWordWrap(true);
+    btOK = named<QPushButton>(this, "btOK");
+    btOK->setText(QStringLiteral("OK"));
+    btOK->setDefault(true);
+    btCancel = named<QPushButton>(this, "btCancel");
+    btHelp = named<QPushButton>(this, "btHelp");
+
+    auto* delay = new QHBoxLayout;
+    delay->addWidget(lbDelay);
+    delay->addWidget(edtProgressDelay);
+    delay->addStretch();
+    auto* language = new QFormLayout(grbLanguage);
+    language->addRow(lbLanguageFile, cmbLanguageFiles);
+    language->addRow(QString(), lbLanguage);
+    language->addRow(lbNote1);
+    language->addRow(lbHelpFile, cmbHelpFiles);
+    language->addRow(lbNote2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btOK);
+    buttons->addWidget(btCancel);
+    buttons->addWidget(btHelp);
+    auto* column = new QVBoxLayout(this);
+    for (QCheckBox* b : {chbPromtToSave, chbSaveCollection, chbAdjustSize, chbDisplayTips,
+                         chbDisplayJPEGOptions, chbDisplayTIFFOptions, chbDisplayPNGOptions})
+        column->addWidget(b);
+    column->addLayout(delay);
+    column->addWidget(grbLanguage);
+    column->addLayout(buttons);
+
+    const QString section = QStringLiteral("Options");
+    auto text = [&](int position) { return texts.text(section, position); };
+    setWindowTitle(text(0));
+    chbPromtToSave->setText(text(1));
+    chbSaveCollection->setText(text(2));
+    chbAdjustSize->setText(text(3));
+    chbDisplayTips->setText(text(4));
+    lbDelay->setText(text(5));
+    grbLanguage->setTitle(text(6));
+    lbLanguageFile->setText(text(7));
+    lbNote1->setText(text(8));
+    lbNote2->setText(text(9));
+    chbDisplayJPEGOptions->setText(text(10));
+    chbDisplayTIFFOptions->setText(text(11));
+    chbDisplayPNGOptions->setText(text(12));
+    lbHelpFile->setText(text(13));
+    btCancel->setText(texts.text(QStringLiteral("Common"), 64));
+    btHelp->setText(texts.text(QStringLiteral("Common"), 63));
+
+    chbPromtToSave->setChecked(config_.PromptToSave);
+    chbSaveCollection->setChecked(config_.SaveCollectionOnExit);
+    chbAdjustSize->setChecked(config_.FitWindowOnZoom);
+    chbDisplayTips->setChecked(local_.DisplayTips);
+    chbDisplayJPEGOptions->setChecked(local_.ShowJpegOptions);
+    chbDisplayTIFFOptions->setChecked(local_.ShowTiffOptions);
+    chbDisplayPNGOptions->setChecked(local_.ShowPngOptions);
+    edtProgressDelay->SetValue(config_.ProgressDelay);
+
+    const QStringList languages = LanguageFileNames(programFolder_);
+    cmbLanguageFiles->addItems(languages);
+    cmbLanguageFiles->setCurrentIndex(
+        StoredNameIndex(languages, storedName("LanguageFileName"), PlainDefaultLanguageFile));
+    const QStringList helps = OptionsHelpFileNames(programFolder_);
+    cmbHelpFiles->addItems(helps);
+    QString defaultHelp = PlainDefaultHelpFile;
+    defaultHelp.replace(QStringLiteral(".hlp"), QStringLiteral(".html"));
+    std::optional<QString> storedHelp = storedName("HelpFileName");
+    if (storedHelp && storedHelp->endsWith(QStringLiteral(".hlp"), Qt::CaseInsensitive))
+        storedHelp = storedHelp->left(storedHelp->size() - 4) + QStringLiteral(".html");
+    cmbHelpFiles->setCurrentIndex(StoredNameIndex(helps, storedHelp, defaultHelp));
+    cmbLanguageFilesChange();
+
+    connect(edtProgressDelay, &TIntEdit::valueChanged, this,
+            [this] { config_.ProgressDelay = edtProgressDelay->Value(); });
+    connect(cmbLanguageFiles, &QComboBox::currentIndexChanged, this,
+            &TOptionsForm::cmbLanguageFilesChange);
+    connect(btOK, &QPushButton::clicked, this, &TOptionsForm::btOKClick);
+    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btHelp, &QPushButton::clicked, this, &TOptionsForm::btHelpClick);
+}
+
+void TOptionsForm::cmbLanguageFilesChange() {
+    const QString file = cmbLanguageFiles->currentText();
+    lbLanguage->setText(
+        file.isEmpty() ? QString()
+                       : TLanguage::ReadLanguageName(
+                             QDir(programFolder_).filePath(QStringLiteral("Language/") + file)));
+}
+
+void TOptionsForm::btOKClick() {
+    config_.PromptToSave = chbPromtToSave->isChecked();
+    config_.SaveCollectionOnExit = chbSaveCollection->isChecked();
+    config_.FitWindowOnZoom = chbAdjustSize->isChecked();
+    local_.DisplayTips = chbDisplayTips->isChecked();
+    local_.ShowJpegOptions = chbDisplayJPEGOptions->isChecked();
+    local_.ShowTiffOptions = chbDisplayTIFFOptions->isChecked();
+    local_.ShowPngOptions = chbDisplayPNGOptions->isChecked();
+    const QString dir = QString::fromLatin1(kDirSection);
+    if (cmbLanguageFiles->currentIndex() >= 0)
+        WriteSettingString(dir, QStringLiteral("LanguageFileName"),
+                           cmbLanguageFiles->currentText());
+    if (cmbHelpFiles->currentIndex() >= 0)
+        WriteSettingString(dir, QStringLiteral("HelpFileName"), cmbHelpFiles->currentText());
+    accept();
+}
+
+void TOptionsForm::btHelpClick() {
+    if (showHelp_)
+        showHelp_(kHelpContext);
+}
+
+} // namespace varnell

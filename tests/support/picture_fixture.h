@@ -1,0 +1,83 @@
+#pragma once
+// Small pictures for the image tests: built from rows of pixels given top row first, read
+// back the same way, with the row padding filled and checked separately.
+
+#include "app/core/picture/dib_image.h"
+
+#include <array>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace varnell::test {
+
+using Pixel = std::array<uint8_t, 3>; // blue, green, red
+using Rows = std::vector<std::vector<Pixel>>;
+
+constexpr uint8_t kPadding = 0xA5;
+
+inline TBitmapInfoHeader Header24(int32_t width, int32_t height, int32_t ppmX = 0,
+                                  int32_t ppmY = 0) {
+    TBitmapInfoHeader header;
+    header.Width = width;
+    header.Height = height;
+    header.BitCount = 24;
+    header.XPelsPerMeter = ppmX;
+    header.YPelsPerMeter = ppmY;
+    return header;
+}
+
+inline void FillPadding(TDIBImage& image, uint8_t value = kPadding) {
+    const int64_t used = int64_t(image.Width()) * image.BytesPerPixel();
+    for (int32_t y = 0; y < image.Height(); ++y)
+        std::memset(image.StoredRow(y) + used, value, size_t(image.RowSize() - used));
+}
+
+inline bool PaddingIs(const TDIBImage& image, uint8_t value = kPadding) {
+    const int64_t used = int64_t(image.Width()) * image.BytesPerPixel();
+    for (int32_t y = 0; y < image.Height(); ++y)
+        for (int64_t i = used; i < image.RowSize(); ++i)
+            if (image.StoredRow(y)[i] != value)
+                return false;
+    return true;
+}
+
+// A 24-bit picture of the rows (top row first); padding filled with kPadding.
+inline std::unique_ptr<TDIBImage> MakePicture(const Rows& rows, int32_t ppmX = 0,
+                                              int32_t ppmY = 0) {
+    auto image = std::make_unique<TDIBImage>();
+    const int32_t height = int32_t(rows.size());
+    if (!image->CreateFromHeader(Header24(int32_t(rows.at(0).size()), height, ppmX, ppmY)))
+        return nullptr;
+    for (int32_t y = 0; y < height; ++y)
+        for (size_t x = 0; x < rows[size_t(y)].size(); ++x)
+            std::memcpy(image->StoredRow(height - 1 - y) + x * 3, rows[size_t(y)][x].data(), 3);
+    FillPadding(*image);
+    return image;
+}
+
+inline Rows ReadPicture(const TDIBImage& image) {
+    Rows rows(size_t(image.Height()), std::vector<Pixel>(size_t(image.Width())));
+    for (int32_t y = 0; y < image.Height(); ++y)
+        for (int32_t x = 0; x < image.Width(); ++x)
+            std::memcpy(rows[size_t(y)][size_t(x)].data(),
+                        image.StoredRow(image.Height() - 1 - y) + int64_t(x) * 3, 3);
+    return rows;
+}
+
+// A picture whose pixel (x, y) has distinct bytes (x, y, x + 16 y).
+inline Rows Numbered(int32_t width, int32_t height) {
+    Rows rows(size_t(height), std::vector<Pixel>(size_t(width), Pixel{}));
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x)
+            rows[size_t(y)][size_t(x)] = {uint8_t(x), uint8_t(y), uint8_t(x + 16 * y)};
+    return rows;
+}
+
+// The whole block: header, colour table and pixels.
+inline std::vector<uint8_t> Bytes(const TDIBImage& image) {
+    const uint8_t* start = image.Header();
+    return {start, start + image.HeaderSize() + image.ImageSize()};
+}
+
+} // namespace varnell::test

@@ -1,0 +1,99 @@
+#pragma once
+// A program folder and a settings store of its own for each test: the shipped language and
+// help files copied into a temporary folder named by VARNELL_HOME, QSettings pointed into it.
+
+#include "app/core/texts/language_texts.h"
+#include "app/ui/image_window/mdi_child.h"
+#include "app/ui/main_window/mdi_parent.h"
+#include "scripted_dialog_seam.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <cstring>
+#include <memory>
+
+namespace varnell {
+
+// A 24-bit picture of one colour.
+inline std::unique_ptr<Picture> solidPicture(int width, int height, uint8_t gray = 128) {
+    auto picture = std::make_unique<Picture>();
+    TBitmapInfoHeader header;
+    header.Width = width;
+    header.Height = height;
+    if (!picture->CreateFromHeader(header))
+        return nullptr;
+    std::memset(picture->Pixels(), gray, static_cast<size_t>(picture->ImageSize()));
+    return picture;
+}
+
+class ShellFixture {
+public:
+    ShellFixture() {
+        const QString data = QStringLiteral(VARNELL_SOURCE_DIR) + QStringLiteral("/data");
+        QDir root(home.path());
+        root.mkpath(QStringLiteral("Language"));
+        root.mkpath(QStringLiteral("config"));
+        root.mkpath(QStringLiteral("pictures"));
+        for (const char* name : {"English.ini", "Russian.ini"})
+            QFile::copy(data + QStringLiteral("/Language/") + QLatin1String(name),
+                        root.filePath(QStringLiteral("Language/")) + QLatin1String(name));
+        for (const char* name : {"English.html", "Russian.html"})
+            QFile::copy(data + QStringLiteral("/help/") + QLatin1String(name),
+                        root.filePath(QLatin1String(name)));
+        qputenv("VARNELL_HOME", home.path().toLocal8Bit());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           root.filePath(QStringLiteral("config")));
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                           root.filePath(QStringLiteral("config")));
+    }
+
+    QString folder() const { return home.path(); }
+
+    // A 24-bit picture file (or of the given format) in the pictures folder.
+    QString picture(const QString& name, int width = 40, int height = 30,
+                    QImage::Format format = QImage::Format_RGB888) const {
+        QImage image(width, height, format);
+        if (format == QImage::Format_Indexed8) {
+            image.setColorCount(2);
+            image.setColor(0, qRgb(0, 0, 0));
+            image.setColor(1, qRgb(255, 255, 255));
+            image.fill(1);
+        } else {
+            image.fill(QColor(200, 120, 40));
+        }
+        const QString path = home.path() + QStringLiteral("/pictures/") + name;
+        image.save(path, name.endsWith(QStringLiteral(".JPG")) ? "JPG" : nullptr);
+        return path;
+    }
+
+    void setSetting(const QString& key, const QVariant& value) {
+        QSettings(QStringLiteral("Orrowin"), QStringLiteral("Varnell")).setValue(key, value);
+    }
+    QVariant setting(const QString& key) const {
+        return QSettings(QStringLiteral("Orrowin"), QStringLiteral("Varnell")).value(key);
+    }
+
+    // Creates the main window and runs its start-up actions.
+    std::unique_ptr<TfrmMDIVRParent> start(const QStringList& files = {}) {
+        auto window =
+            std::make_unique<TfrmMDIVRParent>(MainWindowServices{&seam, &windows, folder(), files});
+        window->show();
+        QCoreApplication::sendPostedEvents(window.get(), mainWindowEventType(kStartupActions));
+        return window;
+    }
+
+    QString common(int position) const {
+        return Language.GetString(QStringLiteral("Common"), position);
+    }
+
+    QTemporaryDir home;
+    ScriptedDialogSeam seam;
+    TfrmMDIChildFactory windows;
+};
+
+} // namespace varnell

@@ -1,0 +1,139 @@
+// The single-instance hand-over between two real processes.
+
+#include "app/ui/main_window/single_instance.h"
+
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QtTest>
+
+#include <unistd.h>
+
+using namespace varnell;
+
+class TestSingleInstance : public QObject {
+    Q_OBJECT
+private slots:
+    void laterStartHandsOverItsFile_data();
+    void laterStartHandsOverItsFile();
+    void withoutAnInstanceTheStartGoesOn();
+    void socketIsTheUsersOnly();
+    void staleSocketIsReplaced();
+    void programNameIsTheUsers();
+    void strayMessagesOpenNothing_data();
+    void strayMessagesOpenNothing();
+
+private:
+    static QString uniqueName() {
+        return QStringLiteral("varnell-test-%1-%2")
+            .arg(QCoreApplication::applicationPid())
+            .arg(++counter_);
+    }
+    static int run(const QString& name, const QStringList& extra) {
+        QProcess peer;
+        peer.start(QStringLiteral(SINGLE_INSTANCE_PEER), QStringList{name} + extra);
+        if (!peer.waitForStarted(5000))
+            return -1;
+        // The first instance answers from this process's event loop.
+        QDeadlineTimer deadline(15000);
+        while (peer.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            peer.waitForFinished(10);
+        }
+        return peer.state() == QProcess::NotRunning ? peer.exitCode() : -2;
+    }
+    static inline int counter_ = 0;
+};
+
+void TestSingleInstance::laterStartHandsOverItsFile_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("received");
+    QTest::newRow("a file") << QStringList{QStringLiteral("/pictures/a b.jpg")}
+                            << QStringLiteral("/pictures/a b.jpg");
+    QTest::newRow("non-ASCII name")
+        << QStringList{QStringLiteral("/фото/снимок.png")} << QStringLiteral("/фото/снимок.png");
+    QTest::newRow("no argument: only to the front") << QStringList{} << QString();
+}
+
+void TestSingleInstance::laterStartHandsOverItsFile() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, received);
+    const QString name = uniqueName();
+    SingleInstance first(name);
+    QVERIFY(first.listen());
+    QStringList handed;
+    first.setHandler([&handed](const QString& file) { handed << file; });
+    QCOMPARE(run(name, arguments), 0);
+    QCOMPARE(handed, QStringList{received});
+}
+
+void TestSingleInstance::withoutAnInstanceTheStartGoesOn() {
+    QCOMPARE(run(uniqueName(), {QStringLiteral("/x.bmp")}), 3);
+}
+
+void TestSingleInstance::socketIsTheUsersOnly() {
+    const QString name = uniqueName();
+    SingleInstance first(name);
+    QVERIFY(first.listen());
+    const QFileInfo socket(QDir::tempPath() + QLatin1Char('/') + name);
+    QVERIFY(socket.exists());
+    QVERIFY(!(socket.permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                      QFileDevice::ReadOther | QFileDevice::WriteOther)));
+}
+
+void TestSingleInstance::staleSocketIsReplaced() {
+    const QString name = uniqueName();
+    {
+        // A socket file left behind by an instance that ended without cleaning up.
+        QFile stale(QDir::tempPath() + QLatin1Char('/') + name);
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+    }
+    SingleInstance first(name);
+    QVERIFY(first.listen());
+    QStringList handed;
+    first.setHandler([&handed](const QString& file) { handed << file; });
+    QCOMPARE(run(name, {QStringLiteral("/y.png")}), 0);
+    QCOMPARE(handed, QStringList{QStringLiteral("/y.png")});
+}
+
+void TestSingleInstance::programNameIsTheUsers() {
+    const QString name = SingleInstance::serverName();
+    QVERIFY(QFileInfo(name).fileName().startsWith(QStringLiteral("TfrmMDIVRParent-")));
+    QVERIFY(name.endsWith(qEnvironmentVariable("USER", QString::number(getuid()))));
+}
+
+void TestSingleInstance::strayMessagesOpenNothing_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("nothing") << QByteArray();
+    QTest::newRow("negative length") << QByteArray("\xff\xff\xff\xff/x.bmp", 10);
+    QTest::newRow("absurd length") << QByteArray("\x00\x00\x00\x7f/x.bmp", 10);
+    QTest::newRow("cut short") << QByteArray("\x10\x00\x00\x00/x", 6);
+}
+
+void TestSingleInstance::strayMessagesOpenNothing() {
+    QFETCH(QByteArray, bytes);
+    const QString name = uniqueName();
+    SingleInstance first(name);
+    QVERIFY(first.listen());
+    int calls = 0;
+    first.setHandler([&calls](const QString&) { ++calls; });
+    {
+        QLocalSocket stray;
+        stray.connectToServer(name);
+        QVERIFY(stray.waitForConnected(2000));
+        stray.write(bytes);
+        stray.flush();
+        QTest::qWait(100);
+        stray.disconnectFromServer();
+    }
+    QTest::qWait(100);
+    QCOMPARE(calls, 0);
+    // The instance still answers a proper start afterwards.
+    QCOMPARE(run(name, {QStringLiteral("/z.bmp")}), 0);
+    QCOMPARE(calls, 1);
+}
+
+QTEST_GUILESS_MAIN(TestSingleInstance)
+#include "tst_single_instance.moc"

@@ -1,0 +1,355 @@
+// The operations through the program's own windows, as a user works: open a photograph with a
+// colour cast, mark its white and dark objects with the reference tools, press Start, Repeat on
+// a second photograph, cancel through the progress box, use the gamma and contrast dialogs.
+
+#include "app/core/marks/layer_list.h"
+#include "app/core/picture/image_transforms.h"
+#include "app/core/texts/language_texts.h"
+#include "app/ui/common/help_viewer.h"
+#include "app/ui/image_window/image_view.h"
+#include "app/ui/image_window/mdi_child.h"
+#include "app/ui/main_window/main_actions.h"
+#include "app/ui/main_window/mdi_parent.h"
+#include "app/ui/operations/bottom_panel.h"
+#include "app/ui/operations/contrast_form.h"
+#include "app/ui/operations/correction_preview_form.h"
+#include "app/ui/operations/gamma_form.h"
+#include "app/ui/operations/progress_form.h"
+#include "tests/support/ui/operation_fixture.h"
+#include "tests/support/ui/scripted_dialog_seam.h"
+#include <QSlider>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace varnell;
+
+namespace {
+
+// A program folder with the language files and a settings store of its own.
+struct ProgramStage {
+    QTemporaryDir home;
+    ScriptedDialogSeam seam;
+    TfrmMDIChildFactory windows;
+
+    ProgramStage() {
+        QDir root(home.path());
+        root.mkpath(QStringLiteral("Language"));
+        root.mkpath(QStringLiteral("config"));
+        const QString data = QStringLiteral(VARNELL_SOURCE_DIR) + QStringLiteral("/data");
+        for (const char* name : {"English.ini", "Russian.ini"})
+            QFile::copy(data + QStringLiteral("/Language/") + QLatin1String(name),
+                        root.filePath(QStringLiteral("Language/")) + QLatin1String(name));
+        qputenv("VARNELL_HOME", home.path().toLocal8Bit());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           root.filePath(QStringLiteral("config")));
+        QSettings(QStringLiteral("Orrowin"), QStringLiteral("Varnell"))
+            .setValue(QStringLiteral("DirSection/LanguageFileName"), QStringLiteral("English.ini"));
+    }
+
+    std::unique_ptr<TfrmMDIVRParent> start() {
+        auto main =
+            std::make_unique<TfrmMDIVRParent>(MainWindowServices{&seam, &windows, home.path(), {}});
+        main->configSettings().ProgressDelay = 0;
+        main->resize(1200, 800);
+        main->show();
+        LocalSettings.DisplayTips = false;
+        QCoreApplication::sendPostedEvents(main.get(), mainWindowEventType(kStartupActions));
+        return main;
+    }
+
+    QString save(TDIBImage& image, const QString& name) {
+        const QString path = QDir(home.path()).filePath(name);
+        image.SaveToFile(QFile::encodeName(path).toStdString(), nullptr, {});
+        return path;
+    }
+};
+
+TfrmMDIChild* activeChild(TfrmMDIVRParent& main) {
+    return dynamic_cast<TfrmMDIChild*>(main.activeImageWindow());
+}
+
+QWidget* viewOf(TfrmMDIChild* w) {
+    return w->View()->viewport();
+}
+
+// A drag with the current tool over a picture rectangle (the window at 1:1, not scrolled).
+void dragOver(TfrmMDIChild* w, const TIntRect& r) {
+    const QPoint from(r.Left + 1, r.Top + 1), to(r.Right - 2, r.Bottom - 2);
+    QWidget* view = viewOf(w);
+    QTest::mousePress(view, Qt::LeftButton, {}, from);
+    for (QPoint p : {(from + to) / 2, to}) {
+        QMouseEvent move(QEvent::MouseMove, p, view->mapToGlobal(p), Qt::NoButton, Qt::LeftButton,
+                         {});
+        QApplication::sendEvent(view, &move);
+    }
+    QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+}
+
+// The engine's answer for an image correction of the window's state with the panel's values.
+std::unique_ptr<TDIBImage> engineAnswer(TfrmMDIChild* w, double tone, bool autoChecked) {
+    auto source = CopyOf(w->Image());
+    auto result = BlankPicture(source->Width(), source->Height());
+    TRequestInputs in;
+    in.Source = source.get();
+    in.Result = result.get();
+    in.Regions = &w->Regions();
+    in.AutoChecked = autoChecked;
+    in.Tone = tone;
+    TCorrectionRequest request(TOperationCode::ImageCorrection, std::move(in));
+    if (TNCDoImageOperation(0, &request.Params(), nullptr) != TNC_OK)
+        return nullptr;
+    return result;
+}
+
+double spread(const std::array<double, 3>& c) {
+    return std::max({c[0], c[1], c[2]}) - std::min({c[0], c[1], c[2]});
+}
+
+} // namespace
+
+class OperationWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startRemovesTheCastIntoANewWindowAndRepeatWorksOnAnother() {
+        ProgramStage stage;
+        auto main = stage.start();
+        const MainControls& c = main->controls();
+        QVERIFY(main->OpenImageFile(stage.save(*CastPicture(), QStringLiteral("cast.bmp"))));
+        TfrmMDIChild* photo = activeChild(*main);
+        QVERIFY(photo);
+        photo->SetZoom(1);
+        photo->View()->horizontalScrollBar()->setValue(0);
+        photo->View()->verticalScrollBar()->setValue(0);
+
+        c.btRefWhite->click();
+        dragOver(photo, CastScene::kWhite);
+        c.btRefBlack->click();
+        dragOver(photo, CastScene::kBlack);
+        QVERIFY(photo->Regions().FindKind(TRefKind::White));
+        QVERIFY(photo->Regions().FindKind(TRefKind::Black));
+        c.edtGamma->setValue(1.2);
+        const auto expected = engineAnswer(photo, 1.2, c.chbAuto->isChecked());
+        QVERIFY(expected);
+        QVERIFY(!c.RepeatButton->isEnabled());
+
+        c.StartButton->click();
+        TfrmMDIChild* result = activeChild(*main);
+        QVERIFY(result && result != photo);
+        QVERIFY(result->fileName().startsWith(QStringLiteral("Untitled")));
+        QVERIFY(SamePixels(result->Image(), *expected));
+        QVERIFY(spread(MeanColor(result->Image(), CastScene::kWhite)) <= 2);
+        QCOMPARE(c.edtGamma->value(), 1.0);
+        QVERIFY(c.RepeatButton->isEnabled());
+        QVERIFY(!main->Busy());
+        QVERIFY(stage.seam.messages.isEmpty());
+
+        // Repeat on a second photograph with the same cast.
+        QVERIFY(main->OpenImageFile(stage.save(*CastPicture(41), QStringLiteral("second.bmp"))));
+        TfrmMDIChild* second = activeChild(*main);
+        c.RepeatButton->click();
+        TfrmMDIChild* repeated = activeChild(*main);
+        QVERIFY(repeated != second);
+        QVERIFY(spread(MeanColor(repeated->Image(), CastScene::kWhite)) <= 2);
+        QCOMPARE(int(main->imageWindows().size()), 4);
+    }
+
+    void inPlaceAndCancelThroughTheProgressBox() {
+        ProgramStage stage;
+        auto main = stage.start();
+        const MainControls& c = main->controls();
+        QVERIFY(main->OpenImageFile(stage.save(*CastPicture(), QStringLiteral("cast.bmp"))));
+        TfrmMDIChild* photo = activeChild(*main);
+        auto before = CopyOf(photo->Image());
+
+        // Cancel while the result would go to a new window: nothing is left behind.
+        TProgressForm& box = main->bottomPanel()->progressForm();
+        bool shown = false;
+        bool busy = false;
+        QTimer::singleShot(0, &box, [&] {
+            shown = box.isVisible();
+            busy = main->Busy();
+            // While the engine runs only the progress box takes input: a second Start is
+            // not started from inside the first.
+            QTest::mouseClick(c.StartButton, Qt::LeftButton);
+            QTest::mouseClick(box.findChild<QPushButton*>(QStringLiteral("btCancel")),
+                              Qt::LeftButton);
+        });
+        c.StartButton->click();
+        QVERIFY(shown);
+        QVERIFY(busy);
+        QCOMPARE(int(main->imageWindows().size()), 1);
+        QVERIFY(SamePixels(photo->Image(), *before));
+        QVERIFY(stage.seam.messages.isEmpty());
+        QVERIFY(!main->Busy());
+
+        // In place: the window's own picture changes and is unsaved.
+        c.cmbCreateNewImage->setChecked(false);
+        photo->setSaved(true);
+        c.StartButton->click();
+        QCOMPARE(int(main->imageWindows().size()), 1);
+        QVERIFY(!SamePixels(photo->Image(), *before));
+        QVERIFY(!photo->saved());
+    }
+
+    void hiddenOperationMenuAndProcessingFiles() {
+        ProgramStage stage;
+        auto main = stage.start();
+        const MainControls& c = main->controls();
+        QVERIFY(c.mnOpenProcessing->isVisible());
+        QVERIFY(c.mnSaveProcessingAs->isVisible());
+        QVERIFY(!c.mnFileBatchProcessing->isVisible());
+        QVERIFY(main->OpenImageFile(stage.save(*CastPicture(), QStringLiteral("cast.bmp"))));
+        TfrmMDIChild* photo = activeChild(*main);
+
+        // The Operation menu sets the operation and hides the tune dialog.
+        main->bottomPanel()->TuneColorMenuItemClick();
+        emit c.operationItems[4]->triggered(true);
+        QCOMPARE(main->configSettings().Operation, uint8_t(4));
+        QVERIFY(c.operationItems[4]->isChecked());
+        QVERIFY(!main->bottomPanel()->tuneForm().isVisible());
+        // Start decides by the regions: image correction here.
+        c.StartButton->click();
+        QCOMPARE(main->configSettings().Operation, uint8_t(0));
+
+        // The correction saved as a processing file and opened again repeats the same way.
+        const QString file = QDir(stage.home.path()).filePath(QStringLiteral("cast.prs"));
+        stage.seam.fileAnswers = {FileDialogAnswer{true, {file}, 1}};
+        emit c.mnSaveProcessingAs->triggered(true);
+        QVERIFY(QFile::exists(file));
+        QCOMPARE(main->folders().ProcessingDirectory, stage.home.path());
+        main->mdiArea()->setActiveSubWindow(photo);
+        c.RepeatButton->click();
+        auto first = CopyOf(activeChild(*main)->Image());
+        // Another correction replaces the kept one...
+        main->mdiArea()->setActiveSubWindow(photo);
+        c.btRefGray->click();
+        photo->SetZoom(1);
+        dragOver(photo, {30, 20, 40, 30});
+        c.StartButton->click();
+        main->mdiArea()->setActiveSubWindow(photo);
+        c.RepeatButton->click();
+        QVERIFY(!SamePixels(activeChild(*main)->Image(), *first));
+        // ...and the file brings it back.
+        stage.seam.fileAnswers = {FileDialogAnswer{true, {file}, 1}};
+        emit c.mnOpenProcessing->triggered(true);
+        main->mdiArea()->setActiveSubWindow(photo);
+        c.RepeatButton->click();
+        QVERIFY(SamePixels(activeChild(*main)->Image(), *first));
+        QVERIFY(stage.seam.messages.isEmpty());
+    }
+
+    void optionsCommandOpensTheDialog() {
+        ProgramStage stage;
+        auto main = stage.start();
+        main->configSettings().FitWindowOnZoom = true;
+        stage.seam.modalAnswers = {[](QDialog& dialog) {
+            dialog.findChild<QCheckBox*>(QStringLiteral("chbAdjustSize"))->setChecked(false);
+            dialog.findChild<QPushButton*>(QStringLiteral("btOK"))->click();
+            return int(QDialog::Accepted);
+        }};
+        emit main->controls().mmnOptions->triggered(true);
+        QCOMPARE(stage.seam.modalDialogs, QStringList{QStringLiteral("OptionsForm")});
+        QVERIFY(!main->configSettings().FitWindowOnZoom);
+    }
+
+    void optionsHelpUsesTheMainWindowsHelpViewer() {
+        ProgramStage stage;
+        auto main = stage.start();
+        stage.seam.modalAnswers = {[](QDialog& dialog) {
+            dialog.findChild<QPushButton*>(QStringLiteral("btHelp"))->click();
+            return int(QDialog::Rejected);
+        }};
+        emit main->controls().mmnOptions->triggered(true);
+        QVERIFY(main->helpViewer() != nullptr);
+        QCOMPARE(main->helpViewer()->browser()->source().fragment(), QStringLiteral("context-3"));
+        // The Help menu shows its topics in the same viewer.
+        main->controls().mnHelpContents->trigger();
+        QCOMPARE(main->findChildren<HelpViewer*>().size(), 1);
+    }
+
+    void tuneDialogOutlivesItsWindow() {
+        ProgramStage stage;
+        auto main = stage.start();
+        const MainControls& c = main->controls();
+        QVERIFY(main->OpenImageFile(stage.save(*CastPicture(), QStringLiteral("cast.bmp"))));
+        TfrmMDIChild* photo = activeChild(*main);
+        photo->SetZoom(1);
+        c.btRefGray->click();
+        dragOver(photo, {30, 20, 40, 30});
+        TColorCorrectionPreviewForm& tune = main->bottomPanel()->tuneForm();
+        main->bottomPanel()->TuneColorMenuItemClick();
+        QVERIFY(tune.isVisible());
+        QVERIFY(!tune.SourcePicture().IsEmpty());
+        photo->setSaved(true);
+        delete photo;
+        tune.colorTrackBar()->setValue(40); // recomputes the preview without the window
+        QCoreApplication::processEvents();
+        QVERIFY(tune.Window() == nullptr);
+    }
+
+    void gammaAndContrastDialogs() {
+        ProgramStage stage;
+        auto main = stage.start();
+        const MainControls& c = main->controls();
+        TBottomPanel& panel = *main->bottomPanel();
+        QVERIFY(main->OpenImageFile(stage.save(*CastPicture(), QStringLiteral("cast.bmp"))));
+
+        // A click on the gamma field toggles the gamma dialog; a listed value fills the field.
+        QLineEdit* field = c.edtGamma->findChild<QLineEdit*>();
+        QTest::mouseClick(field, Qt::LeftButton);
+        TGammaForm& gamma = panel.gammaForm();
+        QVERIFY(gamma.isVisible());
+        gamma.list()->setCurrentRow(1);
+        gamma.lstGammasClick();
+        QCOMPARE(c.edtGamma->value(), 1.7);
+        QTest::mouseClick(field, Qt::LeftButton);
+        QVERIFY(!gamma.isVisible());
+
+        // The light button shows its dialog above the panel and hides the gamma dialog.
+        QTest::mouseClick(field, Qt::LeftButton);
+        c.btRefLight->click();
+        QVERIFY(panel.lightForm().isVisible());
+        QVERIFY(!panel.darkForm().isVisible());
+        QVERIFY(!gamma.isVisible());
+        QCOMPARE(main->ToolMode(), uint8_t(7));
+        const int panelTop = c.bottomPanel->mapToGlobal(QPoint(0, 0)).y();
+        QVERIFY(panel.lightForm().frameGeometry().bottom() < panelTop);
+        c.btRefDark->click();
+        QVERIFY(!panel.lightForm().isVisible());
+        QVERIFY(panel.darkForm().isVisible());
+        c.btRefWhite->click();
+        QVERIFY(!panel.darkForm().isVisible());
+
+        // Marking a light region shows its measured level on the light dialog's scale.
+        c.btRefLight->click();
+        TfrmMDIChild* photo = activeChild(*main);
+        photo->SetZoom(1);
+        dragOver(photo, CastScene::kWhite);
+        main->UpdateControls();
+        QCOMPARE(panel.lightForm().ReferenceLevel(),
+                 ReferenceLevel(photo->Regions(), photo->Image(), TRefKind::Light));
+        QVERIFY(panel.lightForm().ReferenceLevel() > 200);
+
+        // Start hides the tool dialogs.
+        c.StartButton->click();
+        QVERIFY(!panel.lightForm().isVisible());
+    }
+};
+
+QTEST_MAIN(OperationWindowTest)
+#include "tst_operation_window.moc"
