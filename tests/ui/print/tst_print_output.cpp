@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -227,7 +228,9 @@ TEST_F(PrintOutput, ALargePrintIsSeamlessAcrossItsTiles) {
 }
 
 TEST_F(PrintOutput, TheTitleIsPrintedUnderThePictureAndTheJobIsNamed) {
-    const auto image = picture(100, 50, 0, [](int, int) { return qRgb(255, 255, 255); });
+    // Wide enough that a title drawn off the centre falls outside the band.
+    constexpr int kWidth = 300;
+    const auto image = picture(kWidth, 50, 0, [](int, int) { return qRgb(255, 255, 255); });
     TPrintLayout layout(metrics_, {source("titled", *image)});
     layout.SetTitle(QStringLiteral("WWWW"));
     TPrintJobOptions options;
@@ -237,13 +240,17 @@ TEST_F(PrintOutput, TheTitleIsPrintedUnderThePictureAndTheJobIsNamed) {
     EXPECT_EQ(printer_.docName(), QStringLiteral("Varnell 1.12"));
     EXPECT_EQ(printer_.copyCount(), 3);
     const QImage page = Rasterise();
-    // Dark pixels only in the band under the picture, within its width.
+    // Dark pixels only in the band under the picture, centred on it and as wide as the title
+    // in the printer's font (whichever font stands in for the title font on this system).
+    const int titleWidth = QFontMetrics(TitleQFont(options.TitleFont), &printer_)
+                               .horizontalAdvance(QStringLiteral("WWWW"));
+    const int titleLeft = metrics_.OffsetX + (kWidth - titleWidth) / 2;
     int dark = 0, outside = 0;
     for (int y = metrics_.OffsetY; y < metrics_.OffsetY + 120; ++y)
-        for (int x = metrics_.OffsetX - 20; x < metrics_.OffsetX + 120; ++x)
+        for (int x = titleLeft - 20; x < titleLeft + titleWidth + 20; ++x)
             if (qGray(page.pixel(x, y)) < 128) {
-                const bool under = y >= metrics_.OffsetY + 50 && x >= metrics_.OffsetX &&
-                                   x < metrics_.OffsetX + 100;
+                const bool under =
+                    y >= metrics_.OffsetY + 50 && x >= titleLeft - 1 && x <= titleLeft + titleWidth;
                 (under ? dark : outside)++;
             }
     EXPECT_GT(dark, 20);
