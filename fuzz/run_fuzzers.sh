@@ -8,7 +8,8 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 build=build-fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVARNELL_BUILD_FUZZERS=ON -DVARNELL_BUILD_TESTS=OFF -DVARNELL_BUILD_BENCHMARKS=OFF >/dev/null
+    -DVARNELL_BUILD_FUZZERS=ON -DVARNELL_BUILD_TESTS=OFF -DVARNELL_BUILD_BENCHMARKS=OFF \
+    -DVARNELL_WARNINGS_AS_ERRORS=OFF >/dev/null
 cmake --build "$build" --target fuzz_bmp fuzz_jpeg fuzz_png fuzz_tiff fuzz_pcx
 
 declare -A extension=([bmp]=bmp [jpeg]=jpg [png]=png [tiff]=tif [pcx]=pcx)
