@@ -9,6 +9,7 @@ standard library, the codecs) are not checked, nor files of folders the table do
 
   check_layers.py TOP               checks the tree below TOP
   check_layers.py TOP --self-test   also checks that planted includes that run back up are found
+  check_layers.py TOP --graph       prints which folder includes which, as the sources do
 """
 import os
 import re
@@ -76,6 +77,20 @@ def resolve(include, folder, files):
     return None
 
 
+def used_folders(files, closure):
+    """For every folder of the table, the other folders of the table its files include."""
+    used = {folder: set() for folder in closure}
+    for path, text in files.items():
+        folder = os.path.dirname(path)
+        if folder not in used:
+            continue
+        for include in INCLUDE.findall(text):
+            target = resolve(include, folder, files)
+            if target and os.path.dirname(target) in closure and os.path.dirname(target) != folder:
+                used[folder].add(os.path.dirname(target))
+    return used
+
+
 def violations(files, closure):
     found = []
     for path, text in sorted(files.items()):
@@ -118,6 +133,10 @@ def main():
     missing = [f for f in below if not any(os.path.dirname(p) == f for p in files)]
     if missing:
         sys.exit('layers.txt names folders without sources: ' + ', '.join(missing))
+    if '--graph' in sys.argv[2:]:
+        for folder, targets in used_folders(files, closure).items():
+            print(f'{folder}: {" ".join(sorted(targets))}')
+        return
     found = violations(files, closure)
     for line in found:
         print(line)
