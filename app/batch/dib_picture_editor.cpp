@@ -23,14 +23,14 @@ StepError creatingTransform(std::unique_ptr<TDIBImage>& picture, TTransformResul
 
 } // namespace
 
-DibPictureEditor::DibPictureEditor() = default;
+DibPictureEditor::DibPictureEditor(const TLanguage& texts) : texts_(texts) {}
 DibPictureEditor::~DibPictureEditor() = default;
 
 StepError DibPictureEditor::load(const std::string& path) {
     picture_ = std::make_unique<TDIBImage>();
     if (const int32_t code = loadPicture(path, *picture_); code != kKitOk) {
         picture_.reset();
-        return kitErrorText(code);
+        return kitErrorText(code, texts_);
     }
     if (picture_->BitCount() != 24) {
         picture_.reset();
@@ -102,7 +102,7 @@ StepError DibPictureEditor::save(const std::string& path, const SaveSettings& se
     if (!picture_)
         return "no picture";
     const int32_t code = savePicture(*picture_, path, settings);
-    return code == kKitOk ? StepError{} : kitErrorText(code);
+    return code == kKitOk ? StepError{} : kitErrorText(code, texts_);
 }
 
 StepError checkProcessingFile(const std::string& processingFile) {
