@@ -16,7 +16,6 @@ StepError creatingTransform(std::unique_ptr<TDIBImage>& picture, TTransformResul
         return "out of memory";
     if (result.Code != kTransformDone)
         return "the transform was stopped";
-    result.Image->SetStateFlag(picture->StateFlag());
     picture = std::move(result.Image);
     return {};
 }
@@ -57,7 +56,6 @@ StepError DibPictureEditor::transform(const Step& step) {
         if (!FlipImage(source, *target,
                        step.horizontal ? TFlipMode::Horizontal : TFlipMode::Vertical))
             return "the transform was stopped";
-        target->SetStateFlag(source.StateFlag());
         picture_ = std::move(target);
         return {};
     }
