@@ -33,17 +33,17 @@ constexpr const char* kDefaultLanguageFile = "English.ini";
 
 } // namespace
 
-void loadLanguageTexts() {
+void loadLanguageTexts(TLanguage& texts) {
     const QString stored = ReadSettingString(QString::fromLatin1(kDirSection),
                                              QStringLiteral("LanguageFileName"), QString());
     const QString name = stored.isEmpty() ? QString::fromLatin1(kDefaultLanguageFile) : stored;
-    Language.LoadFromFile(ChooseLanguageFile(programFolder(), name));
+    texts.LoadFromFile(ChooseLanguageFile(programFolder(), name));
 }
 
-std::string kitErrorText(int32_t code) {
+std::string kitErrorText(int32_t code, const TLanguage& texts) {
     if (code < 0)
         return "stopped";
-    const std::string text = TDIBImage::ErrorText(code).toStdString();
+    const std::string text = TDIBImage::ErrorText(code, texts).toStdString();
     if (!text.empty())
         return text;
     const int index = kitErrorTextIndex(code);

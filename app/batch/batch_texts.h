@@ -7,13 +7,17 @@
 #include <cstdint>
 #include <string>
 
+namespace varnell {
+class TLanguage;
+}
+
 namespace varnell::batch {
 
-// Loads the language file into the program's text table; needs the Qt application object.
-void loadLanguageTexts();
+// Loads the language file into the given text table; needs the Qt application object.
+void loadLanguageTexts(TLanguage& texts);
 
-// The user's text for a result code of the file kit.
-std::string kitErrorText(int32_t code);
+// The user's text for a result code of the file kit, from the text table where it has one.
+std::string kitErrorText(int32_t code, const TLanguage& texts);
 // The user's text for a result code of the engine.
 std::string engineErrorText(int32_t code);
 

@@ -16,21 +16,20 @@ StepError creatingTransform(std::unique_ptr<TDIBImage>& picture, TTransformResul
         return "out of memory";
     if (result.Code != kTransformDone)
         return "the transform was stopped";
-    result.Image->SetStateFlag(picture->StateFlag());
     picture = std::move(result.Image);
     return {};
 }
 
 } // namespace
 
-DibPictureEditor::DibPictureEditor() = default;
+DibPictureEditor::DibPictureEditor(const TLanguage& texts) : texts_(texts) {}
 DibPictureEditor::~DibPictureEditor() = default;
 
 StepError DibPictureEditor::load(const std::string& path) {
     picture_ = std::make_unique<TDIBImage>();
     if (const int32_t code = loadPicture(path, *picture_); code != kKitOk) {
         picture_.reset();
-        return kitErrorText(code);
+        return kitErrorText(code, texts_);
     }
     if (picture_->BitCount() != 24) {
         picture_.reset();
@@ -57,7 +56,6 @@ StepError DibPictureEditor::transform(const Step& step) {
         if (!FlipImage(source, *target,
                        step.horizontal ? TFlipMode::Horizontal : TFlipMode::Vertical))
             return "the transform was stopped";
-        target->SetStateFlag(source.StateFlag());
         picture_ = std::move(target);
         return {};
     }
@@ -102,7 +100,7 @@ StepError DibPictureEditor::save(const std::string& path, const SaveSettings& se
     if (!picture_)
         return "no picture";
     const int32_t code = savePicture(*picture_, path, settings);
-    return code == kKitOk ? StepError{} : kitErrorText(code);
+    return code == kKitOk ? StepError{} : kitErrorText(code, texts_);
 }
 
 StepError checkProcessingFile(const std::string& processingFile) {

@@ -9,13 +9,15 @@
 
 namespace varnell {
 class TDIBImage;
-}
+class TLanguage;
+} // namespace varnell
 
 namespace varnell::batch {
 
 class DibPictureEditor : public PictureEditor {
 public:
-    DibPictureEditor();
+    // texts: the table the file kit's error texts come from; it outlives the editor.
+    explicit DibPictureEditor(const TLanguage& texts);
     ~DibPictureEditor() override;
 
     StepError load(const std::string& path) override;
@@ -24,6 +26,7 @@ public:
     StepError save(const std::string& path, const SaveSettings& settings) override;
 
 private:
+    const TLanguage& texts_;
     std::unique_ptr<TDIBImage> picture_;
     // The processing file the engine holds as its preset in this process; empty for none.
     std::string preset_;

@@ -8,6 +8,8 @@
 #include "output_plan.h"
 #include "progress_line.h"
 
+#include "app/core/texts/language_texts.h"
+
 #include <QCoreApplication>
 
 #include <cstdio>
@@ -66,7 +68,8 @@ int main(int argc, char** argv) {
         return kExitDone;
     }
 
-    loadLanguageTexts();
+    varnell::TLanguage texts;
+    loadLanguageTexts(texts);
     std::set<std::string> checked;
     for (const Step& step : options.steps) {
         if (step.kind != StepKind::Processing || !checked.insert(step.processingFile).second)
@@ -83,7 +86,7 @@ int main(int argc, char** argv) {
     settings.tiffPackBits = options.tiffPackBits;
     settings.pngInterlaced = options.pngInterlaced;
 
-    DibPictureEditor editor;
+    DibPictureEditor editor(texts);
     const PictureJob job = [&](size_t index) {
         return processPicture(editor, plan[index], options.steps, settings);
     };

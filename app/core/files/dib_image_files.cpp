@@ -46,9 +46,9 @@ int32_t TDIBImage::SaveToFile(const std::string& fileName, KitProgressFunc progr
     return pictureResult(ipExportInd(&record));
 }
 
-QString TDIBImage::ErrorText(int32_t code) {
+QString TDIBImage::ErrorText(int32_t code, const TLanguage& texts) {
     const int position = kitErrorTextIndex(code);
-    return position < 0 ? QString() : Language.GetString(QStringLiteral("INPUT_OUTPUT"), position);
+    return position < 0 ? QString() : texts.GetString(QStringLiteral("INPUT_OUTPUT"), position);
 }
 
 } // namespace varnell

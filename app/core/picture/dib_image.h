@@ -19,6 +19,7 @@ namespace varnell {
 // The file kit builds on pictures, so its types are only named here; the file methods of the
 // picture are defined with the kit (app/core/files/dib_image_files.cpp).
 struct ImageExportOptions;
+class TLanguage;
 using KitProgressFunc = int32_t (*)(int32_t percent); // the file kit's progress callback
 
 class TDIBImage {
@@ -91,8 +92,9 @@ public:
     int32_t LoadFromFile(const std::string& fileName, KitProgressFunc progress = nullptr);
     int32_t SaveToFile(const std::string& fileName, KitProgressFunc progress,
                        const ImageExportOptions& options) const;
-    // The user's text for a kit result code ("INPUT_OUTPUT" texts 0..9); empty for others.
-    static QString ErrorText(int32_t code);
+    // The user's text for a kit result code ("INPUT_OUTPUT" texts 0..9 of the given text
+    // table); empty for others.
+    static QString ErrorText(int32_t code, const TLanguage& texts);
 
 private:
     void Take(std::unique_ptr<MemoryBlock> block);

@@ -1,6 +1,7 @@
 #pragma once
 // The geometric and tonal transforms of pictures. Each reports progress once after every
-// finished output row and stops when the progress function answers false.
+// finished output row and stops when the progress function answers false. Each gives its
+// result (target or new picture) the source's StateFlag, so that callers never copy it.
 
 #include "dib_image.h"
 

@@ -17,9 +17,8 @@ void TShowList::clearError() {
 }
 
 void TShowList::fail(int text) {
-    const TLanguage& texts = texts_ ? *texts_ : Language;
     lastErrorText_ = text;
-    lastError_ = FormatText(texts.GetString(QStringLiteral("Common"), text), {fileName_});
+    lastError_ = FormatText(texts_.GetString(QStringLiteral("Common"), text), {fileName_});
     if (reporter_)
         reporter_(lastError_);
 }

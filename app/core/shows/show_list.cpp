@@ -2,7 +2,7 @@
 
 namespace varnell {
 
-TShowList::TShowList(const TLanguage* texts) : texts_(texts) {}
+TShowList::TShowList(const TLanguage& texts) : texts_(texts) {}
 
 void TShowList::Clear() {
     TMyList::Clear();

@@ -36,8 +36,8 @@ class TShowList final : public TMyList<TShowCmd> {
 public:
     using ErrorReporter = std::function<void(const QString& message)>;
 
-    // texts: the table the error messages come from (the program's Language by default).
-    explicit TShowList(const TLanguage* texts = nullptr);
+    // texts: the table the error messages come from; it outlives the show.
+    explicit TShowList(const TLanguage& texts);
 
     // Shows the message of a failed load or save; the program passes ShowError. Without a
     // reporter the message is only kept in LastError.
@@ -111,7 +111,7 @@ private:
     bool headerOnly_ = false;
     int currentLanguage_ = 0;
     QString fileName_;
-    const TLanguage* texts_;
+    const TLanguage& texts_;
     ErrorReporter reporter_;
     QString lastError_;
     int lastErrorText_ = 0;

@@ -9,8 +9,6 @@
 
 namespace varnell {
 
-TConfigSettings ConfigSettings;
-
 namespace {
 
 constexpr char kSignature[] = "KQCONF";

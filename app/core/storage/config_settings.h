@@ -46,9 +46,6 @@ struct TConfigSettings {
     TWindowPlacement MainWindowPlacement;  // 68, 44 bytes
 };
 
-// The one record of the running program.
-extern TConfigSettings ConfigSettings;
-
 // Sets every field that has a default; CurrentColor stays as it is.
 void SetConfigDefaults(TConfigSettings& settings);
 

@@ -7,8 +7,6 @@
 
 namespace varnell {
 
-TLocalSettings LocalSettings;
-
 namespace {
 
 const QString kRecordValue = QStringLiteral("LocalSettings");

@@ -43,9 +43,6 @@ struct TLocalSettings {
     int32_t ShowSpeed = 7;                                     // 336
 };
 
-// The one record of the running program.
-extern TLocalSettings LocalSettings;
-
 void SetLocalDefaults(TLocalSettings& settings);
 
 // The 340-byte record (bytes not listed are zero; a font name longer than 255 bytes is cut at

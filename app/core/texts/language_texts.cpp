@@ -9,8 +9,6 @@
 
 namespace varnell {
 
-TLanguage Language;
-
 bool TLanguage::LoadFromFile(const QString& path) {
     IniFile ini;
     if (!ini.loadFromFile(LocalPath(path))) {

@@ -42,7 +42,4 @@ private:
     QList<Section> sections_;
 };
 
-// The program's text table, filled once while the main window is created.
-extern TLanguage Language;
-
 } // namespace varnell

@@ -27,7 +27,7 @@ int FilePictureKit::save(const Picture& picture, const QString& path,
 }
 
 QString FilePictureKit::errorText(int code) const {
-    return TDIBImage::ErrorText(code);
+    return TDIBImage::ErrorText(code, texts_);
 }
 
 QImage FilePictureKit::preview(const QString& path) {

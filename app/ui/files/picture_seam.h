@@ -35,11 +35,16 @@ public:
 
 class FilePictureKit final : public PictureKit {
 public:
+    // texts: the table the kit's error texts come from.
+    explicit FilePictureKit(const TLanguage& texts) : texts_(texts) {}
     PictureLoadResult load(const QString& path, KitProgressFunc progress) override;
     int save(const Picture& picture, const QString& path, const ImageExportOptions& options,
              KitProgressFunc progress) override;
     QString errorText(int code) const override;
     QImage preview(const QString& path) override;
+
+private:
+    const TLanguage& texts_;
 };
 
 // The five extensions the kit reads and writes, compared in lower case.

@@ -147,7 +147,6 @@ bool TImageCommands::RunCreating(TfrmMDIChild& window, int progressText,
     }
     if (result.Code != kTransformDone || !result.Image)
         return false;
-    result.Image->SetStateFlag(window.Image().StateFlag());
     if (newWindow) {
         if (host_.newUntitledWindow)
             host_.newUntitledWindow(std::move(result.Image));
@@ -194,7 +193,6 @@ bool TImageCommands::Tonal(TfrmMDIChild& window, TTonalCommand command) {
     }
     if (!done)
         return false; // a separate target goes with `separate`
-    target.SetStateFlag(source.StateFlag());
     if (newWindow) {
         if (host_.newUntitledWindow)
             host_.newUntitledWindow(std::move(separate));

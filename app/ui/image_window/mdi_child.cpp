@@ -217,7 +217,6 @@ void TfrmMDIChild::Crop(const TIntRect& picture) {
         CropImage(*image_, TRect{picture.Left, picture.Top, picture.Right, picture.Bottom});
     if (result.Code != kTransformDone || !result.Image)
         return;
-    result.Image->SetStateFlag(image_->StateFlag());
     ReplaceImage(std::move(result.Image), fileName_);
 }
 

@@ -3,57 +3,50 @@
 #include "app/ui/image_window/image_commands.h"
 #include "app/ui/image_window/image_resolution_dialog.h"
 #include "app/ui/image_window/mdi_child.h"
+#include "app/ui/operations/bottom_panel.h"
+#include "app/ui/operations/progress_form.h"
 #include "mdi_parent.h"
 #include "operation_hooks.h"
 
-#include <QApplication>
-#include <QProgressDialog>
-
-#include <algorithm>
+#include <QCoreApplication>
 
 namespace varnell {
 
 namespace {
 
-// The progress box until the operations' own one lands: a modal progress dialog that appears
-// after the configured delay (ProgressDelay seconds, at once with 0) and processes pending
-// events at every step, so that its Cancel button works.
-class TQtProgressBox final : public TProgressBox {
+// The program's one progress box, as the operations use it: while a command runs the main
+// window takes no input, and the box appears after the configured delay with its elapsed and
+// estimated time and the language file's Cancel text.
+class TProgramProgressBox final : public TProgressBox {
 public:
-    TQtProgressBox(QWidget* owner, std::function<int()> delaySeconds)
-        : owner_(owner), delaySeconds_(std::move(delaySeconds)) {}
+    explicit TProgramProgressBox(TfrmMDIVRParent& main) : main_(main) {}
     void Open(const QString& text, bool cancelOffered) override {
-        dialog_ = std::make_unique<QProgressDialog>(text, QString(), 0, 1000, owner_);
-        dialog_->setObjectName(QStringLiteral("ProgressBox"));
-        dialog_->setWindowModality(Qt::WindowModal);
-        dialog_->setMinimumDuration(std::clamp(delaySeconds_(), 0, 59) * 1000);
-        if (cancelOffered)
-            dialog_->setCancelButtonText(QObject::tr("Cancel"));
-        dialog_->setValue(0);
+        panel_ = main_.bottomPanel();
+        if (panel_ == nullptr)
+            return;
+        panel_->setMainEnabled(false);
+        panel_->progressForm().ShowBusyText(text, cancelOffered,
+                                            main_.configSettings().ProgressDelay);
     }
-    bool Update(double fraction) override {
-        if (!dialog_)
-            return true;
-        const int value = int(fraction * 1000.0);
-        if (value != dialog_->value())
-            dialog_->setValue(value);
-        QCoreApplication::processEvents();
-        return !dialog_->wasCanceled();
+    bool Update(double fraction) override { return TProgressForm::TransformProgress(fraction); }
+    void Close() override {
+        if (panel_ == nullptr)
+            return;
+        panel_->progressForm().Finish();
+        panel_->setMainEnabled(true);
+        panel_ = nullptr;
     }
-    void Close() override { dialog_.reset(); }
 
 private:
-    QWidget* owner_;
-    std::function<int()> delaySeconds_;
-    std::unique_ptr<QProgressDialog> dialog_;
+    TfrmMDIVRParent& main_;
+    TBottomPanel* panel_ = nullptr; // the panel of the box that is open
 };
 
 // Lives as long as the main window.
 class TImageMenu final : public QObject {
 public:
     TImageMenu(TfrmMDIVRParent& main, DialogSeam& seam)
-        : QObject(&main),
-          progress_(&main, [&main] { return int(main.configSettings().ProgressDelay); }),
+        : QObject(&main), progress_(main),
           commands_(ImageCommandHost{
               &seam, &main.texts(), &main, &progress_, &main.configSettings(),
               [&main] { return main.configSettings().CreateNewWindow; },
@@ -66,7 +59,7 @@ public:
     TImageCommands& commands() { return commands_; }
 
 private:
-    TQtProgressBox progress_;
+    TProgramProgressBox progress_;
     TImageCommands commands_;
 };
 

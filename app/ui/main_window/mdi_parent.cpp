@@ -114,7 +114,7 @@ QEvent::Type mainWindowEventType(MainWindowEvent message) {
 }
 
 TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
-    : QMainWindow(parent), services_(std::move(services)), texts_(Language, YclLanguage()),
+    : QMainWindow(parent), services_(std::move(services)), texts_(language_, YclLanguage()),
       messages_(*services_.seam, texts_, this) {
     setObjectName(QStringLiteral("frmMDIVRParent"));
     setWindowIcon(programIcon(IconId::Program));
@@ -138,7 +138,7 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
         QTimer::singleShot(0, this, &QWidget::close);
         return;
     }
-    kit_ = std::make_unique<FilePictureKit>();
+    kit_ = std::make_unique<FilePictureKit>(language_);
     if (auto* qt = dynamic_cast<QtDialogSeam*>(services_.seam)) {
         qt->setPreviewLoader(
             [kit = kit_.get()](const QString& path) { return kit->preview(path); });
@@ -148,7 +148,7 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
     }
     // 3. Folders and the local settings; the collection folder exists from now on.
     folders_ = readFolders();
-    LoadLocalSettings(LocalSettings);
+    LoadLocalSettings(local_);
     const bool firstCollectionFolder = folders_.PaletteDirectory.isEmpty();
     ensureCollectionFolder(folders_, writableProgramFolder());
     if (firstCollectionFolder)
@@ -162,7 +162,7 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
             folders_.PaletteFileName = checker;
     }
     collections_ = new CollectionCommands(
-        this, c_, *qobject_cast<TPalettePanel*>(c_.cmpPalette), folders_, ConfigSettings, messages_,
+        this, c_, *qobject_cast<TPalettePanel*>(c_.cmpPalette), folders_, config_, messages_,
         CollectionHost{[this] { return activeImageWindow() != nullptr; },
                        [this] { return activeRegionSample(); }, nullptr,
                        [this](const std::array<uint8_t, 3>& rgb) {
@@ -183,7 +183,7 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
         QString::fromLatin1(kProductName) + QLatin1Char(' ') + QString::fromLatin1(kVersionText);
     setWindowTitle(baseCaption_);
     // 7. The working settings; without stored ones the window keeps its first placement.
-    LoadConfigSettings(ConfigSettings, capturePlacement(*this));
+    LoadConfigSettings(config_, capturePlacement(*this));
     // 8-11. The palette panel's scaling, the example master, the play dialog, the contrast and
     //       tune dialogs and the progress box come with their own work; the gamma list is
     //       read here for the gamma dialog.
@@ -193,15 +193,15 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
     ReadStoredGammaList(gammas_);
     // 12. The collection, then the settings into the controls.
     collections_->LoadCollection(folders_.PaletteFileName);
-    c_.rbtColor->setChecked(ConfigSettings.ColorMode == 0);
-    c_.rbtColorBrightness->setChecked(ConfigSettings.ColorMode == 1);
-    c_.rbtBrightness->setChecked(ConfigSettings.ColorMode == 2);
-    c_.edtLayerRange->setValue(ConfigSettings.LayerRange);
-    c_.chbAuto->setChecked(ConfigSettings.AutoCorrection);
+    c_.rbtColor->setChecked(config_.ColorMode == 0);
+    c_.rbtColorBrightness->setChecked(config_.ColorMode == 1);
+    c_.rbtBrightness->setChecked(config_.ColorMode == 2);
+    c_.edtLayerRange->setValue(config_.LayerRange);
+    c_.chbAuto->setChecked(config_.AutoCorrection);
     c_.edtGamma->setValue(1.0);
-    c_.edtFilterRange->setValue(ConfigSettings.FilterRange);
-    c_.edtFilterPasses->setValue(ConfigSettings.FilterPasses);
-    c_.cmbCreateNewImage->setChecked(ConfigSettings.CreateNewWindow);
+    c_.edtFilterRange->setValue(config_.FilterRange);
+    c_.edtFilterPasses->setValue(config_.FilterPasses);
+    c_.cmbCreateNewImage->setChecked(config_.CreateNewWindow);
     // 13.
     SetToolMode(0);
     untitledCounter_ = 0;
@@ -216,14 +216,13 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
     recent_.read();
     refreshRecentMenu();
     files_ = std::make_unique<FileCommands>(
-        messages_, *kit_, LocalSettings, folders_, recent_,
+        messages_, *kit_, local_, folders_, recent_,
         FileCommandHost{[this](std::unique_ptr<Picture> p, const QString& name) {
                             return NewImageWindow(std::move(p), name);
                         },
                         [this](const QString& text) {
                             busy_ = true;
-                            panel_->progressForm().ShowBusyText(text, true,
-                                                                ConfigSettings.ProgressDelay);
+                            panel_->progressForm().ShowBusyText(text, true, config_.ProgressDelay);
                         },
                         [this] {
                             panel_->progressForm().Finish();
@@ -233,9 +232,9 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
     // 15. Placement: the stored one, or a sensible first size on the current screen.
     // Without stored settings the record holds the window's placement of this moment, which
     // is no choice of the user's: the window then gets a first size of its own.
-    const bool stored = !(ConfigSettings.MainWindowPlacement == capturePlacement(*this));
-    if (stored && restorePlacement(*this, ConfigSettings.MainWindowPlacement)) {
-        startMaximized_ = ConfigSettings.MainWindowPlacement.ShowCmd == kShowMaximized;
+    const bool stored = !(config_.MainWindowPlacement == capturePlacement(*this));
+    if (stored && restorePlacement(*this, config_.MainWindowPlacement)) {
+        startMaximized_ = config_.MainWindowPlacement.ShowCmd == kShowMaximized;
     } else {
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         // Wide enough for the whole bottom row when the screen allows, so that no control of
@@ -270,7 +269,7 @@ bool TfrmMDIVRParent::loadLanguage() {
     YclLanguage().LoadLanguage(path);
     InstallQtTranslation(qtTexts_, path); // without it Qt's dialogs stay in English
     TranslateComponentTree(this, QStringLiteral("Common"), texts_);
-    if (!Language.LoadFromFile(path)) {
+    if (!language_.LoadFromFile(path)) {
         // The text table is empty here, so the box has an empty caption.
         messages_.ShowError(FormatText(QStringLiteral("Can't open file %s"), {path}));
         return false;
@@ -325,19 +324,18 @@ void TfrmMDIVRParent::connectCommands() {
         UpdateControls();
     });
     connect(c.operationGroup, &QActionGroup::triggered, this, [this](QAction* item) {
-        ConfigSettings.Operation = static_cast<uint8_t>(item->data().toInt());
+        config_.Operation = static_cast<uint8_t>(item->data().toInt());
     });
-    connect(c.chbAuto, &QCheckBox::toggled, this,
-            [this](bool on) { ConfigSettings.AutoCorrection = on; });
+    connect(c.chbAuto, &QCheckBox::toggled, this, [this](bool on) { config_.AutoCorrection = on; });
     connect(c.cmbCreateNewImage, &QCheckBox::toggled, this,
-            [this](bool on) { ConfigSettings.CreateNewWindow = on; });
+            [this](bool on) { config_.CreateNewWindow = on; });
     const std::pair<QRadioButton*, uint8_t> modes[] = {
         {c.rbtColor, 0}, {c.rbtColorBrightness, 1}, {c.rbtBrightness, 2}};
     for (auto [button, mode] : modes) {
         const uint8_t m = mode;
         connect(button, &QRadioButton::toggled, this, [this, m](bool on) {
             if (on)
-                ConfigSettings.ColorMode = m;
+                config_.ColorMode = m;
         });
         connect(button, &QWidget::customContextMenuRequested, this, [this, button](QPoint at) {
             c_.TuneColorMenuItem1->setEnabled(activeImageWindow() != nullptr);
@@ -403,11 +401,11 @@ void TfrmMDIVRParent::StartupActions() {
             OpenImageFile(file);
         return;
     }
-    if (!LocalSettings.DisplayTips)
+    if (!local_.DisplayTips)
         return;
-    TTipBox tips(texts_, LocalSettings.TipNumber, LocalSettings.DisplayTips, this);
+    TTipBox tips(texts_, local_.TipNumber, local_.DisplayTips, this);
     if (services_.seam->runModal(tips) == QDialog::Accepted)
-        emit examplePlayRequested(exampleNumberForTip(LocalSettings.TipNumber));
+        emit examplePlayRequested(exampleNumberForTip(local_.TipNumber));
 }
 
 bool TfrmMDIVRParent::OpenImageFile(const QString& path) {
@@ -457,7 +455,7 @@ QString TfrmMDIVRParent::NextUntitledName() {
 }
 
 bool TfrmMDIVRParent::closeQuery(ImageWindow& window) {
-    if (!ConfigSettings.PromptToSave || window.saved())
+    if (!config_.PromptToSave || window.saved())
         return true;
     const QString question =
         FormatText(texts_.text(QStringLiteral("Child window"), 8), {window.fileName()});
@@ -641,9 +639,9 @@ void TfrmMDIVRParent::OpenDroppedFiles(const QMimeData* mime) {
 }
 
 void TfrmMDIVRParent::saveSettings() {
-    SaveConfigSettings(ConfigSettings, capturePlacement(*this));
+    SaveConfigSettings(config_, capturePlacement(*this));
     writeFolders(folders_);
-    SaveLocalSettings(LocalSettings);
+    SaveLocalSettings(local_);
     if (panel_)
         gammas_ = panel_->GammaTexts();
     WriteStoredGammaList(gammas_);

@@ -111,8 +111,8 @@ public:
     Folders& folders() { return folders_; }
     const MessageFunctions& messages() const { return messages_; }
     TBottomPanel* bottomPanel() const { return panel_.get(); }
-    TLocalSettings& localSettings() { return LocalSettings; }
-    TConfigSettings& configSettings() { return ConfigSettings; }
+    TLocalSettings& localSettings() { return local_; }
+    TConfigSettings& configSettings() { return config_; }
     const QStringList& gammaList() const { return gammas_; }
     const TextSource& texts() const { return texts_; }
     QString helpFile() const { return helpFile_; }
@@ -145,6 +145,11 @@ private:
     void saveSettings();
 
     MainWindowServices services_;
+    // The settings records and the text table of the running program, read at start-up and
+    // handed by reference to the collaborators that use them.
+    TConfigSettings config_;
+    TLocalSettings local_;
+    TLanguage language_;
     LanguageTextSource texts_;
     MessageFunctions messages_;
     std::unique_ptr<PictureKit> kit_;

@@ -298,7 +298,6 @@ void TOperationRunner::CropExecution(OperationWindow& window) {
         host_.setBusy(false);
         return;
     }
-    cropped.Image->SetStateFlag(window.image().StateFlag());
     window.clearCropRect();
     if (settings_.CreateNewWindow) {
         window.repaint();

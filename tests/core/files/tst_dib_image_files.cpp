@@ -94,13 +94,13 @@ TEST(DibImageFiles, ErrorTextsComeFromTheLanguageFile) {
     for (int i = 0; i < 12; ++i)
         ini += "T" + std::to_string(i) + "=text " + std::to_string(i) + "\n";
     writeBytes(folder.path("test.ini"), std::vector<uint8_t>(ini.begin(), ini.end()));
-    ASSERT_TRUE(Language.LoadFromFile(QString::fromStdString(folder.path("test.ini"))));
+    TLanguage texts;
+    ASSERT_TRUE(texts.LoadFromFile(QString::fromStdString(folder.path("test.ini"))));
     const int32_t codes[] = {2, 3, 4, 5, 6, 7, 8, 9, 12, 16};
     for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(TDIBImage::ErrorText(codes[i]), QString("text %1").arg(i)) << codes[i];
+        EXPECT_EQ(TDIBImage::ErrorText(codes[i], texts), QString("text %1").arg(i)) << codes[i];
     for (int32_t other : {0, 1, -1, 10, 11, 13})
-        EXPECT_TRUE(TDIBImage::ErrorText(other).isEmpty()) << other;
-    Language.Clear();
+        EXPECT_TRUE(TDIBImage::ErrorText(other, texts).isEmpty()) << other;
 }
 
 } // namespace

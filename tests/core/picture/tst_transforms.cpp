@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -410,6 +412,81 @@ TEST(Transforms, OnePixelPictures) {
     EXPECT_TRUE(GrayImage(*source, target));
     EXPECT_EQ(ReadPicture(target), (Rows{{{22, 22, 22}}})); // 9 + 11.8 + 1.1 = 21.9
     EXPECT_TRUE(PaddingIs(*source));
+}
+
+// ---- the state flag ---------------------------------------------------------------------
+
+// A transform as the commands run it, giving its result's state flag (none when it failed).
+// A separate target starts with the other flag, so that only the transform can set it.
+using FlagRun = std::function<std::optional<bool>(const TDIBImage& source)>;
+
+std::optional<bool> IntoTarget(const TDIBImage& source, bool (*run)(const TDIBImage&, TDIBImage&)) {
+    TDIBImage target;
+    if (!target.CreateLike(source))
+        return std::nullopt;
+    target.SetStateFlag(!source.StateFlag());
+    return run(source, target) ? std::optional(target.StateFlag()) : std::nullopt;
+}
+
+std::optional<bool> Created(const TTransformResult& result) {
+    if (result.Code != kTransformDone || !result.Image)
+        return std::nullopt;
+    return result.Image->StateFlag();
+}
+
+TEST(Transforms, EveryResultCarriesTheSourcesStateFlag) {
+    const std::pair<const char*, FlagRun> transforms[] = {
+        {"gray",
+         [](const TDIBImage& s) {
+             return IntoTarget(s, [](const TDIBImage& f, TDIBImage& t) { return GrayImage(f, t); });
+         }},
+        {"invert",
+         [](const TDIBImage& s) {
+             return IntoTarget(s,
+                               [](const TDIBImage& f, TDIBImage& t) { return InvertImage(f, t); });
+         }},
+        {"flip horizontally",
+         [](const TDIBImage& s) {
+             return IntoTarget(s, [](const TDIBImage& f, TDIBImage& t) {
+                 return FlipImage(f, t, TFlipMode::Horizontal);
+             });
+         }},
+        {"flip vertically",
+         [](const TDIBImage& s) {
+             return IntoTarget(s, [](const TDIBImage& f, TDIBImage& t) {
+                 return FlipImage(f, t, TFlipMode::Vertical);
+             });
+         }},
+        {"rotate 90",
+         [](const TDIBImage& s) { return Created(RotateImage(s, TRotateMode::Cw90)); }},
+        {"rotate 180",
+         [](const TDIBImage& s) { return Created(RotateImage(s, TRotateMode::Cw180)); }},
+        {"rotate 270",
+         [](const TDIBImage& s) { return Created(RotateImage(s, TRotateMode::Cw270)); }},
+        {"resize", [](const TDIBImage& s) { return Created(ResizeImage(s, 5, 1)); }},
+        {"crop",
+         [](const TDIBImage& s) {
+             return Created(CropImage(s, {1, 0, 3, 2}));
+         }},
+        {"copy",
+         [](const TDIBImage& s) {
+             TPPDIBImage copy;
+             copy.SetStateFlag(!s.StateFlag());
+             return copy.Assign(s) ? std::optional(copy.StateFlag()) : std::nullopt;
+         }},
+    };
+    for (int32_t bits : {24, 8})
+        for (bool flag : {false, true}) {
+            TBitmapInfoHeader header = Header24(3, 2);
+            header.BitCount = bits;
+            TDIBImage source;
+            ASSERT_TRUE(source.CreateFromHeader(header));
+            std::memset(source.Pixels(), 0, size_t(source.ImageSize()));
+            source.SetStateFlag(flag);
+            for (const auto& [name, run] : transforms)
+                EXPECT_EQ(run(source), std::optional(flag))
+                    << name << ", " << bits << " bits, flag " << flag;
+        }
 }
 
 // ---- progress and cancel ----------------------------------------------------------------

@@ -45,7 +45,7 @@ protected:
 
     QTemporaryDir dir_;
     TLanguage texts_;
-    TShowList show_{&texts_};
+    TShowList show_{texts_};
     QStringList messages_;
 };
 
@@ -104,7 +104,7 @@ TEST_F(ShowFile, RoundTripReproducesEveryByte) {
 
     ASSERT_TRUE(show_.SaveToFile(path("again.shw")));
     EXPECT_EQ(readFile("again.shw"), fullShow());
-    TShowList copy;
+    TShowList copy{texts_};
     copy.Assign(show_);
     EXPECT_EQ(saved(copy), fullShow()) << "a copy writes the same bytes";
 }

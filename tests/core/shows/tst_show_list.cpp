@@ -1,4 +1,5 @@
 #include "app/core/shows/show_list.h"
+#include "app/core/texts/language_texts.h"
 #include "tests/support/qt_print.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,9 @@
 using namespace varnell;
 
 namespace {
+
+// The shows here load and save no files, so they have no error texts to look up.
+const TLanguage kNoTexts;
 
 // The texts of every note command, one list per note, in command order.
 std::vector<QStringList> noteTexts(const TShowList& show) {
@@ -23,7 +27,7 @@ std::vector<QStringList> noteTexts(const TShowList& show) {
 } // namespace
 
 TEST(ShowList, LanguageOperationsKeepOneNoteTextPerLanguage) {
-    TShowList show;
+    TShowList show{kNoTexts};
     EXPECT_EQ(show.InsertNote("none", 1, 0), -1) << "no language yet";
     show.AddLanguage("English");
     EXPECT_EQ(show.InsertNote("hello", 3000, 0), 0);
@@ -69,7 +73,7 @@ TEST(ShowList, LanguageOperationsKeepOneNoteTextPerLanguage) {
 
 TEST(ShowList, NotesWithMoreTextsThanLanguages) {
     // A note from a file may hold three texts while the show has two languages.
-    TShowList show;
+    TShowList show{kNoTexts};
     show.AddLanguage("A");
     show.AddLanguage("B");
     show.InsertNote("b", 0, 0);
@@ -89,7 +93,7 @@ TEST(ShowList, NotesWithMoreTextsThanLanguages) {
 }
 
 TEST(ShowList, CommandsAndDeepCopies) {
-    TShowList show;
+    TShowList show{kNoTexts};
     show.AddLanguage("English");
     TShowCmdMouse click;
     click.Event = static_cast<uint8_t>(TShowMouseEvent::LButtonClick);
@@ -104,7 +108,7 @@ TEST(ShowList, CommandsAndDeepCopies) {
     show.Header.Title[0] = 'T';
     show.SetFileName("/shows/own.shw");
 
-    TShowList copy;
+    TShowList copy{kNoTexts};
     copy.SetFileName("/shows/copy.shw");
     copy.AddLanguage("Old");
     copy.AddDelay(1);

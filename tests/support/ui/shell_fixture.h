@@ -2,6 +2,7 @@
 // A program folder and a settings store of its own for each test: the shipped language and
 // help files copied into a temporary folder named by VARNELL_HOME, QSettings pointed into it.
 
+#include "app/core/texts/language_files.h"
 #include "app/core/texts/language_texts.h"
 #include "app/ui/image_window/mdi_child.h"
 #include "app/ui/main_window/mdi_parent.h"
@@ -87,8 +88,13 @@ public:
         return window;
     }
 
+    // A "Common" text of the language file that a window started now takes.
     QString common(int position) const {
-        return Language.GetString(QStringLiteral("Common"), position);
+        const QString stored = setting(QStringLiteral("DirSection/LanguageFileName")).toString();
+        TLanguage texts;
+        texts.LoadFromFile(
+            ChooseLanguageFile(folder(), stored.isEmpty() ? std::nullopt : std::optional(stored)));
+        return texts.GetString(QStringLiteral("Common"), position);
     }
 
     QTemporaryDir home;

@@ -131,8 +131,8 @@ std::array<int, 3> rgbOf(const TfrmColor& d) {
 }
 
 // A text of the colour dialog in the language the main window took.
-QString colorDialogText(int position) {
-    return Language.GetString(QStringLiteral("Color Dialog"), position);
+QString colorDialogText(const TfrmMDIVRParent& w, int position) {
+    return w.texts().text(QStringLiteral("Color Dialog"), position);
 }
 
 TPalettePanel& panelOf(TfrmMDIVRParent& w) {
@@ -354,7 +354,7 @@ void TestCollections::startUpScalesTheStripAndLoadsTheCollection() {
     QCOMPARE(panel.List().Count(), 2);
     QVERIFY(!panel.Modified());
     QCOMPARE(panel.PressedButton(), 0);
-    QCOMPARE(ConfigSettings.CurrentColor, (std::array<uint8_t, 3>{1, 2, 3}));
+    QCOMPARE(w->configSettings().CurrentColor, (std::array<uint8_t, 3>{1, 2, 3}));
     const QScreen* screen = QGuiApplication::primaryScreen();
     QCOMPARE(panel.ButtonWidth(), ScaleByResolution(45, screen->logicalDotsPerInchX()));
     QCOMPARE(panel.ButtonHeight(), ScaleByResolution(40, screen->logicalDotsPerInchY()));
@@ -415,7 +415,7 @@ void TestCollections::selectionGivesTheHintAndTheCurrentColour() {
     TPalettePanel& panel = panelOf(*w);
     w->collections()->AddColor(7, 8, 9, QStringLiteral("ab\ncd"), nullptr);
     QCOMPARE(panel.toolTip(), QStringLiteral("ab\nR:7, G:8, B:9"));
-    QCOMPARE(ConfigSettings.CurrentColor, (std::array<uint8_t, 3>{7, 8, 9}));
+    QCOMPARE(w->configSettings().CurrentColor, (std::array<uint8_t, 3>{7, 8, 9}));
     // The tune dialog's base colour, blue, green, red.
     QCOMPARE(w->bottomPanel()->tuneForm().BaseColor(), (std::array<uint8_t, 3>{9, 8, 7}));
     // The colour-picking tool's message.
@@ -433,7 +433,7 @@ void TestCollections::addEditAndDeleteThroughTheColourDialog() {
     auto w = f.start();
     TPalettePanel& panel = panelOf(*w);
     const MainControls& c = w->controls();
-    ConfigSettings.CurrentColor = {50, 60, 70};
+    w->configSettings().CurrentColor = {50, 60, 70};
     // Add: the dialog starts from the current colour with an empty comment.
     QStringList seen;
     f.seam.modalAnswers << [&seen](QDialog& d) {
@@ -442,7 +442,7 @@ void TestCollections::addEditAndDeleteThroughTheColourDialog() {
         return colorAnswer(10, 20, 30, QStringLiteral("new"))(d);
     };
     c.mnAddCollection->trigger();
-    QCOMPARE(seen, (QStringList{colorDialogText(0), "60", ""}));
+    QCOMPARE(seen, (QStringList{colorDialogText(*w, 0), "60", ""}));
     QCOMPARE(panel.List().Count(), 1);
     QCOMPARE(panel.List().Items(0)->Color, PackColor(10, 20, 30));
     QCOMPARE(panel.List().Items(0)->Comment, QStringLiteral("new"));
@@ -494,11 +494,11 @@ void TestCollections::doubleClickAddsOrEdits() {
     };
     f.seam.modalAnswers << remember;
     emit panel.DblClick();
-    QCOMPARE(caption, colorDialogText(0));
+    QCOMPARE(caption, colorDialogText(*w, 0));
     w->collections()->AddColorMessage(0x123456);
     f.seam.modalAnswers << remember;
     emit panel.DblClick();
-    QCOMPARE(caption, colorDialogText(1));
+    QCOMPARE(caption, colorDialogText(*w, 1));
 }
 
 void TestCollections::fromImageTakesTheRegionsColourAndPicture() {
@@ -654,9 +654,8 @@ void TestCollections::openAndSaveCollectionFiles() {
     f.seam.fileAnswers << FileDialogAnswer{true, {file}, 1};
     w->controls().mnSavePaletteAs->trigger();
     QCOMPARE(f.seam.fileRequests.last().filter,
-             qtFilterFromPipeFilter(Language.GetString(QStringLiteral("Main Dialogs"), 1)));
-    QCOMPARE(f.seam.fileRequests.last().title,
-             Language.GetString(QStringLiteral("Main Dialogs"), 3));
+             qtFilterFromPipeFilter(w->texts().text(QStringLiteral("Main Dialogs"), 1)));
+    QCOMPARE(f.seam.fileRequests.last().title, w->texts().text(QStringLiteral("Main Dialogs"), 3));
     QCOMPARE(f.seam.fileRequests.last().defaultSuffix, QStringLiteral("col"));
     QVERIFY(QFileInfo::exists(file));
     QCOMPARE(w->folders().PaletteFileName, file);
@@ -669,8 +668,7 @@ void TestCollections::openAndSaveCollectionFiles() {
     w->controls().mnOpenPalette->trigger();
     QCOMPARE(f.seam.messageTexts(), QStringList{f.common(1)});
     QCOMPARE(f.seam.fileRequests.last().folder, f.folder() + QStringLiteral("/mine"));
-    QCOMPARE(f.seam.fileRequests.last().title,
-             Language.GetString(QStringLiteral("Main Dialogs"), 2));
+    QCOMPARE(f.seam.fileRequests.last().title, w->texts().text(QStringLiteral("Main Dialogs"), 2));
     QCOMPARE(colors(panel.List()), QList<uint32_t>{0x00010203});
     QVERIFY(!panel.Modified());
 }
@@ -680,7 +678,7 @@ void TestCollections::closingSavesOrAsks() {
     const QString file = f.folder() + QStringLiteral("/close.col");
     {
         auto w = f.start();
-        ConfigSettings.SaveCollectionOnExit = true;
+        w->configSettings().SaveCollectionOnExit = true;
         w->collections()->AddColorMessage(0x00ABCDEF);
         QVERIFY(w->collections()->SaveCollection(file));
         w->collections()->AddColorMessage(0x00111111);
@@ -692,7 +690,7 @@ void TestCollections::closingSavesOrAsks() {
     }
     {
         auto w = f.start();
-        ConfigSettings.SaveCollectionOnExit = false;
+        w->configSettings().SaveCollectionOnExit = false;
         panelOf(*w).DeleteCurrent();
         f.seam.messageAnswers << MessageAnswer::No;
         w->close();
@@ -701,7 +699,6 @@ void TestCollections::closingSavesOrAsks() {
         QVERIFY(saved.LoadFromFile(file));
         QCOMPARE(saved.Count(), 2);
     }
-    ConfigSettings.SaveCollectionOnExit = true;
 }
 
 void TestCollections::viewPicturesToggles() {

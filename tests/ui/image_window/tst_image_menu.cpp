@@ -5,13 +5,20 @@
 #include "app/ui/image_window/image_commands.h"
 #include "app/ui/image_window/image_view.h"
 #include "app/ui/image_window/mdi_child.h"
+#include "app/ui/operations/bottom_panel.h"
+#include "app/ui/operations/progress_form.h"
 #include "tests/support/ui/shell_fixture.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cstring>
 
 using namespace varnell;
 
@@ -19,6 +26,8 @@ class TestImageMenu : public QObject {
     Q_OBJECT
 private slots:
     void commandsInPlaceAndInANewWindow();
+    void longCommandsRunInTheProgramsProgressBox_data();
+    void longCommandsRunInTheProgramsProgressBox();
     void toolsOfTheMainWindowMarkTheActiveWindow();
 };
 
@@ -74,6 +83,58 @@ void TestImageMenu::commandsInPlaceAndInANewWindow() {
     QCOMPARE(p.windows(), 3);
     QCOMPARE(p.active()->Image().Width(), 30);
     QCOMPARE(p.active()->Image().Height(), 40);
+}
+
+void TestImageMenu::longCommandsRunInTheProgramsProgressBox_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<bool>("createNew");
+    QTest::addColumn<bool>("cancelOffered");
+    QTest::newRow("rotate in place") << "mnRotate90" << false << true;
+    QTest::newRow("gray into a new window") << "mnImageConvertToGray" << true << true;
+    QTest::newRow("invert in place cannot be cancelled") << "InvertImageMenuItem" << false << false;
+}
+
+void TestImageMenu::longCommandsRunInTheProgramsProgressBox() {
+    QFETCH(QString, item);
+    QFETCH(bool, createNew);
+    QFETCH(bool, cancelOffered);
+    Program p({QStringLiteral("sea.png")});
+    TfrmMDIChild* w = p.active();
+    QVERIFY(w != nullptr);
+    w->setSaved(true);
+    const QByteArray before(reinterpret_cast<const char*>(w->Image().Pixels()),
+                            w->Image().ImageSize());
+    p.main->configSettings().CreateNewWindow = createNew;
+    TProgressForm& box = p.main->bottomPanel()->progressForm();
+    auto* cancel = box.findChild<QPushButton*>(QStringLiteral("btCancel"));
+    bool shown = false;
+    bool busy = false;
+    bool cancelEnabled = false;
+    QString cancelText;
+    QTimer::singleShot(0, &box, [&] {
+        shown = box.isVisible();
+        busy = p.main->Busy();
+        cancelText = cancel->text();
+        cancelEnabled = cancel->isEnabled();
+        // While the command runs only the progress box takes input: no operation starts.
+        QTest::mouseClick(p.main->controls().StartButton, Qt::LeftButton);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+    });
+    p.main->findChild<QAction*>(item)->trigger();
+    QVERIFY(shown);
+    QVERIFY(busy);
+    QCOMPARE(cancelText, p.fixture.common(64));
+    QCOMPARE(cancelEnabled, cancelOffered);
+    QVERIFY(!box.isVisible());
+    QVERIFY(!p.main->Busy());
+    QVERIFY(p.fixture.seam.messages.isEmpty());
+    QCOMPARE(p.windows(), 1);
+    QCOMPARE(p.active(), w);
+    const QByteArray after(reinterpret_cast<const char*>(w->Image().Pixels()),
+                           w->Image().ImageSize());
+    // Cancel leaves the picture as it was; where it is not offered the command runs to its end.
+    QCOMPARE(after == before, cancelOffered);
+    QCOMPARE(w->saved(), cancelOffered);
 }
 
 void TestImageMenu::toolsOfTheMainWindowMarkTheActiveWindow() {

@@ -108,7 +108,7 @@ void TestFileCommands::saveAsAsksTheOptionsOfItsFormat() {
     QCOMPARE(w->localSettings().SaveFilterIndex, 3);
     if (name.endsWith(QStringLiteral(".jpeg")))
         QCOMPARE(f.seam.messageTexts(),
-                 QStringList{Language.GetString(QStringLiteral("INPUT_OUTPUT"), 10)});
+                 QStringList{w->texts().text(QStringLiteral("INPUT_OUTPUT"), 10)});
     else
         QVERIFY(f.seam.messages.isEmpty());
     // OK stored the check box: the next save of that format does not ask.
@@ -124,7 +124,7 @@ void TestFileCommands::optionDialogsStartFromTheSettings() {
         TJPEGOptions d(w->texts(), s.JpegQuality, s.ShowJpegOptions);
         QCOMPARE(d.cmbQuality->count(), 9);
         QCOMPARE(d.cmbQuality->currentText(), QStringLiteral("80%")); // default step 8
-        QCOMPARE(d.windowTitle(), Language.GetString(QStringLiteral("INPUT_OUTPUT"), 12));
+        QCOMPARE(d.windowTitle(), w->texts().text(QStringLiteral("INPUT_OUTPUT"), 12));
         d.cmbQuality->setCurrentIndex(2);
         d.btOK->click();
         QCOMPARE(d.result(), kModalOk);
@@ -192,7 +192,8 @@ void TestFileCommands::sendImageTo() {
 void TestFileCommands::openDialogPreviewsThePicture() {
     ShellFixture f;
     const QString path = f.picture(QStringLiteral("preview.png"), 300, 150);
-    FilePictureKit kit;
+    const TLanguage texts;
+    FilePictureKit kit(texts);
     QFileDialog dialog(nullptr, QString(), f.folder() + QStringLiteral("/pictures"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     attachPicturePreview(dialog, [&kit](const QString& p) { return kit.preview(p); });

@@ -183,10 +183,8 @@ void TestMainWindow::textsComeFromTheChosenLanguageFile() {
     auto w = f.start();
     QCOMPARE(w->controls().mnOpen->text(), open);
     QCOMPARE(w->controls().tbStart->text(), start);
-    QCOMPARE(w->controls().tbOpen->toolTip(),
-             Language.GetString(QStringLiteral("Main Toolbar"), 0));
-    QCOMPARE(w->controls().rbtColor->text(),
-             Language.GetString(QStringLiteral("Bottom Toolbar"), 12));
+    QCOMPARE(w->controls().tbOpen->toolTip(), w->texts().text(QStringLiteral("Main Toolbar"), 0));
+    QCOMPARE(w->controls().rbtColor->text(), w->texts().text(QStringLiteral("Bottom Toolbar"), 12));
     // Tag entries: caption and hint from "Common", escapes decoded.
     if (!invert.isEmpty())
         QCOMPARE(w->controls().InvertImageMenuItem->text(), invert);
@@ -256,11 +254,11 @@ void TestMainWindow::openingFiles() {
     if (position < 0) { // one of the kit's error texts
         QStringList kitTexts;
         for (int i = 0; i < 10; ++i)
-            kitTexts << Language.GetString(section, i);
+            kitTexts << w->texts().text(section, i);
         QVERIFY2(kitTexts.contains(f.seam.messages[0].text), qPrintable(f.seam.messages[0].text));
         return;
     }
-    QString expected = Language.GetString(section, position);
+    QString expected = w->texts().text(section, position);
     if (position == 33 && section == QStringLiteral("Common"))
         expected = FormatText(expected, {path});
     QCOMPARE(f.seam.messages[0].text, expected);
@@ -479,9 +477,6 @@ void TestMainWindow::settingsSurviveARestart() {
         w->controls().cmbCreateNewImage->setChecked(false);
         QVERIFY(w->close());
     }
-    // The records are the program's globals: forget them before the next start.
-    SetConfigDefaults(ConfigSettings);
-    SetLocalDefaults(LocalSettings);
     auto w = f.start();
     QCOMPARE(w->geometry(), QRect(120, 90, 900, 640));
     QCOMPARE(w->localSettings().OpenFilterIndex, 4);
@@ -501,7 +496,6 @@ void TestMainWindow::malformedSettingsGiveTheDefaults() {
     f.setSetting(QStringLiteral("GammasBuffer"), QByteArray("\xff\xff\xff\x7f"));
     f.setSetting(QStringLiteral("DirSection/ImageDirectory"), QStringList{"a", "b"});
     f.setSetting(QStringLiteral("Recent File List/File1"), 42);
-    ConfigSettings.PromptToSave = false; // left over from an earlier run of the process
     auto w = f.start();
     QVERIFY(w->created());
     QVERIFY(f.seam.messages.isEmpty());

@@ -65,8 +65,8 @@ struct ProgramStage {
             std::make_unique<TfrmMDIVRParent>(MainWindowServices{&seam, &windows, home.path(), {}});
         main->configSettings().ProgressDelay = 0;
         main->resize(1200, 800);
+        main->localSettings().DisplayTips = false;
         main->show();
-        LocalSettings.DisplayTips = false;
         QCoreApplication::sendPostedEvents(main.get(), mainWindowEventType(kStartupActions));
         return main;
     }
