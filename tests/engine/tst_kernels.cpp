@@ -4,6 +4,7 @@
 #include "apply_table.h"
 #include "brightness_filter.h"
 #include "channel_maps.h"
+#include "correction_table.h"
 #include "kernel_set.h"
 #include "layer_select.h"
 #include "measure.h"
@@ -232,6 +233,24 @@ TEST(ChannelMaps, CurveMapPassesThroughTheMidPointAndReachesEveryEntry) {
         ASSERT_GE(curve[i], curve[i - 1]) << i; // rising, and no entry left at 0
     EXPECT_EQ(curve[5], 15);                    // the straight line outside the curve's span
     EXPECT_EQ(curve[250], 255);
+}
+
+// Inside the channel tables the factor that gives the target colour the measured brightness is
+// a single. Measured largest channel 1 and given largest 6: the given 3 becomes 3 x 0.16666667
+// = 0.50000001 and rounds to 1, where the double product is the tie 0.5 and rounds to 0. With 1
+// channel 0 takes the same curve through (1, 1) as the other two; with 0 it would take the
+// straight line instead, whose entries differ.
+TEST(ChannelMaps, TargetColourFactorIsSingleInsideTheTables) {
+    const Color measured{1, 1, 1, 0}, given{3, 6, 6, 0};
+    EXPECT_EQ(AdjustTarget(measured, given, 0, 3, FactorPrecision::Single), (Color{1, 1, 1, 0}));
+    EXPECT_EQ(AdjustTarget(measured, given, 0, 3, FactorPrecision::Double), (Color{0, 1, 1, 0}));
+    const ChannelTables t = BuildChannelTables(uniformColor(0), uniformColor(0), uniformColor(200),
+                                               uniformColor(255), 0, given, measured, 3);
+    const ChannelMap curve = CurveMap({0, 0}, {1, 1}, {200, 255});
+    ASSERT_NE(curve, LinearMap(0, 0, 200, 255));
+    EXPECT_TRUE(t.curved);
+    for (int32_t c = 0; c < 3; ++c)
+        EXPECT_EQ(t.table.channels[c], curve) << c;
 }
 
 TEST(Measure, SectorAndHistogramMean) {
