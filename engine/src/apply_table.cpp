@@ -54,7 +54,7 @@ void tonePixels(const uint8_t* src, uint8_t* dst, int32_t pixels, int32_t bpp,
 // One row: the processed pixels through the kernel, the others copied.
 class RowApplier {
 public:
-    RowApplier(const TApplyParams& p, LutKernelKind kernel, const ToneStep* tone)
+    RowApplier(const TApplyParams& p, LutKernel kernel, const ToneStep* tone)
         : p_(p), lut_(*p.table, p.bpp, kernel), tone_(tone), sweep_(sweepFor(p.orientation)) {}
 
     void run(const uint8_t* src, uint8_t* dst, const uint8_t* maskRow) const {
@@ -149,21 +149,24 @@ private:
 } // namespace
 
 int32_t ApplyTable(const TApplyParams& params, TProgressCallback callback) {
-    // Small pictures do not repay building the vector kernel's tables.
+    // Small pictures do not repay building the vector kernels' tables.
+    constexpr int64_t smallPicture = 65536;
+    static constexpr KernelSet scalar{};
     const int64_t pixels = static_cast<int64_t>(params.width) * params.height;
-    return ApplyTable(params, callback, pixels >= 65536 ? bestLutKernel() : LutKernelKind::Scalar);
+    return ApplyTable(params, callback, pixels >= smallPicture ? hostKernels() : scalar);
 }
 
-int32_t ApplyTable(const TApplyParams& params, TProgressCallback callback, LutKernelKind kernel) {
+int32_t ApplyTable(const TApplyParams& params, TProgressCallback callback,
+                   const KernelSet& kernels) {
     if (!params.source || !params.destination || !params.table)
         return TNC_INVALID_REQUEST;
     std::unique_ptr<ToneStep> tone;
     if (params.tone != 1.0) {
-        tone.reset(new (std::nothrow) ToneStep(params.tone, kernel != LutKernelKind::Scalar));
+        tone.reset(new (std::nothrow) ToneStep(params.tone, kernels.tone));
         if (!tone || !tone->valid())
             return TNC_OUT_OF_MEMORY;
     }
-    const RowApplier applier(params, kernel, tone.get());
+    const RowApplier applier(params, kernels.lut, tone.get());
     const Picture src{params.width,       params.height, params.stride,
                       params.orientation, params.bpp,    const_cast<uint8_t*>(params.source)};
     const Picture dst{params.width,       params.height, params.stride,

@@ -3,7 +3,7 @@
 // a tone, the tone table; pixels outside the mask are copied unchanged.
 
 #include "correction_table.h"
-#include "lut_kernels.h"
+#include "kernel_set.h"
 #include "selection_mask.h"
 
 namespace tintcore {
@@ -19,8 +19,9 @@ struct TApplyParams {
 };
 
 int32_t ApplyTable(const TApplyParams& params, TProgressCallback callback);
-// The same with the kernel given (tests compare every kernel with the scalar one).
-int32_t ApplyTable(const TApplyParams& params, TProgressCallback callback, LutKernelKind kernel);
+// The same with the kernels given (tests compare every kernel with the scalar one).
+int32_t ApplyTable(const TApplyParams& params, TProgressCallback callback,
+                   const KernelSet& kernels);
 
 // Visits the runs of a mask row over x = 0 .. width - 1: set(x0, x1) for runs of set bits,
 // clear(x0, x1) for runs of clear ones, left to right.

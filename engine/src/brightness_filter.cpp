@@ -6,11 +6,6 @@ namespace tintcore {
 
 namespace {
 
-bool cpuHasSse41() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("sse4.1");
-}
-
 __attribute__((target("sse4.1"))) inline __m128i pick(const __m128i* v, __m128i m0, __m128i m1,
                                                       __m128i m2) {
     return _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(v[0], m0), _mm_shuffle_epi8(v[1], m1)),
@@ -35,11 +30,11 @@ BrightnessFilter::BrightnessFilter(const std::array<uint8_t, 256>& held) {
         ++count_;
         v = end + 1;
     }
-    usable_ = cpuHasSse41();
+    usable_ = true;
 }
 
 __attribute__((target("sse4.1"))) uint32_t
-BrightnessFilter::candidates16(const uint8_t* pixels) const {
+BrightnessFilter::candidates16Sse41(const BrightnessFilter& filter, const uint8_t* pixels) {
     __m128i in[3];
     for (int i = 0; i < 3; ++i)
         in[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + 16 * i));
@@ -58,10 +53,11 @@ BrightnessFilter::candidates16(const uint8_t* pixels) const {
              _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 3, 6, 9, 12, 15));
     const __m128i largest = _mm_max_epu8(c0, _mm_max_epu8(c1, c2));
     __m128i held = _mm_setzero_si128();
-    for (int32_t k = 0; k < count_; ++k) {
-        const __m128i offset = _mm_sub_epi8(largest, _mm_set1_epi8(static_cast<char>(low_[k])));
+    for (int32_t k = 0; k < filter.count_; ++k) {
+        const __m128i offset =
+            _mm_sub_epi8(largest, _mm_set1_epi8(static_cast<char>(filter.low_[k])));
         const __m128i inside = _mm_cmpeq_epi8(
-            _mm_min_epu8(offset, _mm_set1_epi8(static_cast<char>(width_[k]))), offset);
+            _mm_min_epu8(offset, _mm_set1_epi8(static_cast<char>(filter.width_[k]))), offset);
         held = _mm_or_si128(held, inside);
     }
     return static_cast<uint32_t>(_mm_movemask_epi8(held));

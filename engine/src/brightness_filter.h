@@ -13,10 +13,11 @@ class BrightnessFilter {
 public:
     // From a table whose entry v is not 0 when some range holds brightness v.
     explicit BrightnessFilter(const std::array<uint8_t, 256>& held);
-    // False when the values form more than four intervals or the CPU lacks SSE4.1.
+    // False when the values form more than four intervals.
     bool usable() const { return usable_; }
-    // Bit i set for pixel i of the 16 at `pixels` (48 bytes) when its brightness is held.
-    uint32_t candidates16(const uint8_t* pixels) const;
+    // Bit i set for pixel i of the 16 at `pixels` (48 bytes) when its brightness is held. A
+    // BrightnessKernel, only for a CPU with SSE4.1.
+    static uint32_t candidates16Sse41(const BrightnessFilter& filter, const uint8_t* pixels);
 
 private:
     bool usable_ = false;

@@ -41,30 +41,31 @@ void selectSpan(const uint8_t* row, int32_t bpp, int32_t x0, int32_t x1, uint8_t
 } // namespace
 
 void selectRow(const uint8_t* row, int32_t bpp, int32_t x0, int32_t x1, const RangeMatcher& matcher,
-               uint8_t* maskRow, Sweep sweep) {
+               const KernelSet& kernels, uint8_t* maskRow, Sweep sweep) {
     const auto byTables = [&matcher](uint8_t blue, uint8_t green, uint8_t red) {
         return matcher.matchesPixel(blue, green, red);
     };
-    if (const VectorRangeTest* test = matcher.vectorTest()) {
+    const VectorRangeTest* test = matcher.vectorTest();
+    if (test && kernels.rangeGroups) {
         // Eight pixels, one whole mask byte, at a time.
         int32_t x = std::min(x1, (x0 + 7) & ~7);
         selectSpan(row, bpp, x0, x, maskRow, byTables);
         const int32_t groups = (x1 - x) / 8;
-        test->markGroups(row + static_cast<ptrdiff_t>(x) * bpp, bpp, groups, maskRow + (x >> 3),
-                         sweep);
+        kernels.rangeGroups(*test, row + static_cast<ptrdiff_t>(x) * bpp, bpp, groups,
+                            maskRow + (x >> 3), sweep);
         x += 8 * groups;
         selectSpan(row, bpp, x, x1, maskRow, byTables);
         return;
     }
     const BrightnessFilter* filter = matcher.brightnessFilter();
-    if (filter && bpp == 3) {
+    if (filter && kernels.brightness && bpp == 3) {
         // Sixteen pixels at a time, from a whole mask byte on: blocks without a pixel whose
         // brightness some range holds are skipped, a few such pixels are looked up alone.
         int32_t x = std::min(x1, (x0 + 7) & ~7);
         selectSpan(row, bpp, x0, x, maskRow, byTables);
         for (; x + 16 <= x1; x += 16) {
             const uint8_t* p = row + static_cast<ptrdiff_t>(x) * 3;
-            const uint32_t candidates = filter->candidates16(p);
+            const uint32_t candidates = kernels.brightness(*filter, p);
             if (candidates == 0)
                 continue;
             if (std::popcount(candidates) > 4) { // many: all sixteen without branches
@@ -103,11 +104,12 @@ SelectionResult SelectLayer(const Picture& pic, const TArea* area, const RangeMa
         area ? pic.clip({area->Left, area->Top, area->Right, area->Bottom}) : pic.bounds();
     const varnell::Region* region = area ? regionOf(area->Region) : nullptr;
     const Sweep sweep = sweepFor(pic.orientation);
+    const KernelSet& kernels = hostKernels();
     for (int32_t y = r.top; y < r.bottom; ++y) {
         const uint8_t* row = pic.row(y);
         uint8_t* maskRow = out.mask->row(y);
         forEachRowSpan(region, y, r.left, r.right, [&](int32_t x0, int32_t x1) {
-            selectRow(row, pic.bpp, x0, x1, matcher, maskRow, sweep);
+            selectRow(row, pic.bpp, x0, x1, matcher, kernels, maskRow, sweep);
         });
         if (callback && !callback(static_cast<double>(y - r.top + 1) / r.height()))
             return {TNC_CANCELLED, nullptr};

@@ -2,6 +2,7 @@
 // Layer selection: marks in a mask every pixel of the processing area whose colour falls into
 // one of the colour ranges.
 
+#include "kernel_set.h"
 #include "picture.h"
 #include "range_matcher.h"
 #include "selection_mask.h"
@@ -16,9 +17,10 @@ struct SelectionResult {
     std::unique_ptr<TSelectionMask> mask;
 };
 
-// The row function: sets the mask bits of the pixels x0 .. x1 - 1 of a picture row that match.
+// The row function: sets the mask bits of the pixels x0 .. x1 - 1 of a picture row that match,
+// with the vector tests of the kernel set where the matcher offers them.
 void selectRow(const uint8_t* row, int32_t bpp, int32_t x0, int32_t x1, const RangeMatcher& matcher,
-               uint8_t* maskRow, Sweep sweep = Sweep::Forward);
+               const KernelSet& kernels, uint8_t* maskRow, Sweep sweep = Sweep::Forward);
 
 SelectionResult SelectLayer(const Picture& pic, const TArea* area, const RangeMatcher& matcher,
                             TProgressCallback callback);

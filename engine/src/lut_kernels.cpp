@@ -1,7 +1,5 @@
 #include "lut_kernels.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <new>
 
@@ -25,66 +23,9 @@ void lutPixelsScalar(const uint8_t* src, uint8_t* dst, int32_t pixels, int32_t b
         lutPixel(src, dst, bpp, t);
 }
 
-bool cpuHasAvx2() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-}
-
-namespace {
-
-// Times the kernels that need pair tables on a photo-like buffer (gradients with noise, a
-// curved table) and keeps the fastest. The rounds alternate so that a busy machine slows
-// both alike.
-LutKernelKind timeKernels() {
-    if (!cpuHasAvx2())
-        return LutKernelKind::Pairs;
-    constexpr int32_t side = 256;
-    constexpr int32_t pixels = side * side;
-    std::unique_ptr<uint8_t[]> src(new (std::nothrow) uint8_t[pixels * 3]);
-    std::unique_ptr<uint8_t[]> dst(new (std::nothrow) uint8_t[pixels * 3]);
-    TCorrectionTable table;
-    PairTables pairs;
-    if (!src || !dst)
-        return LutKernelKind::Pairs;
-    uint32_t seed = 12345;
-    auto noise = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return static_cast<int32_t>(seed >> 28);
-    };
-    for (int32_t y = 0; y < side; ++y)
-        for (int32_t x = 0; x < side; ++x) {
-            uint8_t* p = &src[(y * side + x) * 3];
-            p[0] = static_cast<uint8_t>(30 + 190 * x / side + noise());
-            p[1] = static_cast<uint8_t>(20 + 210 * y / side + noise());
-            p[2] = static_cast<uint8_t>(50 + 170 * (x + y) / (2 * side) + noise());
-        }
-    for (int32_t c = 0; c < 4; ++c)
-        for (int32_t v = 0; v < 256; ++v)
-            table.channels[c][v] = static_cast<uint8_t>(v * (255 + c * 8 - v) / 255);
-    if (!buildPairTables(table, 3, pairs))
-        return LutKernelKind::Pairs;
-    auto seconds = [](auto&& kernel) {
-        const auto t0 = std::chrono::steady_clock::now();
-        kernel();
-        const std::chrono::duration<double> dt = std::chrono::steady_clock::now() - t0;
-        return dt.count();
-    };
-    double plain = 1e30, gathered = 1e30;
-    for (int32_t round = 0; round < 5; ++round) {
-        plain = std::min(
-            plain, seconds([&] { lutPixelsPairs(src.get(), dst.get(), pixels, 3, table, pairs); }));
-        gathered = std::min(gathered, seconds([&] {
-                                lutPixelsAvx2(src.get(), dst.get(), pixels, 3, table, pairs);
-                            }));
-    }
-    return gathered < plain ? LutKernelKind::Avx2 : LutKernelKind::Pairs;
-}
-
-} // namespace
-
-LutKernelKind bestLutKernel() {
-    static const LutKernelKind kind = timeKernels();
-    return kind;
+void lutPixelsScalarRun(const uint8_t* src, uint8_t* dst, int32_t pixels, int32_t bpp,
+                        const TCorrectionTable& t, const PairTables&, Sweep) {
+    lutPixelsScalar(src, dst, pixels, bpp, t);
 }
 
 namespace {
@@ -162,26 +103,10 @@ bool buildPairTables(const TCorrectionTable& t, int32_t bpp, PairTables& pairs) 
     return true;
 }
 
-ChannelLut::ChannelLut(const TCorrectionTable& table, int32_t bpp, LutKernelKind kind)
-    : table_(table), bpp_(bpp), kind_(kind) {
-    if (kind_ == LutKernelKind::Avx2 && !cpuHasAvx2())
-        kind_ = LutKernelKind::Pairs;
-    if (kind_ != LutKernelKind::Scalar && !buildPairTables(table, bpp, pairs_))
-        kind_ = LutKernelKind::Scalar;
-}
-
-void ChannelLut::run(const uint8_t* src, uint8_t* dst, int32_t pixels, Sweep sweep) const {
-    switch (kind_) {
-    case LutKernelKind::Avx2:
-        lutPixelsAvx2(src, dst, pixels, bpp_, table_, pairs_, sweep);
-        break;
-    case LutKernelKind::Pairs:
-        lutPixelsPairs(src, dst, pixels, bpp_, table_, pairs_, sweep);
-        break;
-    case LutKernelKind::Scalar:
-        lutPixelsScalar(src, dst, pixels, bpp_, table_);
-        break;
-    }
+ChannelLut::ChannelLut(const TCorrectionTable& table, int32_t bpp, LutKernel kernel)
+    : table_(table), bpp_(bpp), kernel_(kernel) {
+    if (kernel_.pairTables && !buildPairTables(table, bpp, pairs_))
+        kernel_ = scalarLut;
 }
 
 } // namespace tintcore

@@ -1,7 +1,7 @@
 #pragma once
 // Row kernels that map every byte of a run of pixels through its channel's table. The scalar
 // loop is the reference; the faster kernels (pair tables in plain code, or gathered with AVX2
-// where the CPU has it), chosen at run time, equal it byte for byte.
+// where the CPU has it, see KernelSet) equal it byte for byte.
 
 #include "correction_table.h"
 
@@ -18,12 +18,6 @@ enum class Sweep { Forward, Backward };
 inline Sweep sweepFor(int32_t orientation) {
     return orientation == 0 ? Sweep::Backward : Sweep::Forward;
 }
-
-enum class LutKernelKind {
-    Scalar, // one table look-up per byte: the reference
-    Pairs,  // one look-up of the pair tables per two bytes, in plain integer code
-    Avx2    // pair tables gathered eight at a time
-};
 
 // The scalar pixel helper and row function.
 inline void lutPixel(const uint8_t* src, uint8_t* dst, int32_t bpp, const TCorrectionTable& t) {
@@ -53,11 +47,6 @@ private:
     const bool backward_;
 };
 
-bool cpuHasAvx2();
-// The fastest kernel this CPU offers, timed once on a small photo-like buffer at first use:
-// whether gathers beat plain loads differs between processor families.
-LutKernelKind bestLutKernel();
-
 // Tables of two neighbouring bytes at once: entry lo | hi << 8 of phase p gives both bytes
 // mapped through the tables of their channels. 3-byte pixels need three phases, 4-byte two.
 struct PairTables {
@@ -68,23 +57,38 @@ struct PairTables {
 bool buildPairTables(const TCorrectionTable& t, int32_t bpp, PairTables& pairs);
 
 void lutPixelsPairs(const uint8_t* src, uint8_t* dst, int32_t pixels, int32_t bpp,
-                    const TCorrectionTable& t, const PairTables& pairs,
-                    Sweep sweep = Sweep::Forward);
+                    const TCorrectionTable& t, const PairTables& pairs, Sweep sweep);
+// Built for AVX2: only for a CPU that has it.
 void lutPixelsAvx2(const uint8_t* src, uint8_t* dst, int32_t pixels, int32_t bpp,
-                   const TCorrectionTable& t, const PairTables& pairs,
-                   Sweep sweep = Sweep::Forward);
+                   const TCorrectionTable& t, const PairTables& pairs, Sweep sweep);
+// The scalar row function in the kernels' form: the pair tables are not read, and the order
+// of the pixels does not matter to a loop without blocks.
+void lutPixelsScalarRun(const uint8_t* src, uint8_t* dst, int32_t pixels, int32_t bpp,
+                        const TCorrectionTable& t, const PairTables& pairs, Sweep sweep);
 
-// A table application prepared once per picture: picks the kernel and builds its tables.
+// A table kernel and whether it reads the pair tables.
+struct LutKernel {
+    void (*run)(const uint8_t* src, uint8_t* dst, int32_t pixels, int32_t bpp,
+                const TCorrectionTable& t, const PairTables& pairs, Sweep sweep);
+    bool pairTables;
+};
+inline constexpr LutKernel scalarLut{&lutPixelsScalarRun, false}; // one look-up per byte
+inline constexpr LutKernel pairLut{&lutPixelsPairs, true};        // one look-up per two bytes
+inline constexpr LutKernel gatheredLut{&lutPixelsAvx2, true};     // pairs gathered eight at once
+
+// A table application prepared once per picture: builds the tables its kernel reads, and
+// takes the scalar kernel when their memory cannot be had.
 class ChannelLut {
 public:
-    ChannelLut(const TCorrectionTable& table, int32_t bpp, LutKernelKind kind);
-    void run(const uint8_t* src, uint8_t* dst, int32_t pixels, Sweep sweep = Sweep::Forward) const;
-    LutKernelKind kind() const { return kind_; }
+    ChannelLut(const TCorrectionTable& table, int32_t bpp, LutKernel kernel);
+    void run(const uint8_t* src, uint8_t* dst, int32_t pixels, Sweep sweep = Sweep::Forward) const {
+        kernel_.run(src, dst, pixels, bpp_, table_, pairs_, sweep);
+    }
 
 private:
     const TCorrectionTable& table_;
     int32_t bpp_;
-    LutKernelKind kind_;
+    LutKernel kernel_;
     PairTables pairs_;
 };
 

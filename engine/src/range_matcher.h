@@ -7,8 +7,8 @@
 // misses the pixel are skipped.
 
 #include "brightness_filter.h"
-#include "vector_range_test.h"
 #include "tintcore.h"
+#include "vector_range_test.h"
 
 #include <algorithm>
 #include <array>
@@ -37,9 +37,10 @@ public:
         std::array<uint8_t, 256> brightness;
     };
     const PixelTables* pixelTables() const { return pixelTables_.get(); }
-    // With the pixel tables, where the CPU allows: the first test by brightness alone.
+    // With the pixel tables, when the brightness values held form few intervals: the first test
+    // by brightness alone, where the kernel set has one.
     const BrightnessFilter* brightnessFilter() const { return brightnessFilter_.get(); }
-    // For a few ranges, where the CPU allows: the exact test of eight pixels at once.
+    // For a few ranges: the exact test of eight pixels at once, where the kernel set has one.
     const VectorRangeTest* vectorTest() const { return vectorTest_.get(); }
     bool matchesPixel(uint8_t blue, uint8_t green, uint8_t red) const {
         const PixelTables& t = *pixelTables_;

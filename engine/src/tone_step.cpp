@@ -1,7 +1,5 @@
 #include "tone_step.h"
 
-#include "lut_kernels.h"
-
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -35,12 +33,12 @@ std::bitset<256> rowsSingleScalingMisses(const std::array<float, 256>& factors,
     return missed;
 }
 
-ToneStep::ToneStep(double tone, bool tryVector) {
+ToneStep::ToneStep(double tone, ToneKernel vector) {
     table_.reset(new (std::nothrow) ToneTable);
     if (!table_)
         return;
     buildToneTable(tone, *table_);
-    if (!tryVector || !cpuHasAvx2())
+    if (!vector)
         return;
     factors_ = toneFactors(tone);
     const std::bitset<256> missed = rowsSingleScalingMisses(factors_, *table_);
@@ -50,14 +48,14 @@ ToneStep::ToneStep(double tone, bool tryVector) {
     for (int32_t m = 0; m < 256; ++m)
         if (missed[m])
             factors_[m] = std::copysign(factors_[m], -1.0f);
-    vector_ = true;
+    vector_ = vector;
 }
 
 void ToneStep::run(uint8_t* pixels, int32_t count, int32_t bpp) const {
     int32_t done = 0;
     if (vector()) {
         done = count & ~7;
-        tonePixelsAvx2(pixels, done, bpp, factors_.data(), *table_);
+        vector_(pixels, done, bpp, factors_.data(), *table_);
     }
     tonePixelsScalar(pixels + static_cast<ptrdiff_t>(done) * bpp, count - done, bpp, *table_);
 }

@@ -9,6 +9,7 @@
 // factor with the sign bit set, and a group of eight pixels that meets one goes through the
 // table instead.
 
+#include "kernel_set.h"
 #include "tone_table.h"
 
 #include <array>
@@ -24,11 +25,12 @@ public:
     // tone finds them in the first-level cache.
     static constexpr int32_t piece = 1024;
 
-    // tryVector: offer the vector step when the CPU has AVX2 and the factors miss few rows.
-    ToneStep(double tone, bool tryVector);
+    // vector: the kernel of the vector step (null for none), taken when the factors miss few
+    // rows.
+    ToneStep(double tone, ToneKernel vector);
     // False when the tables could not be had: nothing may then be run.
     bool valid() const { return table_ != nullptr; }
-    bool vector() const { return vector_; }
+    bool vector() const { return vector_ != nullptr; }
     const ToneTable& table() const { return *table_; }
 
     // In place, on pixels already mapped through the correction table.
@@ -37,7 +39,7 @@ public:
 private:
     std::unique_ptr<ToneTable> table_;
     std::array<float, 256> factors_{};
-    bool vector_ = false;
+    ToneKernel vector_ = nullptr;
 };
 
 // The scalar tone step on corrected pixels, in place.
@@ -46,9 +48,9 @@ void tonePixelsScalar(uint8_t* pixels, int32_t count, int32_t bpp, const ToneTab
 std::bitset<256> rowsSingleScalingMisses(const std::array<float, 256>& factors,
                                          const ToneTable& table);
 
-// The AVX2 step on a count that is a multiple of 8: each channel times the factor of its
-// pixel's largest channel, rounded to even and limited to 255, in place; groups of eight with
-// a factor whose sign bit is set are looked up in the table.
+// The AVX2 step (a ToneKernel, only for a CPU with AVX2) on a count that is a multiple of 8:
+// each channel times the factor of its pixel's largest channel, rounded to even and limited to
+// 255, in place; groups of eight with a factor whose sign bit is set are looked up in the table.
 void tonePixelsAvx2(uint8_t* pixels, int32_t count, int32_t bpp, const float* factors,
                     const ToneTable& table);
 

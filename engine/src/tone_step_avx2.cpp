@@ -1,5 +1,5 @@
 // The AVX2 passes of the tone step. Built with the target attribute so that the library runs
-// on CPUs without AVX2; they are only called after the CPU was asked.
+// on CPUs without AVX2; the kernel set offers them only to a CPU that has it.
 #include "tone_step.h"
 
 #include <immintrin.h>

@@ -1,5 +1,5 @@
 // The AVX2 functions are built with the target attribute so that the library runs on CPUs
-// without AVX2; create() offers the test only after asking the CPU.
+// without AVX2; the kernel set offers them only to a CPU that has AVX2 and FMA.
 #include "vector_range_test.h"
 
 #include <immintrin.h>
@@ -12,11 +12,6 @@ namespace {
 
 // The largest value a ratio of the table takes (100 x 255 / 1).
 constexpr int32_t largestRatio = 25500;
-
-bool cpuHasAvx2AndFma() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-}
 
 #define TINTCORE_AVX2_FMA __attribute__((target("avx2,fma")))
 
@@ -56,7 +51,7 @@ TINTCORE_AVX2_FMA inline __m256 at(const std::array<float, 8>& lanes) {
 } // namespace
 
 std::unique_ptr<VectorRangeTest> VectorRangeTest::create(const TColorRange* ranges, size_t count) {
-    if (count > maxRanges || !cpuHasAvx2AndFma())
+    if (count > maxRanges)
         return nullptr;
     std::unique_ptr<VectorRangeTest> test(new VectorRangeTest);
     // A bound above every ratio keeps its meaning when limited: no ratio reaches 25501, every
@@ -123,14 +118,15 @@ TINTCORE_AVX2_FMA inline uint8_t VectorRangeTest::matches8(const uint8_t* pixels
     return static_cast<uint8_t>(~_mm256_movemask_ps(reversed));
 }
 
-TINTCORE_AVX2_FMA void VectorRangeTest::markGroups(const uint8_t* pixels, int32_t bpp,
-                                                   int32_t bytes, uint8_t* maskBytes,
-                                                   Sweep sweep) const {
+TINTCORE_AVX2_FMA void VectorRangeTest::markGroupsAvx2Fma(const VectorRangeTest& test,
+                                                          const uint8_t* pixels, int32_t bpp,
+                                                          int32_t bytes, uint8_t* maskBytes,
+                                                          Sweep sweep) {
     const BlockWalk walk(bytes, 1, sweep);
     for (int32_t k = 0; k < walk.count; ++k) {
         const int32_t i = walk.at(k);
         maskBytes[i] = static_cast<uint8_t>(
-            maskBytes[i] | matches8(pixels + static_cast<ptrdiff_t>(i) * 8 * bpp, bpp));
+            maskBytes[i] | test.matches8(pixels + static_cast<ptrdiff_t>(i) * 8 * bpp, bpp));
     }
 }
 

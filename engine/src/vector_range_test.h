@@ -14,7 +14,7 @@
 // multiply-add (0 < g / 256 < 1, and the factor is exact in single precision); likewise for E.
 // A pixel is then in a range when none of its six values has the sign bit set.
 
-#include "lut_kernels.h"
+#include "kernel_set.h"
 #include "tintcore.h"
 
 #include <array>
@@ -28,14 +28,16 @@ class VectorRangeTest {
 public:
     static constexpr size_t maxRanges = 8;
 
-    // Null when the CPU lacks AVX2 or FMA, or for more than maxRanges ranges.
+    // Null for more than maxRanges ranges, or bounds whose factors single precision cannot
+    // hold.
     static std::unique_ptr<VectorRangeTest> create(const TColorRange* ranges, size_t count);
 
     // The mask bytes of `bytes` groups of eight pixels (pixel 0 in bit 7 of the first byte),
     // ORed into maskBytes; reads 24 bytes a group of 3-byte pixels or 32 of 4-byte ones and
-    // nothing beyond. Backward takes the groups from the last (see Sweep).
-    void markGroups(const uint8_t* pixels, int32_t bpp, int32_t bytes, uint8_t* maskBytes,
-                    Sweep sweep) const;
+    // nothing beyond. Backward takes the groups from the last (see Sweep). A RangeGroupsKernel,
+    // only for a CPU with AVX2 and FMA.
+    static void markGroupsAvx2Fma(const VectorRangeTest& test, const uint8_t* pixels, int32_t bpp,
+                                  int32_t bytes, uint8_t* maskBytes, Sweep sweep);
 
 private:
     uint8_t matches8(const uint8_t* pixels, int32_t bpp) const;

@@ -2,7 +2,10 @@
 // the interval matcher equals the plain range loop, and the channel maps and tone table give
 // their documented values.
 #include "apply_table.h"
+#include "brightness_filter.h"
 #include "channel_maps.h"
+#include "correction_table.h"
+#include "kernel_set.h"
 #include "layer_select.h"
 #include "measure.h"
 #include "range_matcher.h"
@@ -20,6 +23,65 @@
 using namespace tintcore;
 
 namespace {
+
+// The kernels this CPU runs, each beside the scalar reference of the other paths, and the set
+// the engine takes here: every kernel is compared with the reference on the testing machine.
+struct NamedKernels {
+    const char* name;
+    KernelSet kernels;
+};
+std::vector<NamedKernels> kernelsOfThisCpu() {
+    const CpuFeatures cpu = hostCpuFeatures();
+    std::vector<NamedKernels> sets{{"pairs", {.lut = pairLut}}};
+    if (cpu.avx2) {
+        sets.push_back({"gathered", {.lut = gatheredLut}});
+        sets.push_back({"tone avx2", {.tone = &tonePixelsAvx2}});
+        sets.push_back({"pairs, tone avx2", {.lut = pairLut, .tone = &tonePixelsAvx2}});
+    }
+    if (cpu.sse41)
+        sets.push_back({"brightness sse4.1", {.brightness = &BrightnessFilter::candidates16Sse41}});
+    if (cpu.avx2 && cpu.fma)
+        sets.push_back({"ranges avx2 fma", {.rangeGroups = &VectorRangeTest::markGroupsAvx2Fma}});
+    sets.push_back({"this CPU", hostKernels()});
+    return sets;
+}
+
+bool sameKernels(const KernelSet& a, const KernelSet& b) {
+    return a.lut.run == b.lut.run && a.lut.pairTables == b.lut.pairTables && a.tone == b.tone &&
+           a.rangeGroups == b.rangeGroups && a.brightness == b.brightness;
+}
+
+// Each kernel is offered only to a CPU with its instructions (another CPU would stop at the
+// first of them), and the engine's set here is the one of this CPU's features.
+TEST(KernelSet, EachKernelOnlyWithItsInstructions) {
+    struct Case {
+        CpuFeatures cpu;
+        LutKernel lut;
+        ToneKernel tone;
+        RangeGroupsKernel rangeGroups;
+        BrightnessKernel brightness;
+    };
+    const ToneKernel tone = &tonePixelsAvx2;
+    const RangeGroupsKernel ranges = &VectorRangeTest::markGroupsAvx2Fma;
+    const BrightnessKernel brightness = &BrightnessFilter::candidates16Sse41;
+    for (const Case& c : {
+             Case{{}, pairLut, nullptr, nullptr, nullptr},
+             Case{{.sse41 = true}, pairLut, nullptr, nullptr, brightness},
+             Case{{.fma = true}, pairLut, nullptr, nullptr, nullptr},
+             Case{{.sse41 = true, .avx2 = true}, pairLut, tone, nullptr, brightness},
+             Case{{.sse41 = true, .avx2 = true, .fma = true}, pairLut, tone, ranges, brightness},
+             Case{{.quickGathers = true}, pairLut, nullptr, nullptr, nullptr},
+             Case{{.avx2 = true, .quickGathers = true}, gatheredLut, tone, nullptr, nullptr},
+         }) {
+        const KernelSet k = kernelsFor(c.cpu);
+        const std::string features = std::string(c.cpu.sse41 ? " sse4.1" : "") +
+                                     (c.cpu.avx2 ? " avx2" : "") + (c.cpu.fma ? " fma" : "") +
+                                     (c.cpu.quickGathers ? " quick gathers" : "");
+        EXPECT_TRUE(sameKernels(k, {c.lut, c.tone, c.rangeGroups, c.brightness})) << features;
+    }
+    EXPECT_TRUE(sameKernels(hostKernels(), kernelsFor(hostCpuFeatures())));
+    EXPECT_TRUE(sameKernels(KernelSet{}, {scalarLut, nullptr, nullptr, nullptr}));
+}
 
 TCorrectionTable randomTable(std::mt19937& rng) {
     TCorrectionTable t;
@@ -41,22 +103,15 @@ TEST(LutKernels, PairKernelsEqualScalarForEveryLength) {
                 b = static_cast<uint8_t>(rng());
             std::vector<uint8_t> a(src.size(), 0xEE);
             lutPixelsScalar(src.data(), a.data(), pixels, bpp, t);
-            for (const Sweep sweep : {Sweep::Forward, Sweep::Backward}) {
-                std::vector<uint8_t> b(src.size(), 0xEE);
-                lutPixelsPairs(src.data(), b.data(), pixels, bpp, t, pairs, sweep);
-                ASSERT_EQ(a, b) << bpp << " " << pixels;
-                std::vector<uint8_t> inPlace = src; // in place as well
-                lutPixelsPairs(inPlace.data(), inPlace.data(), pixels, bpp, t, pairs, sweep);
-                ASSERT_EQ(inPlace, a) << bpp << " " << pixels;
-                if (!cpuHasAvx2())
-                    continue;
-                std::fill(b.begin(), b.end(), 0xEE);
-                lutPixelsAvx2(src.data(), b.data(), pixels, bpp, t, pairs, sweep);
-                ASSERT_EQ(a, b) << bpp << " " << pixels;
-                inPlace = src;
-                lutPixelsAvx2(inPlace.data(), inPlace.data(), pixels, bpp, t, pairs, sweep);
-                ASSERT_EQ(inPlace, a) << bpp << " " << pixels;
-            }
+            for (const auto& [name, k] : kernelsOfThisCpu())
+                for (const Sweep sweep : {Sweep::Forward, Sweep::Backward}) {
+                    std::vector<uint8_t> b(src.size(), 0xEE);
+                    k.lut.run(src.data(), b.data(), pixels, bpp, t, pairs, sweep);
+                    ASSERT_EQ(a, b) << name << " " << bpp << " " << pixels;
+                    std::vector<uint8_t> inPlace = src; // in place as well
+                    k.lut.run(inPlace.data(), inPlace.data(), pixels, bpp, t, pairs, sweep);
+                    ASSERT_EQ(inPlace, a) << name << " " << bpp << " " << pixels;
+                }
         }
     }
 }
@@ -92,12 +147,12 @@ TEST(LutKernels, ApplyTableGivesTheSameBytesWithEveryKernel) {
                     p.maskStride = mask->stride();
                     p.table = &t;
                     p.tone = tone;
-                    ASSERT_EQ(ApplyTable(p, nullptr, LutKernelKind::Scalar), TNC_OK);
-                    for (const LutKernelKind kernel : {LutKernelKind::Pairs, LutKernelKind::Avx2}) {
+                    ASSERT_EQ(ApplyTable(p, nullptr, KernelSet{}), TNC_OK);
+                    for (const auto& [name, kernels] : kernelsOfThisCpu()) {
                         std::fill(b.begin(), b.end(), 0);
                         p.destination = b.data();
-                        ASSERT_EQ(ApplyTable(p, nullptr, kernel), TNC_OK);
-                        ASSERT_EQ(a, b) << bpp << " " << tone << " " << masked;
+                        ASSERT_EQ(ApplyTable(p, nullptr, kernels), TNC_OK);
+                        ASSERT_EQ(a, b) << name << " " << bpp << " " << tone << " " << masked;
                     }
                 }
             }
@@ -119,11 +174,11 @@ std::vector<uint8_t> everyLargestAndChannel(int32_t bpp) {
 }
 
 TEST(ToneStep, VectorStepGivesTheTablesBytes) {
-    if (!cpuHasAvx2())
+    if (!hostCpuFeatures().avx2)
         GTEST_SKIP() << "no AVX2 on this CPU";
     int32_t vectorTones = 0;
     for (double tone : {1.8, 2.0, 0.5, 1.3, 0.7, 0.3, 4.5, 0.05, 12.0}) {
-        const ToneStep step(tone, true);
+        const ToneStep step(tone, &tonePixelsAvx2);
         ASSERT_TRUE(step.valid());
         vectorTones += step.vector();
         for (int32_t bpp : {3, 4}) {
@@ -178,6 +233,24 @@ TEST(ChannelMaps, CurveMapPassesThroughTheMidPointAndReachesEveryEntry) {
         ASSERT_GE(curve[i], curve[i - 1]) << i; // rising, and no entry left at 0
     EXPECT_EQ(curve[5], 15);                    // the straight line outside the curve's span
     EXPECT_EQ(curve[250], 255);
+}
+
+// Inside the channel tables the factor that gives the target colour the measured brightness is
+// a single. Measured largest channel 1 and given largest 6: the given 3 becomes 3 x 0.16666667
+// = 0.50000001 and rounds to 1, where the double product is the tie 0.5 and rounds to 0. With 1
+// channel 0 takes the same curve through (1, 1) as the other two; with 0 it would take the
+// straight line instead, whose entries differ.
+TEST(ChannelMaps, TargetColourFactorIsSingleInsideTheTables) {
+    const Color measured{1, 1, 1, 0}, given{3, 6, 6, 0};
+    EXPECT_EQ(AdjustTarget(measured, given, 0, 3, FactorPrecision::Single), (Color{1, 1, 1, 0}));
+    EXPECT_EQ(AdjustTarget(measured, given, 0, 3, FactorPrecision::Double), (Color{0, 1, 1, 0}));
+    const ChannelTables t = BuildChannelTables(uniformColor(0), uniformColor(0), uniformColor(200),
+                                               uniformColor(255), 0, given, measured, 3);
+    const ChannelMap curve = CurveMap({0, 0}, {1, 1}, {200, 255});
+    ASSERT_NE(curve, LinearMap(0, 0, 200, 255));
+    EXPECT_TRUE(t.curved);
+    for (int32_t c = 0; c < 3; ++c)
+        EXPECT_EQ(t.table.channels[c], curve) << c;
 }
 
 TEST(Measure, SectorAndHistogramMean) {
@@ -290,19 +363,20 @@ TEST(LayerSelect, BrightnessFilterKeepsEveryMatch) {
         for (uint8_t& b : row)
             b = static_cast<uint8_t>(rng());
         for (auto [x0, x1] : {std::pair{0, 203}, {3, 150}, {7, 9}, {9, 40}, {16, 48}, {5, 203}}) {
-            std::vector<uint8_t> mask(26, 0), expected(26, 0);
-            selectRow(row.data(), 3, x0, x1, m, mask.data());
+            std::vector<uint8_t> expected(26, 0);
             for (int32_t x = x0; x < x1; ++x) {
                 const uint8_t* p = &row[size_t(x) * 3];
                 if (m.matchesPixel(p[0], p[1], p[2]))
                     setMaskBit(expected.data(), x);
             }
-            ASSERT_EQ(mask, expected) << count << " " << x0 << ".." << x1;
+            for (const auto& [name, kernels] : kernelsOfThisCpu()) {
+                std::vector<uint8_t> mask(26, 0);
+                selectRow(row.data(), 3, x0, x1, m, kernels, mask.data());
+                ASSERT_EQ(mask, expected) << name << " " << count << " " << x0 << ".." << x1;
+            }
         }
     }
-    if (cpuHasAvx2()) { // a CPU with AVX2 has SSE4.1
-        EXPECT_GE(filtered, 3);
-    }
+    EXPECT_GE(filtered, 3);
 }
 
 // The vector test decides every colour as the ratio table does: all 2^24 colours as 3-byte
@@ -310,8 +384,10 @@ TEST(LayerSelect, BrightnessFilterKeepsEveryMatch) {
 // parities (so that the halves that round to even decide some pixels), bounds at 0, at and beyond
 // the largest ratio, empty ranges and brightness bounds beyond 255.
 TEST(LayerSelect, VectorTestDecidesEveryColourAsTheTables) {
-    if (!VectorRangeTest::create(nullptr, 0))
+    const CpuFeatures cpu = hostCpuFeatures();
+    if (!cpu.avx2 || !cpu.fma)
         GTEST_SKIP() << "no AVX2 with FMA";
+    const KernelSet kernels{.rangeGroups = &VectorRangeTest::markGroupsAvx2Fma};
     std::mt19937 rng(45);
     auto randomRange = [&] {
         const auto rl = static_cast<uint16_t>(rng() % 260);
@@ -344,7 +420,7 @@ TEST(LayerSelect, VectorTestDecidesEveryColourAsTheTables) {
             }
             std::vector<uint8_t> mask(width / 8, 0), expected(width / 8, 0);
             const Sweep sweep = y % 2 ? Sweep::Backward : Sweep::Forward;
-            selectRow(row.data(), 3, 0, width, m, mask.data(), sweep);
+            selectRow(row.data(), 3, 0, width, m, kernels, mask.data(), sweep);
             for (int32_t x = 0; x < width; ++x) {
                 const uint8_t* p = &row[size_t(x) * 3];
                 if (m.matchesPixel(p[0], p[1], p[2]))
@@ -355,7 +431,7 @@ TEST(LayerSelect, VectorTestDecidesEveryColourAsTheTables) {
                 matched += std::popcount(bits);
             if (y % 61 == 0) {
                 std::vector<uint8_t> mask4(width / 8, 0);
-                selectRow(row4.data(), 4, 5, width - 3, m, mask4.data(), sweep);
+                selectRow(row4.data(), 4, 5, width - 3, m, kernels, mask4.data(), sweep);
                 for (int32_t x = 0; x < 5; ++x)
                     fillMaskBits(expected.data(), x, x + 1, false);
                 for (int32_t x = width - 3; x < width; ++x)
