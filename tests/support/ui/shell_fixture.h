@@ -6,6 +6,7 @@
 #include "app/ui/image_window/mdi_child.h"
 #include "app/ui/main_window/mdi_parent.h"
 #include "scripted_dialog_seam.h"
+#include "tests/support/picture_fixture.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,22 +15,9 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include <cstring>
 #include <memory>
 
 namespace varnell {
-
-// A 24-bit picture of one colour.
-inline std::unique_ptr<Picture> solidPicture(int width, int height, uint8_t gray = 128) {
-    auto picture = std::make_unique<Picture>();
-    TBitmapInfoHeader header;
-    header.Width = width;
-    header.Height = height;
-    if (!picture->CreateFromHeader(header))
-        return nullptr;
-    std::memset(picture->Pixels(), gray, static_cast<size_t>(picture->ImageSize()));
-    return picture;
-}
 
 class ShellFixture {
 public:

@@ -65,15 +65,7 @@ std::unique_ptr<TPaletteEntry> entry(uint32_t color, const QString& comment = {}
 
 // A packed 24-bit DIB of one colour.
 QByteArray dibBytes(int width, int height, uint8_t r, uint8_t g, uint8_t b) {
-    auto picture = solidPicture(width, height);
-    for (int y = 0; y < height; ++y) {
-        uint8_t* row = picture->StoredRow(y);
-        for (int x = 0; x < width; ++x) {
-            row[3 * x] = b;
-            row[3 * x + 1] = g;
-            row[3 * x + 2] = r;
-        }
-    }
+    auto picture = test::SolidPicture(width, height, {b, g, r});
     const MemoryBlock* block = picture->Block();
     return QByteArray(reinterpret_cast<const char*>(block->data()),
                       static_cast<qsizetype>(block->size()));
@@ -510,7 +502,7 @@ void TestCollections::fromImageTakesTheRegionsColourAndPicture() {
     MainControls controls;
     Folders folders;
     TConfigSettings config;
-    auto picture = solidPicture(100, 80, 60); // gray 60
+    auto picture = test::SolidPicture(100, 80, test::Gray(60)); // gray 60
     std::optional<TRegionSample> region;
     CollectionCommands commands(&window, controls, *panel, folders, config, messages,
                                 {nullptr, [&region] { return region; }, nullptr, nullptr, nullptr});
@@ -536,7 +528,7 @@ void TestCollections::fromImageInTheMainWindow() {
     TPalettePanel& panel = panelOf(*w);
     w->controls().btFromImage->click(); // no picture: nothing
     QVERIFY(panel.IsEmpty());
-    ImageWindow* window = w->NewUntitledWindow(solidPicture(64, 48, 90));
+    ImageWindow* window = w->NewUntitledWindow(test::SolidPicture(64, 48, test::Gray(90)));
     QVERIFY(window != nullptr);
     auto* tools = dynamic_cast<ToolContext*>(window);
     QVERIFY(tools != nullptr);

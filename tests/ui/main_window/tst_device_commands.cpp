@@ -117,9 +117,7 @@ public:
 };
 
 std::unique_ptr<MemoryBlock> pageOfDepth(int bitCount) {
-    TBitmapInfoHeader header;
-    header.Width = 8;
-    header.Height = 6;
+    TBitmapInfoHeader header = test::Header24(8, 6);
     header.BitCount = uint16_t(bitCount);
     TDIBImage picture;
     if (!picture.CreateFromHeader(header))

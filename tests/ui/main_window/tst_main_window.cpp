@@ -44,7 +44,7 @@ QObject* control(QObject* root, const QString& name) {
 }
 
 std::unique_ptr<Picture> picture() {
-    return solidPicture(16, 12);
+    return test::SolidPicture(16, 12, test::Gray(128));
 }
 
 } // namespace

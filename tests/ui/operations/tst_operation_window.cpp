@@ -102,7 +102,7 @@ void dragOver(TfrmMDIChild* w, const TIntRect& r) {
 // The engine's answer for an image correction of the window's state with the panel's values.
 std::unique_ptr<TDIBImage> engineAnswer(TfrmMDIChild* w, double tone, bool autoChecked) {
     auto source = CopyOf(w->Image());
-    auto result = BlankPicture(source->Width(), source->Height());
+    auto result = test::BlankLike(*source);
     TRequestInputs in;
     in.Source = source.get();
     in.Result = result.get();

@@ -13,6 +13,7 @@
 #include "app/ui/operations/gamma_form.h"
 #include "app/ui/operations/options_form.h"
 #include "app/ui/operations/progress_form.h"
+#include "tests/support/table_texts.h"
 #include "tests/support/ui/operation_fixture.h"
 #include "tests/support/ui/scripted_dialog_seam.h"
 
@@ -135,7 +136,7 @@ private slots:
                         root.filePath(QStringLiteral("Language/")) + QLatin1String(name));
         for (const char* name : {"English.html", "Russian.html"})
             QFile(root.filePath(QLatin1String(name))).open(QIODevice::WriteOnly);
-        PlaceTexts texts;
+        test::TableTexts texts{test::TableTexts::Missing::NamedByPlace};
         TConfigSettings config;
         SetConfigDefaults(config);
         config.FitWindowOnZoom = false;
@@ -188,7 +189,7 @@ private slots:
     }
 
     void gammaDialogListsAddsAndDeletes() {
-        PlaceTexts texts;
+        test::TableTexts texts{test::TableTexts::Missing::NamedByPlace};
         long double field = 1.0L;
         TGammaForm form(
             texts, [&](long double v) { field = v; }, [&] { return field; });
@@ -247,7 +248,7 @@ private slots:
     }
 
     void tuneDialogPreviewFollowsTheTrackBar() {
-        PlaceTexts texts;
+        test::TableTexts texts{test::TableTexts::Missing::NamedByPlace};
         TConfigSettings settings;
         SetConfigDefaults(settings);
         TestHost host;

@@ -4,9 +4,10 @@
 #include "app/core/picture/dib_image.h"
 #include "app/core/print/print_settings_file.h"
 #include "app/core/storage/local_settings.h"
-#include "app/core/texts/text_source.h"
 #include "app/ui/common/dialog_seam.h"
 #include "app/ui/print/print_form.h"
+#include "tests/support/picture_fixture.h"
+#include "tests/support/table_texts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -31,12 +32,6 @@ using namespace varnell;
 
 namespace {
 
-class TNoTexts final : public TextSource {
-public:
-    QString text(const QString&, int) const override { return {}; }
-    QString tagText(int, const QString&) const override { return {}; }
-};
-
 // Answers every dialog from the test; nothing waits for a person.
 class TScriptSeam final : public DialogSeam {
 public:
@@ -56,16 +51,6 @@ public:
     int runModal(QDialog& dialog) override { return Modal(dialog); }
 };
 
-std::unique_ptr<TDIBImage> solid(int width, int height) {
-    TBitmapInfoHeader h;
-    h.Width = width;
-    h.Height = height;
-    auto image = std::make_unique<TDIBImage>();
-    EXPECT_TRUE(image->CreateFromHeader(h));
-    std::fill(image->Pixels(), image->Pixels() + image->ImageSize(), uint8_t(90));
-    return image;
-}
-
 class PrintForm : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -74,8 +59,8 @@ protected:
         printer_.setResolution(150);
         printer_.setPageLayout(QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Portrait,
                                            QMarginsF(10, 12, 10, 12), QPageLayout::Millimeter));
-        a_ = solid(60, 40);
-        b_ = solid(100, 80);
+        a_ = test::SolidPicture(60, 40, test::Gray(90));
+        b_ = test::SolidPicture(100, 80, test::Gray(90));
         sources_ = {{QStringLiteral("a.bmp"), 60, 40, 0, 0, a_.get()},
                     {QStringLiteral("b.bmp"), 100, 80, 0, 0, b_.get()}};
     }
@@ -94,7 +79,7 @@ protected:
     QPrinter printer_{QPrinter::HighResolution};
     std::unique_ptr<TDIBImage> a_, b_;
     std::vector<TPrintSource> sources_;
-    TNoTexts texts_;
+    test::TableTexts texts_;
     TScriptSeam seam_;
 };
 

@@ -3,11 +3,11 @@
 #include "app/core/picture/dib_image.h"
 #include "app/core/scan/sane_frame.h"
 #include "app/core/scan/twain_adapter.h"
-#include "app/core/texts/text_source.h"
 #include "app/ui/common/dialog_seam.h"
 #include "app/ui/common/message_functions.h"
 #include "app/ui/scan/twain_adapter_commands.h"
 #include "app/ui/scan/twain_adapter_host.h"
+#include "tests/support/table_texts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -492,14 +492,6 @@ TEST_F(TwainAdapterTest, UnloadingAndLoadingAgain) {
 
 namespace {
 
-class TNumberTexts final : public TextSource {
-public:
-    QString text(const QString& section, int position) const override {
-        return QStringLiteral("%1 %2").arg(section).arg(position);
-    }
-    QString tagText(int, const QString&) const override { return {}; }
-};
-
 // Records the messages and runs each modal dialog through a script.
 class TScriptSeam final : public DialogSeam {
 public:
@@ -533,7 +525,7 @@ protected:
     }
 
     QTemporaryDir settings_;
-    TNumberTexts texts_;
+    test::TableTexts texts_{test::TableTexts::Missing::NamedByPlace};
     TScriptSeam seam_;
     MessageFunctions messages_{seam_, texts_};
     std::vector<std::unique_ptr<TDIBImage>> opened_;
