@@ -2,44 +2,19 @@
 // A stage for image-window tests: an MDI area of a known size, a window made by the factory on
 // it, scripted answers for every question and a small text table.
 
-#include "app/ui/common/dialog_seam.h"
 #include "app/ui/image_window/image_view.h"
 #include "app/ui/image_window/mdi_child.h"
+#include "scripted_dialog_seam.h"
 #include "tests/support/picture_fixture.h"
 #include "tests/support/table_texts.h"
 
-#include <QDialog>
 #include <QList>
 #include <QMdiArea>
 #include <QTest>
 
-#include <deque>
-#include <functional>
 #include <memory>
 
 namespace varnell::test {
-
-class ScriptedSeam final : public DialogSeam {
-public:
-    std::deque<MessageAnswer> answers;
-    QList<MessageRequest> asked;
-    std::function<int(QDialog&)> modal = [](QDialog&) { return int(QDialog::Rejected); };
-
-    MessageAnswer message(QWidget*, const MessageRequest& request) override {
-        asked.append(request);
-        if (answers.empty())
-            return request.buttons == MessageButtons::Ok ? MessageAnswer::Ok
-                                                         : MessageAnswer::Cancel;
-        const MessageAnswer a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-    FileDialogAnswer openFiles(QWidget*, const FileDialogRequest&) override { return {}; }
-    FileDialogAnswer saveFile(QWidget*, const FileDialogRequest&) override { return {}; }
-    QColor chooseColor(QWidget*, const QColor&) override { return {}; }
-    bool choosePrinter(QWidget*, QPrinter&) override { return false; }
-    int runModal(QDialog& dialog) override { return modal(dialog); }
-};
 
 struct WindowStage {
     explicit WindowStage(QSize areaSize = {1024, 768}) {
@@ -69,7 +44,7 @@ struct WindowStage {
     }
 
     QMdiArea area;
-    ScriptedSeam seam;
+    ScriptedDialogSeam seam;
     TableTexts texts;
     ChildWindowServices services;
     TfrmMDIChildFactory factory;

@@ -106,18 +106,6 @@ std::function<int(QDialog&)> colorAnswer(int r, int g, int b, const QString& com
     };
 }
 
-// A seam whose system colour dialog chooses a colour.
-class ColorChoosingSeam final : public DialogSeam {
-public:
-    QColor choice;
-    MessageAnswer message(QWidget*, const MessageRequest&) override { return MessageAnswer::Ok; }
-    FileDialogAnswer openFiles(QWidget*, const FileDialogRequest&) override { return {}; }
-    FileDialogAnswer saveFile(QWidget*, const FileDialogRequest&) override { return {}; }
-    QColor chooseColor(QWidget*, const QColor&) override { return choice; }
-    bool choosePrinter(QWidget*, QPrinter&) override { return false; }
-    int runModal(QDialog& dialog) override { return dialog.exec(); }
-};
-
 std::array<int, 3> rgbOf(const TfrmColor& d) {
     return {d.Red(), d.Green(), d.Blue()};
 }
@@ -755,12 +743,12 @@ void TestCollections::colorDialogLinksItsFields() {
 
 void TestCollections::colorDialogSystemPalette() {
     EnglishTexts texts;
-    ColorChoosingSeam seam;
-    seam.choice = QColor(10, 20, 30);
+    ScriptedDialogSeam seam;
+    seam.colorAnswer = QColor(10, 20, 30);
     TfrmColor dialog(nullptr, seam, texts.source, QString(), 1, 2, 3, QString());
     dialog.findChild<QPushButton*>(QStringLiteral("btPalette"))->click();
     QCOMPARE(rgbOf(dialog), (std::array<int, 3>{10, 20, 30}));
-    seam.choice = QColor(); // cancelled
+    seam.colorAnswer = QColor(); // cancelled
     dialog.findChild<QPushButton*>(QStringLiteral("btPalette"))->click();
     QCOMPARE(dialog.Red(), 10);
 }

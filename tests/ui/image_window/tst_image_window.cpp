@@ -265,15 +265,15 @@ void TestImageWindow::closeQuestion() {
     QPointer<TfrmMDIChild> w = stage.open(MakePicture(20, 20, Ramp, kPpm72Dpi, kPpm72Dpi),
                                           QStringLiteral("/pictures/cat.png"));
     w->setSaved(saved);
-    stage.seam.answers.push_back(MessageAnswer(answer));
+    stage.seam.messageAnswers.append(MessageAnswer(answer));
     w->close();
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCOMPARE(stage.seam.asked.size(), asked ? 1 : 0);
+    QCOMPARE(stage.seam.messages.size(), asked ? 1 : 0);
     if (asked) {
-        QCOMPARE(stage.seam.asked[0].text, QStringLiteral("Save /pictures/cat.png?"));
-        QCOMPARE(stage.seam.asked[0].buttons, MessageButtons::YesNoCancel);
-        QCOMPARE(stage.seam.asked[0].caption, QStringLiteral("Varnell"));
+        QCOMPARE(stage.seam.messages[0].text, QStringLiteral("Save /pictures/cat.png?"));
+        QCOMPARE(stage.seam.messages[0].buttons, MessageButtons::YesNoCancel);
+        QCOMPARE(stage.seam.messages[0].caption, QStringLiteral("Varnell"));
     }
     QCOMPARE(w.isNull(), closes);
     QCOMPARE(stage.saveRequests, saveRequests);
@@ -489,7 +489,7 @@ void TestImageWindow::sizeDialogConversions() {
                                      QStringLiteral("sea.bmp"));
     rig.settings.SizeUnits = 0;
     rig.settings.KeepProportions = true;
-    rig.stage.seam.modal = [](QDialog& dialog) {
+    rig.stage.seam.unscriptedModal = [](QDialog& dialog) {
         auto* width = dialog.findChild<QDoubleSpinBox*>(QStringLiteral("edtWidth"));
         auto* height = dialog.findChild<QDoubleSpinBox*>(QStringLiteral("edtHeight"));
         if (width->value() != 200.0 || height->value() != 100.0 || width->decimals() != 0)
@@ -524,7 +524,7 @@ void TestImageWindow::resolutionDialogSetsTheHeaderOnly() {
         rig.stage.open(MakePicture(10, 10, Ramp, kPpm72Dpi, kPpm72Dpi), QStringLiteral("sea.bmp"));
     w->setSaved(true);
     rig.settings.ResolutionSource = 1;
-    rig.stage.seam.modal = [](QDialog& dialog) {
+    rig.stage.seam.unscriptedModal = [](QDialog& dialog) {
         auto* h = dialog.findChild<QSpinBox*>(QStringLiteral("edtHorizontal"));
         if (h->value() != 600 || !h->isReadOnly())
             return int(QDialog::Rejected);
@@ -609,8 +609,8 @@ void TestImageWindow::pasteRefusesAn8BitBitmap() {
     QGuiApplication::clipboard()->setMimeData(data);
     QVERIFY(!rig.commands->PasteAsNew());
     QVERIFY(rig.opened.isEmpty());
-    QCOMPARE(rig.stage.seam.asked.size(), 1);
-    QCOMPARE(rig.stage.seam.asked[0].text, QStringLiteral("Only 24 bits"));
+    QCOMPARE(rig.stage.seam.messages.size(), 1);
+    QCOMPARE(rig.stage.seam.messages[0].text, QStringLiteral("Only 24 bits"));
     // Broken data are refused without a crash.
     auto broken = new QMimeData;
     broken->setData(QString::fromLatin1(kBmpMimeType), bytes.left(30));

@@ -216,11 +216,13 @@ private slots:
         rig.runner.tbRepeatClick();
         const auto first = CopyOf(rig.host.windows.back()->image());
 
-        const QString file = dir.filePath(QStringLiteral("warm"));
+        // Typed with its suffix: the save dialog's default suffix is not the processing
+        // file's.
+        const QString file = dir.filePath(QStringLiteral("warm.prs"));
         rig.seam.fileAnswers = {FileDialogAnswer{true, {file}, 1}};
         QString folder;
         rig.runner.mnSaveProcessingAsClick(nullptr, rig.seam, folder);
-        QVERIFY(QFile::exists(file + QStringLiteral(".prs")));
+        QVERIFY(QFile::exists(file));
         QCOMPARE(folder, dir.path());
 
         // Another correction replaces the kept one...
@@ -235,7 +237,7 @@ private slots:
 
         // ...and the file brings it back.
         rig.settings.Operation = 4;
-        rig.seam.fileAnswers = {FileDialogAnswer{true, {file + QStringLiteral(".prs")}, 1}};
+        rig.seam.fileAnswers = {FileDialogAnswer{true, {file}, 1}};
         rig.runner.mnOpenProcessingClick(nullptr, rig.seam, folder);
         QCOMPARE(rig.settings.Operation, uint8_t(0));
         rig.host.active = 2;

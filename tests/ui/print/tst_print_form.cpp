@@ -4,10 +4,10 @@
 #include "app/core/picture/dib_image.h"
 #include "app/core/print/print_settings_file.h"
 #include "app/core/storage/local_settings.h"
-#include "app/ui/common/dialog_seam.h"
 #include "app/ui/print/print_form.h"
 #include "tests/support/picture_fixture.h"
 #include "tests/support/table_texts.h"
+#include "tests/support/ui/scripted_dialog_seam.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -31,25 +31,6 @@
 using namespace varnell;
 
 namespace {
-
-// Answers every dialog from the test; nothing waits for a person.
-class TScriptSeam final : public DialogSeam {
-public:
-    std::function<int(QDialog&)> Modal = [](QDialog&) { return int(QDialog::Rejected); };
-    QString SaveAs;
-    int SaveCalls = 0;
-
-    MessageAnswer message(QWidget*, const MessageRequest&) override { return MessageAnswer::Ok; }
-    FileDialogAnswer openFiles(QWidget*, const FileDialogRequest&) override { return {}; }
-    FileDialogAnswer saveFile(QWidget*, const FileDialogRequest&) override {
-        ++SaveCalls;
-        return {!SaveAs.isEmpty(), {SaveAs}, 1};
-    }
-    QColor chooseColor(QWidget*, const QColor&) override { return {}; }
-    std::function<bool(QPrinter&)> Printer = [](QPrinter&) { return false; };
-    bool choosePrinter(QWidget*, QPrinter& printer) override { return Printer(printer); }
-    int runModal(QDialog& dialog) override { return Modal(dialog); }
-};
 
 class PrintForm : public ::testing::Test {
 protected:
@@ -80,7 +61,7 @@ protected:
     std::unique_ptr<TDIBImage> a_, b_;
     std::vector<TPrintSource> sources_;
     test::TableTexts texts_;
-    TScriptSeam seam_;
+    ScriptedDialogSeam seam_;
 };
 
 } // namespace
@@ -129,10 +110,10 @@ TEST_F(PrintForm, CheckBoxesDriveTheFields) {
 
 TEST_F(PrintForm, PrinterSetupReadsTheMetricsAgain) {
     auto form = open();
-    seam_.Printer = [](QPrinter&) { return false; };
+    seam_.printerAnswer = [](QPrinter&) { return false; };
     form->btPrinterSetupClick();
     EXPECT_EQ(form->Layout().Metrics().DpiX, 150);
-    seam_.Printer = [](QPrinter& printer) {
+    seam_.printerAnswer = [](QPrinter& printer) {
         printer.setResolution(300);
         return true;
     };
@@ -240,21 +221,23 @@ TEST_F(PrintForm, StartRecordsTheFilledAreasOfTheChosenSheetAndClearRemovesThem)
 TEST_F(PrintForm, ACancelledDialogPrintsAndRecordsNothing) {
     qputenv("VARNELL_HOME", QFile::encodeName(dir_.path()));
     TPrintFormSettings settings;
-    seam_.SaveAs = dir_.filePath(QStringLiteral("out.pdf"));
+    // The name is typed without its suffix: the file dialog adds ".pdf".
+    seam_.fileAnswers = {FileDialogAnswer{true, {dir_.filePath(QStringLiteral("out"))}, 1}};
+    const QString pdf = dir_.filePath(QStringLiteral("out.pdf"));
     EXPECT_EQ(RunPrint(nullptr, sources_, settings, texts_, seam_), TPrintResult::NotStarted);
-    EXPECT_EQ(seam_.SaveCalls, 0);
+    EXPECT_TRUE(seam_.fileRequests.isEmpty());
     EXPECT_FALSE(QFile::exists(prn()));
-    EXPECT_FALSE(QFile::exists(seam_.SaveAs));
+    EXPECT_FALSE(QFile::exists(pdf));
 
     // Start prints to the PDF file asked for and records the pictures on the chosen sheet.
-    seam_.Modal = [](QDialog& dialog) {
+    seam_.unscriptedModal = [](QDialog& dialog) {
         auto& form = dynamic_cast<TPrintForm&>(dialog);
         form.findChild<QTabBar*>(QStringLiteral("PageControl"))->setCurrentIndex(1);
         form.btStartClick();
         return dialog.result();
     };
     EXPECT_EQ(RunPrint(nullptr, sources_, settings, texts_, seam_), TPrintResult::Printed);
-    EXPECT_TRUE(QFile::exists(seam_.SaveAs));
+    EXPECT_TRUE(QFile::exists(pdf));
     TPageFilling stored;
     ASSERT_TRUE(LoadPrintSettings(stored, prn()));
     EXPECT_EQ(FilledAreas(stored, 1).size(), 2u);
@@ -264,7 +247,7 @@ TEST_F(PrintForm, ACancelledDialogPrintsAndRecordsNothing) {
 TEST_F(PrintForm, HelpOpensThePrintTopicThroughTheCallerGiven) {
     TPrintFormSettings settings;
     std::vector<int> contexts;
-    seam_.Modal = [](QDialog& dialog) {
+    seam_.unscriptedModal = [](QDialog& dialog) {
         dialog.findChild<QPushButton*>(QStringLiteral("btHelp"))->click();
         return int(QDialog::Rejected); // help leaves the dialog open; Cancel ends it here
     };

@@ -3,11 +3,11 @@
 #include "app/core/picture/dib_image.h"
 #include "app/core/scan/sane_frame.h"
 #include "app/core/scan/twain_adapter.h"
-#include "app/ui/common/dialog_seam.h"
 #include "app/ui/common/message_functions.h"
 #include "app/ui/scan/twain_adapter_commands.h"
 #include "app/ui/scan/twain_adapter_host.h"
 #include "tests/support/table_texts.h"
+#include "tests/support/ui/scripted_dialog_seam.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -492,24 +492,6 @@ TEST_F(TwainAdapterTest, UnloadingAndLoadingAgain) {
 
 namespace {
 
-// Records the messages and runs each modal dialog through a script.
-class TScriptSeam final : public DialogSeam {
-public:
-    QStringList Errors;
-    std::function<int(QDialog&)> Modal = [](QDialog&) { return int(QDialog::Rejected); };
-
-    MessageAnswer message(QWidget*, const MessageRequest& request) override {
-        if (request.kind == MessageKind::Error)
-            Errors << request.text;
-        return MessageAnswer::Ok;
-    }
-    FileDialogAnswer openFiles(QWidget*, const FileDialogRequest&) override { return {}; }
-    FileDialogAnswer saveFile(QWidget*, const FileDialogRequest&) override { return {}; }
-    QColor chooseColor(QWidget*, const QColor&) override { return {}; }
-    bool choosePrinter(QWidget*, QPrinter&) override { return false; }
-    int runModal(QDialog& dialog) override { return Modal(dialog); }
-};
-
 class ScanCommands : public TwainAdapterTest {
 protected:
     void SetUp() override {
@@ -526,7 +508,7 @@ protected:
 
     QTemporaryDir settings_;
     test::TableTexts texts_{test::TableTexts::Missing::NamedByPlace};
-    TScriptSeam seam_;
+    ScriptedDialogSeam seam_;
     MessageFunctions messages_{seam_, texts_};
     std::vector<std::unique_ptr<TDIBImage>> opened_;
 };
@@ -575,7 +557,7 @@ TEST_F(ScanCommands, APageOfAnotherDepthStopsTheAcquisitionWithText58) {
     twain.Pages.push_back(page24());
     EXPECT_EQ(Acquire(twain), 1);
     EXPECT_EQ(opened_.size(), 1u);
-    EXPECT_EQ(seam_.Errors, QStringList({"Common 58"}));
+    EXPECT_EQ(seam_.messageTexts(MessageKind::Error), QStringList({"Common 58"}));
     EXPECT_EQ(twain.Calls, QStringList({"IsAvailable", "OpenDefaultSource", "SetMultiTransfer 1",
                                         "AcquireNative", "AcquireNative", "CloseSourceManager"}));
     EXPECT_EQ(twain.Pages.size(), 1u); // nothing more was asked for
@@ -590,7 +572,7 @@ TEST_F(ScanCommands, PagesOpenInTheOrderDelivered) {
     ASSERT_EQ(opened_.size(), 3u);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(opened_[size_t(i)]->Width(), i + 1);
-    EXPECT_TRUE(seam_.Errors.isEmpty());
+    EXPECT_TRUE(seam_.messageTexts(MessageKind::Error).isEmpty());
     EXPECT_FALSE(twain.Calls.contains(QStringLiteral("CloseSourceManager")));
 }
 
@@ -599,7 +581,7 @@ TEST_F(ScanCommands, SelectSourceWithoutAScannerInterfaceCallsNothingElse) {
     twain.Available = false;
     SelectSourceCommand(twain, nullptr, messages_);
     EXPECT_EQ(twain.Calls, QStringList({"IsAvailable"}));
-    EXPECT_EQ(seam_.Errors, QStringList({"Common 56"}));
+    EXPECT_EQ(seam_.messageTexts(MessageKind::Error), QStringList({"Common 56"}));
     twain.Available = true;
     SelectSourceCommand(twain, nullptr, messages_);
     EXPECT_EQ(twain.Calls.last(), QStringLiteral("SelectImageSource"));
@@ -609,7 +591,7 @@ TEST_F(ScanCommands, WithoutAScannerInterfaceBothCommandsSayText56AndDoNothingEl
     TTwainAdapter twain(host_, {QStringLiteral("varnell-no-such-scanner-library"), 1});
     SelectSourceCommand(twain, nullptr, messages_);
     EXPECT_EQ(Acquire(twain), 0);
-    EXPECT_EQ(seam_.Errors, QStringList({"Common 56", "Common 56"}));
+    EXPECT_EQ(seam_.messageTexts(MessageKind::Error), QStringList({"Common 56", "Common 56"}));
     EXPECT_EQ(host_.ChooseCalls, 0);
     EXPECT_EQ(host_.EditCalls, 0);
 }
@@ -621,7 +603,7 @@ TEST_F(ScanCommands, OnePageOpensOnePicture) {
     EXPECT_EQ(opened_[0]->Width(), 78);
     EXPECT_EQ(opened_[0]->BitCount(), 24);
     EXPECT_EQ(opened_[0]->XPelsPerMeter(), 1969);
-    EXPECT_TRUE(seam_.Errors.isEmpty());
+    EXPECT_TRUE(seam_.messageTexts(MessageKind::Error).isEmpty());
 }
 
 TEST_F(ScanCommands, ThreePagesFromTheFeederOpenThreePictures) {
@@ -630,7 +612,7 @@ TEST_F(ScanCommands, ThreePagesFromTheFeederOpenThreePictures) {
     host_.CancelAtPage = 4;
     EXPECT_EQ(Acquire(twain), 3);
     EXPECT_EQ(opened_.size(), 3u);
-    EXPECT_TRUE(seam_.Errors.isEmpty());
+    EXPECT_TRUE(seam_.messageTexts(MessageKind::Error).isEmpty());
 }
 
 TEST_F(ScanCommands, ACancelledScanOpensNothingAndSaysNothing) {
@@ -638,7 +620,7 @@ TEST_F(ScanCommands, ACancelledScanOpensNothingAndSaysNothing) {
     host_.EditAnswer = false;
     EXPECT_EQ(Acquire(twain), 0);
     EXPECT_TRUE(opened_.empty());
-    EXPECT_TRUE(seam_.Errors.isEmpty());
+    EXPECT_TRUE(seam_.messageTexts(MessageKind::Error).isEmpty());
 }
 
 TEST_F(ScanCommands, TheProgramsDialogsChooseTheSourceAndTheSettings) {
@@ -646,7 +628,7 @@ TEST_F(ScanCommands, TheProgramsDialogsChooseTheSourceAndTheSettings) {
     TTwainAdapter twain(host);
 
     // Select Source: the second device, remembered in the settings.
-    seam_.Modal = [](QDialog& dialog) {
+    seam_.unscriptedModal = [](QDialog& dialog) {
         auto* list = dialog.findChild<QListWidget*>(QStringLiteral("lstSources"));
         EXPECT_EQ(list->count(), 2);
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Scanner 0")); // from the language file
@@ -657,7 +639,7 @@ TEST_F(ScanCommands, TheProgramsDialogsChooseTheSourceAndTheSettings) {
     EXPECT_EQ(host.DefaultSource(), QStringLiteral("test:1"));
 
     // Acquire: gray at 25 dpi from the dialog, read with the progress box.
-    seam_.Modal = [](QDialog& dialog) {
+    seam_.unscriptedModal = [](QDialog& dialog) {
         auto* mode = dialog.findChild<QComboBox*>(QStringLiteral("cmbMode"));
         auto* resolution = dialog.findChild<QSpinBox*>(QStringLiteral("edtResolution"));
         EXPECT_TRUE(mode && resolution &&
@@ -679,7 +661,7 @@ TEST_F(ScanCommands, TheProgramsDialogsChooseTheSourceAndTheSettings) {
     EXPECT_EQ(opened_[0]->Height(), 29);
 
     // Cancel in the settings dialog.
-    seam_.Modal = [](QDialog&) { return int(QDialog::Rejected); };
+    seam_.unscriptedModal = [](QDialog&) { return int(QDialog::Rejected); };
     EXPECT_EQ(Acquire(twain), 0);
     EXPECT_EQ(opened_.size(), 1u);
 }
