@@ -9,7 +9,6 @@
 #include "tests/support/table_texts.h"
 #include "tests/support/ui/scripted_dialog_seam.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -268,12 +267,4 @@ TEST(PrintHelp, BothHelpFilesHaveThePrintTopic) {
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
         EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(anchor)) << name;
     }
-}
-
-int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }

@@ -9,7 +9,6 @@
 #include "tests/support/table_texts.h"
 #include "tests/support/ui/scripted_dialog_seam.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -664,12 +663,4 @@ TEST_F(ScanCommands, TheProgramsDialogsChooseTheSourceAndTheSettings) {
     seam_.unscriptedModal = [](QDialog&) { return int(QDialog::Rejected); };
     EXPECT_EQ(Acquire(twain), 0);
     EXPECT_EQ(opened_.size(), 1u);
-}
-
-int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }
