@@ -15,6 +15,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <memory>
 
 namespace varnell {
@@ -66,10 +68,22 @@ public:
         return QSettings(QStringLiteral("Orrowin"), QStringLiteral("Varnell")).value(key);
     }
 
+    // How start() shows the main window: at its own size or at the one given, and with what
+    // the test changes on the window before its start-up actions run.
+    struct Showing {
+        QSize size;
+        std::function<void(TfrmMDIVRParent&)> beforeStartUp;
+    };
+
     // Creates the main window and runs its start-up actions.
-    std::unique_ptr<TfrmMDIVRParent> start(const QStringList& files = {}) {
+    std::unique_ptr<TfrmMDIVRParent> start(const QStringList& files = {},
+                                           const Showing& showing = {}) {
         auto window =
             std::make_unique<TfrmMDIVRParent>(MainWindowServices{&seam, &windows, folder(), files});
+        if (showing.beforeStartUp)
+            showing.beforeStartUp(*window);
+        if (showing.size.isValid())
+            window->resize(showing.size);
         window->show();
         QCoreApplication::sendPostedEvents(window.get(), mainWindowEventType(kStartupActions));
         return window;

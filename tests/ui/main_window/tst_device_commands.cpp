@@ -47,17 +47,12 @@ QString colourPicture(const ShellFixture& fixture, const QString& name, QSize si
 
 struct Program {
     ShellFixture fixture;
-    TfrmMDIChildFactory factory;
     std::unique_ptr<TfrmMDIVRParent> main;
 
     // The files open in the order given (the last one is active); with files given no tip box
     // appears at the start.
     void start(const QStringList& files) {
-        main = std::make_unique<TfrmMDIVRParent>(
-            MainWindowServices{&fixture.seam, &factory, fixture.folder(), files});
-        main->resize(1024, 768);
-        main->show();
-        QCoreApplication::sendPostedEvents(main.get(), mainWindowEventType(kStartupActions));
+        main = fixture.start(files, {QSize(1024, 768), {}});
         QApplication::processEvents();
     }
     ImageWindow* window(const QString& name) const {
