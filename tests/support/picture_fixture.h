@@ -59,20 +59,6 @@ inline bool PaddingIs(const TDIBImage& image, uint8_t value = kPadding) {
     return true;
 }
 
-// A 24-bit picture of the rows (top row first); padding filled with kPadding.
-inline std::unique_ptr<TDIBImage> MakePicture(const Rows& rows, int32_t ppmX = 0,
-                                              int32_t ppmY = 0) {
-    auto image = std::make_unique<TDIBImage>();
-    const int32_t height = int32_t(rows.size());
-    if (!image->CreateFromHeader(Header24(int32_t(rows.at(0).size()), height, ppmX, ppmY)))
-        return nullptr;
-    for (int32_t y = 0; y < height; ++y)
-        for (size_t x = 0; x < rows[size_t(y)].size(); ++x)
-            std::memcpy(image->StoredRow(height - 1 - y) + x * 3, rows[size_t(y)][x].data(), 3);
-    FillPadding(*image);
-    return image;
-}
-
 // A 24-bit picture whose pixel (x, y) is pixel(x, y); pixel is called row by row from the top,
 // each row from the left, so that a function drawing from a random stream gives the same
 // picture every time. Padding filled with kPadding.
@@ -89,6 +75,14 @@ inline std::unique_ptr<TDIBImage> MakePicture(int32_t width, int32_t height,
     }
     FillPadding(*image);
     return image;
+}
+
+// A 24-bit picture of the rows (top row first); padding filled with kPadding.
+inline std::unique_ptr<TDIBImage> MakePicture(const Rows& rows, int32_t ppmX = 0,
+                                              int32_t ppmY = 0) {
+    return MakePicture(
+        int32_t(rows.at(0).size()), int32_t(rows.size()),
+        [&rows](int32_t x, int32_t y) { return rows.at(size_t(y)).at(size_t(x)); }, ppmX, ppmY);
 }
 
 // A 24-bit picture of one colour.
@@ -118,8 +112,7 @@ inline Rows ReadPicture(const TDIBImage& image) {
     Rows rows(size_t(image.Height()), std::vector<Pixel>(size_t(image.Width())));
     for (int32_t y = 0; y < image.Height(); ++y)
         for (int32_t x = 0; x < image.Width(); ++x)
-            std::memcpy(rows[size_t(y)][size_t(x)].data(),
-                        image.StoredRow(image.Height() - 1 - y) + int64_t(x) * 3, 3);
+            std::memcpy(rows[size_t(y)][size_t(x)].data(), PixelAt(image, x, y), 3);
     return rows;
 }
 
