@@ -4,6 +4,7 @@
 
 #include "app/ui/common/message_functions.h"
 #include "app/ui/operations/progress_form.h"
+#include "tests/support/table_texts.h"
 #include "tests/support/ui/operation_fixture.h"
 #include "tests/support/ui/scripted_dialog_seam.h"
 
@@ -19,16 +20,13 @@ constexpr int kWidth = 6000;
 constexpr int kHeight = 4000;
 
 std::unique_ptr<TDIBImage> Photo() {
-    auto image = BlankPicture(kWidth, kHeight);
-    for (int y = 0; y < kHeight; ++y) {
-        uint8_t* row = image->StoredRow(y);
-        for (int x = 0; x < kWidth; ++x) {
-            row[3 * x + 0] = uint8_t((x * 7 + y) & 0xFF);
-            row[3 * x + 1] = uint8_t((x + y * 3) & 0xFF);
-            row[3 * x + 2] = uint8_t((x ^ y) & 0xFF);
-        }
-    }
-    return image;
+    return test::MakePicture(
+        kWidth, kHeight,
+        [](int32_t x, int32_t y) {
+            return test::Pixel{uint8_t((x * 7 + y) & 0xFF), uint8_t((x + y * 3) & 0xFF),
+                               uint8_t((x ^ y) & 0xFF)};
+        },
+        test::kPpm72Dpi, test::kPpm72Dpi);
 }
 
 const TIntRect kWhite{100, 100, 400, 300};
@@ -36,7 +34,7 @@ const TIntRect kBlack{3000, 2000, 3300, 2200};
 
 void BareEngine(benchmark::State& state) {
     auto source = Photo();
-    auto result = BlankPicture(kWidth, kHeight);
+    auto result = test::BlankLike(*source);
     TRefRegionList regions;
     regions.Insert(kWhite, TRefKind::White);
     regions.Insert(kBlack, TRefKind::Black);
@@ -87,7 +85,7 @@ struct RunnerRig {
         window.mark(TRefKind::White, kWhite);
         window.mark(TRefKind::Black, kBlack);
     }
-    PlaceTexts texts;
+    test::TableTexts texts{test::TableTexts::Missing::NamedByPlace};
     ScriptedDialogSeam seam;
     MessageFunctions messages{seam, texts};
     TConfigSettings settings;

@@ -1,16 +1,18 @@
-# varnell_add_test(<unit> [QT] [SCANNER] [SOURCES ...] [LIBS ...])
+# varnell_add_test(<unit> [QT] [WIDGETS] [SCANNER] [SOURCES ...] [LIBS ...])
 # Builds tst_<unit>.cpp of the current folder of tests/ (plus SOURCES) into one executable and
 # registers it with CTest as <area>.<unit>, the area being the folder below tests/ with dots for
 # slashes (tests/core/picture gives core.picture). The executable's target is
 # tst_<area>_<unit> with underscores; VARNELL_TEST_TARGET holds it for the caller afterwards.
 # GoogleTest is linked unless QT asks for a Qt Test executable, which is built with moc and run
-# on the offscreen platform. VARNELL_TEST_DATA names tests/data, VARNELL_SOURCE_DIR the tree.
+# on the offscreen platform; WIDGETS gives a GoogleTest executable a main() that makes the
+# QApplication its widgets need (offscreen unless QT_QPA_PLATFORM says otherwise).
+# VARNELL_TEST_DATA names tests/data, VARNELL_SOURCE_DIR the tree.
 # SCANNER runs the program through run_scanner_test.sh.
 find_package(GTest REQUIRED)
-find_package(Qt6 REQUIRED COMPONENTS Test)
+find_package(Qt6 REQUIRED COMPONENTS Test Widgets)
 
 function(varnell_add_test unit)
-    cmake_parse_arguments(ARG "QT;SCANNER" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "QT;WIDGETS;SCANNER" "" "SOURCES;LIBS" ${ARGN})
     file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
     string(REPLACE "/" "." area ${folder})
     string(REPLACE "/" "_" stem ${folder})
@@ -23,6 +25,8 @@ function(varnell_add_test unit)
     if(ARG_QT)
         target_link_libraries(${target} PRIVATE Qt6::Test)
         set_target_properties(${target} PROPERTIES AUTOMOC ON)
+    elseif(ARG_WIDGETS)
+        target_link_libraries(${target} PRIVATE varnell_test_widgets_main GTest::gtest GTest::gmock)
     else()
         target_link_libraries(${target} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
     endif()

@@ -6,6 +6,7 @@
 #include "app/batch/picture_files.h"
 #include "app/core/picture/dib_image.h"
 #include "app/core/picture/image_transforms.h"
+#include "tests/support/picture_fixture.h"
 #include "tintcore.h"
 
 #include <gtest/gtest.h>
@@ -114,23 +115,13 @@ std::vector<uint8_t> processingFile(int32_t operation) {
 
 // A 24-bit picture with a different colour in every pixel.
 std::unique_ptr<TDIBImage> makePicture(int32_t width, int32_t height, int seed) {
-    TBitmapInfoHeader header;
-    header.Width = width;
-    header.Height = height;
-    header.XPelsPerMeter = header.YPelsPerMeter = 2835;
-    auto picture = std::make_unique<TDIBImage>();
-    if (!picture->CreateFromHeader(header))
-        return nullptr;
-    for (int32_t y = 0; y < height; ++y) {
-        uint8_t* row = picture->StoredRow(y);
-        for (int32_t x = 0; x < width; ++x) {
-            row[3 * x] = uint8_t(x * 37 + y * 11 + seed);
-            row[3 * x + 1] = uint8_t(x * 13 + y * 29 + 60 + seed);
-            row[3 * x + 2] = uint8_t(x * 7 + y * 53 + 120);
-        }
-        std::memset(row + 3 * width, 0, size_t(picture->RowSize() - 3 * width));
-    }
-    return picture;
+    return test::MakePicture(
+        width, height,
+        [seed](int32_t x, int32_t y) {
+            return test::Pixel{uint8_t(x * 37 + y * 11 + seed),
+                               uint8_t(x * 13 + y * 29 + 60 + seed), uint8_t(x * 7 + y * 53 + 120)};
+        },
+        test::kPpm72Dpi, test::kPpm72Dpi);
 }
 
 // The pixel bytes of every row without the row padding.

@@ -3,26 +3,14 @@
 
 #include "app/core/marks/area_region.h"
 #include "app/core/marks/layer_list.h"
+#include "tests/support/picture_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 using namespace varnell;
-
-namespace {
-
-std::unique_ptr<TDIBImage> picture(int32_t w, int32_t h, uint8_t fill) {
-    TBitmapInfoHeader header;
-    header.Width = w;
-    header.Height = h;
-    auto image = std::make_unique<TDIBImage>();
-    EXPECT_TRUE(image->CreateFromHeader(header));
-    std::memset(image->Pixels(), fill, size_t(image->ImageSize()));
-    return image;
-}
-
-} // namespace
+using namespace varnell::test;
 
 TEST(AreaRegion, NoAreasGiveNoRegion) {
     THatchAreaList areas;
@@ -66,7 +54,7 @@ TEST(AreaRegion, PolygonsUseTheWindingRule) {
 }
 
 TEST(LayerList, OneDescriptorPerColourRegionInListOrder) {
-    auto image = picture(8, 6, 10);
+    auto image = SolidPicture(8, 6, Gray(10));
     TRefRegionList regions;
     EXPECT_TRUE(LayerList(regions, *image, 20).empty());
     regions.Insert({0, 0, 2, 2}, TRefKind::White);
@@ -86,14 +74,10 @@ TEST(LayerList, OneDescriptorPerColourRegionInListOrder) {
 }
 
 TEST(LayerList, ReferenceLevelIsTheLargestChannelOrMinusOne) {
-    auto image = picture(8, 8, 0);
-    // Picture row 1 (stored row 6), pixels 1..2: blue 30, green 200, red 90.
-    for (int x = 1; x < 3; ++x) {
-        uint8_t* p = image->StoredRow(6) + 3 * x;
-        p[0] = 30;
-        p[1] = 200;
-        p[2] = 90;
-    }
+    auto image = SolidPicture(8, 8, Gray(0));
+    // Picture row 1, pixels 1..2: blue 30, green 200, red 90.
+    for (int x = 1; x < 3; ++x)
+        std::memcpy(PixelAt(*image, x, 1), Pixel{30, 200, 90}.data(), 3);
     TRefRegionList regions;
     EXPECT_EQ(ReferenceLevel(regions, *image, TRefKind::Light), -1);
     regions.Insert({1, 1, 3, 2}, TRefKind::Light);

@@ -2,6 +2,7 @@
 // automatic points, contrast targets, layers, area and parameters reach the engine.
 
 #include "app/core/operations/operation_requests.h"
+#include "tests/support/picture_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,16 +12,6 @@
 using namespace varnell;
 
 namespace {
-
-std::unique_ptr<TDIBImage> Picture(int32_t width, int32_t height, bool stateFlag = false) {
-    TBitmapInfoHeader header;
-    header.Width = width;
-    header.Height = height;
-    auto image = std::make_unique<TDIBImage>();
-    EXPECT_TRUE(image->CreateFromHeader(header));
-    image->SetStateFlag(stateFlag);
-    return image;
-}
 
 struct MarkedRegion {
     TRefKind kind;
@@ -63,8 +54,9 @@ class CorrectionRequests : public testing::TestWithParam<CorrectionCase> {};
 
 TEST_P(CorrectionRequests, CarryTheWindowState) {
     const CorrectionCase& c = GetParam();
-    auto source = Picture(8, 6, c.stateFlag);
-    auto result = Picture(8, 6);
+    auto source = test::SolidPicture(8, 6, test::Gray(0));
+    source->SetStateFlag(c.stateFlag);
+    auto result = test::SolidPicture(8, 6, test::Gray(0));
     TRefRegionList regions;
     Fill(regions, c.regions);
     const Region area = Region::fromRect(0, 0, 4, 4);
@@ -233,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST(CorrectionRequests, ReferenceRectanglesAreTheRegions) {
-    auto source = Picture(8, 6);
+    auto source = test::SolidPicture(8, 6, test::Gray(0));
     TRefRegionList regions;
     Fill(regions, {{K::White, B}});
     TRequestInputs in;
@@ -260,8 +252,8 @@ class LayerRequests : public testing::TestWithParam<LayerCase> {};
 
 TEST_P(LayerRequests, CarryTheirParameter) {
     const LayerCase& c = GetParam();
-    auto source = Picture(5, 3);
-    auto result = Picture(5, 3);
+    auto source = test::SolidPicture(5, 3, test::Gray(0));
+    auto result = test::SolidPicture(5, 3, test::Gray(0));
     TRefRegionList regions;
     TRequestInputs in;
     in.Source = source.get();
@@ -296,8 +288,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST(RepeatRequests, SourceIsTheResultAfterInversion) {
-    auto source = Picture(4, 4);
-    auto result = Picture(4, 4);
+    auto source = test::SolidPicture(4, 4, test::Gray(0));
+    auto result = test::SolidPicture(4, 4, test::Gray(0));
     const Region area = Region::fromRect(1, 1, 2, 2);
     TRepeatRequest plain(*source, *result, nullptr);
     EXPECT_EQ(plain.Params().Size, int32_t(sizeof(TRepeatParams)));
@@ -365,17 +357,11 @@ TEST(EngineMessages, OnlyThreeResultsSpeak) {
 // A request built for the engine is accepted by it: an image correction with a white and a
 // black reference on a picture with a cast removes the cast.
 TEST(CorrectionRequests, EngineAcceptsTheRequest) {
-    auto source = Picture(8, 8);
-    auto result = Picture(8, 8);
-    for (int y = 0; y < 8; ++y) {
-        uint8_t* row = source->StoredRow(y);
-        for (int x = 0; x < 8; ++x) {
-            const bool top = y >= 4;         // stored rows are bottom-up
-            row[3 * x + 0] = top ? 200 : 30; // blue
-            row[3 * x + 1] = top ? 220 : 40; // green
-            row[3 * x + 2] = top ? 250 : 60; // red
-        }
-    }
+    // A light top half and a dark bottom half, both with a warm cast.
+    auto source = test::MakePicture(8, 8, [](int32_t, int32_t y) {
+        return y < 4 ? test::Pixel{200, 220, 250} : test::Pixel{30, 40, 60};
+    });
+    auto result = test::BlankLike(*source);
     TRefRegionList regions;
     Fill(regions, {{K::White, {0, 0, 8, 4}}, {K::Black, {0, 4, 8, 8}}});
     TRequestInputs in;

@@ -58,33 +58,26 @@ TEST(GrayImage, GrayValuesOfKnownColours) {
 // Every colour once in a 4096 x 4096 picture: the picture path (sixteen pixels at a time where
 // the CPU allows) gives the extended formula's bytes, into a target and in place.
 TEST(GrayImage, PictureGivesTheExtendedFormulaForEveryColour) {
-    TBitmapInfoHeader header;
-    header.Width = header.Height = 4096;
-    TDIBImage source, target;
-    ASSERT_TRUE(source.CreateFromHeader(header));
-    ASSERT_TRUE(target.CreateLike(source));
-    for (int32_t y = 0; y < 4096; ++y) {
-        uint8_t* row = source.StoredRow(y);
-        for (int32_t x = 0; x < 4096; ++x) {
-            const uint32_t colour = uint32_t(y) * 4096 + uint32_t(x);
-            row[3 * x] = uint8_t(colour >> 16);    // blue
-            row[3 * x + 1] = uint8_t(colour >> 8); // green
-            row[3 * x + 2] = uint8_t(colour);      // red
-        }
-    }
-    ASSERT_TRUE(GrayImage(source, target));
+    auto source = MakePicture(4096, 4096, [](int32_t x, int32_t y) {
+        const uint32_t colour = uint32_t(y) * 4096 + uint32_t(x);
+        return Pixel{uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour)};
+    });
+    ASSERT_TRUE(source);
+    auto target = BlankLike(*source);
+    ASSERT_TRUE(target);
+    ASSERT_TRUE(GrayImage(*source, *target));
     int mismatches = 0;
     for (int32_t y = 0; y < 4096; ++y) {
-        const uint8_t* from = source.StoredRow(y);
-        const uint8_t* to = target.StoredRow(y);
+        const uint8_t* from = source->StoredRow(y);
+        const uint8_t* to = target->StoredRow(y);
         for (int32_t x = 0; x < 4096; ++x) {
             const uint8_t g = GrayValueDirect(from[3 * x + 2], from[3 * x + 1], from[3 * x]);
             mismatches += to[3 * x] != g || to[3 * x + 1] != g || to[3 * x + 2] != g;
         }
     }
     EXPECT_EQ(mismatches, 0);
-    ASSERT_TRUE(GrayImage(source, source));
-    EXPECT_EQ(Bytes(source), Bytes(target));
+    ASSERT_TRUE(GrayImage(*source, *source));
+    EXPECT_EQ(Bytes(*source), Bytes(*target));
 }
 
 TEST(GrayImage, TableGivesTheExtendedFormulaForEveryColour) {

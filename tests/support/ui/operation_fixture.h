@@ -4,8 +4,8 @@
 // windows and records what the operations asked of it. Pictures with a known colour cast are
 // made here too.
 
-#include "app/core/texts/text_source.h"
 #include "app/ui/operations/operation_runner.h"
+#include "tests/support/picture_fixture.h"
 
 #include <QString>
 
@@ -15,15 +15,6 @@
 #include <vector>
 
 namespace varnell {
-
-// Texts named after their place: "Common 11", "Progress Box 0".
-class PlaceTexts final : public TextSource {
-public:
-    QString text(const QString& section, int position) const override {
-        return QStringLiteral("%1 %2").arg(section).arg(position);
-    }
-    QString tagText(int, const QString&) const override { return {}; }
-};
 
 class TestWindow final : public OperationWindow {
 public:
@@ -121,21 +112,7 @@ public:
     int updates = 0;
 };
 
-inline std::unique_ptr<TDIBImage> BlankPicture(int width, int height) {
-    TBitmapInfoHeader header;
-    header.Width = width;
-    header.Height = height;
-    header.XPelsPerMeter = header.YPelsPerMeter = 2835;
-    auto image = std::make_unique<TDIBImage>();
-    if (!image->CreateFromHeader(header))
-        return nullptr;
-    return image;
-}
-
-// Pixel (x, y) of a picture, y from the top; blue, green, red.
-inline uint8_t* PixelAt(TDIBImage& image, int x, int y) {
-    return image.StoredRow(image.Height() - 1 - y) + 3 * x;
-}
+using test::PixelAt;
 
 // A scene with a textured background, a white object in the top-left quarter, a dark object in
 // the bottom-right quarter and a warm colour cast over everything (red kept, green x 0.88,
@@ -148,29 +125,25 @@ struct CastScene {
 };
 
 inline std::unique_ptr<TDIBImage> CastPicture(unsigned seed = 7) {
-    auto image = BlankPicture(CastScene::kWidth, CastScene::kHeight);
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> noise(-2, 2);
     auto inside = [](const TIntRect& r, int x, int y) {
         return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
     };
-    for (int y = 0; y < CastScene::kHeight; ++y)
-        for (int x = 0; x < CastScene::kWidth; ++x) {
-            double r = 90 + 60 * std::sin(x * 0.2), g = 110 + 40 * std::cos(y * 0.3),
-                   b = 80 + 50 * std::sin((x + y) * 0.15);
-            if (inside(CastScene::kWhite, x, y))
-                r = g = b = 240;
-            if (inside(CastScene::kBlack, x, y))
-                r = g = b = 18;
-            auto byte = [&](double v) {
-                return uint8_t(std::clamp(std::lround(v) + noise(random), 0L, 255L));
-            };
-            uint8_t* p = PixelAt(*image, x, y);
-            p[0] = byte(b * 0.70);
-            p[1] = byte(g * 0.88);
-            p[2] = byte(r);
-        }
-    return image;
+    auto pixel = [&](int32_t x, int32_t y) {
+        double r = 90 + 60 * std::sin(x * 0.2), g = 110 + 40 * std::cos(y * 0.3),
+               b = 80 + 50 * std::sin((x + y) * 0.15);
+        if (inside(CastScene::kWhite, x, y))
+            r = g = b = 240;
+        if (inside(CastScene::kBlack, x, y))
+            r = g = b = 18;
+        auto byte = [&](double v) {
+            return uint8_t(std::clamp(std::lround(v) + noise(random), 0L, 255L));
+        };
+        return test::Pixel{byte(b * 0.70), byte(g * 0.88), byte(r)};
+    };
+    return test::MakePicture(CastScene::kWidth, CastScene::kHeight, pixel, test::kPpm72Dpi,
+                             test::kPpm72Dpi);
 }
 
 // Mean of each channel inside a rectangle: blue, green, red.

@@ -1,12 +1,17 @@
 #pragma once
-// A dialog seam for tests: every message, file dialog and modal dialog is answered from a
-// script and recorded; nothing waits for a person. An unscripted message is answered with its
-// "negative" button (OK, No or Cancel), an unscripted file dialog is cancelled.
+// A dialog seam for tests: every message, file dialog, colour and printer dialog and modal
+// dialog is answered from a script and recorded; nothing waits for a person. An unscripted
+// message is answered with its "negative" button (OK, No or Cancel), an unscripted file dialog
+// is cancelled. A scripted file dialog answer is what the user typed or picked; the seam turns
+// it into what Qt's file dialog would give the program: a save dialog adds the request's
+// default suffix to a name without one, an open dialog gives only the files its filter lists.
 
 #include "app/ui/common/dialog_seam.h"
 
+#include <QColor>
 #include <QDialog>
 #include <QList>
+#include <QStringList>
 
 #include <functional>
 
@@ -14,52 +19,38 @@ namespace varnell {
 
 class ScriptedDialogSeam final : public DialogSeam {
 public:
+    using ModalAnswer = std::function<int(QDialog&)>;
+
     QList<MessageRequest> messages;
     QList<MessageAnswer> messageAnswers;
     QList<FileDialogRequest> fileRequests;
     QList<FileDialogAnswer> fileAnswers;
-    QList<std::function<int(QDialog&)>> modalAnswers;
+    QStringList unlistedFiles; // scripted for an open dialog whose filter does not list them
+    // Each modal dialog takes the next answer; when none is left, unscriptedModal answers.
+    QList<ModalAnswer> modalAnswers;
+    ModalAnswer unscriptedModal = [](QDialog&) { return int(QDialog::Rejected); };
     QStringList modalDialogs; // objectName of every dialog run
+    QColor colorAnswer;       // invalid: the colour dialog is cancelled
+    std::function<bool(QPrinter&)> printerAnswer = [](QPrinter&) { return false; };
 
-    MessageAnswer message(QWidget*, const MessageRequest& request) override {
-        messages.append(request);
-        if (!messageAnswers.isEmpty())
-            return messageAnswers.takeFirst();
-        switch (request.buttons) {
-        case MessageButtons::Ok:
-            return MessageAnswer::Ok;
-        case MessageButtons::YesNo:
-            return MessageAnswer::No;
-        case MessageButtons::YesNoCancel:
-            break;
-        }
-        return MessageAnswer::Cancel;
-    }
-    FileDialogAnswer openFiles(QWidget*, const FileDialogRequest& request) override {
-        fileRequests.append(request);
-        return fileAnswers.isEmpty() ? FileDialogAnswer{} : fileAnswers.takeFirst();
-    }
-    FileDialogAnswer saveFile(QWidget*, const FileDialogRequest& request) override {
-        fileRequests.append(request);
-        return fileAnswers.isEmpty() ? FileDialogAnswer{} : fileAnswers.takeFirst();
-    }
-    QColor chooseColor(QWidget*, const QColor&) override { return {}; }
-    bool choosePrinter(QWidget*, QPrinter&) override { return false; }
-    int runModal(QDialog& dialog) override {
-        modalDialogs.append(dialog.objectName());
-        // The answer sets up the dialog as a user would and names the button; the dialog then
-        // ends the way its exec() would.
-        const int result =
-            modalAnswers.isEmpty() ? int(QDialog::Rejected) : modalAnswers.takeFirst()(dialog);
-        dialog.done(result);
-        return result;
-    }
-    QStringList messageTexts() const {
-        QStringList texts;
-        for (const MessageRequest& m : messages)
-            texts << m.text;
-        return texts;
-    }
+    MessageAnswer message(QWidget*, const MessageRequest& request) override;
+    FileDialogAnswer openFiles(QWidget*, const FileDialogRequest& request) override;
+    FileDialogAnswer saveFile(QWidget*, const FileDialogRequest& request) override;
+    QColor chooseColor(QWidget*, const QColor&) override { return colorAnswer; }
+    bool choosePrinter(QWidget*, QPrinter& printer) override { return printerAnswer(printer); }
+    int runModal(QDialog& dialog) override;
+
+    QStringList messageTexts() const;
+    QStringList messageTexts(MessageKind kind) const;
 };
+
+// The file a save dialog with the default suffix gives for a typed name: Qt adds the suffix
+// (without a leading dot) when the name has no dot at all and is not a folder.
+QString WithDefaultSuffix(const QString& typed, const QString& defaultSuffix);
+
+// Whether an open dialog showing filter number filterIndex (1-based, the first for one out of
+// range) of a Qt filter text lists the file. The patterns are those in the parentheses of the
+// filter's name, or the name itself without them; they are matched without regard to case.
+bool FilterLists(const QString& filter, int filterIndex, const QString& file);
 
 } // namespace varnell

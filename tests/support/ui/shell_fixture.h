@@ -7,6 +7,7 @@
 #include "app/ui/image_window/mdi_child.h"
 #include "app/ui/main_window/mdi_parent.h"
 #include "scripted_dialog_seam.h"
+#include "tests/support/picture_fixture.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,22 +16,11 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include <cstring>
+#include <functional>
+
 #include <memory>
 
 namespace varnell {
-
-// A 24-bit picture of one colour.
-inline std::unique_ptr<Picture> solidPicture(int width, int height, uint8_t gray = 128) {
-    auto picture = std::make_unique<Picture>();
-    TBitmapInfoHeader header;
-    header.Width = width;
-    header.Height = height;
-    if (!picture->CreateFromHeader(header))
-        return nullptr;
-    std::memset(picture->Pixels(), gray, static_cast<size_t>(picture->ImageSize()));
-    return picture;
-}
 
 class ShellFixture {
 public:
@@ -79,10 +69,22 @@ public:
         return QSettings(QStringLiteral("Orrowin"), QStringLiteral("Varnell")).value(key);
     }
 
+    // How start() shows the main window: at its own size or at the one given, and with what
+    // the test changes on the window before its start-up actions run.
+    struct Showing {
+        QSize size;
+        std::function<void(TfrmMDIVRParent&)> beforeStartUp;
+    };
+
     // Creates the main window and runs its start-up actions.
-    std::unique_ptr<TfrmMDIVRParent> start(const QStringList& files = {}) {
+    std::unique_ptr<TfrmMDIVRParent> start(const QStringList& files = {},
+                                           const Showing& showing = {}) {
         auto window =
             std::make_unique<TfrmMDIVRParent>(MainWindowServices{&seam, &windows, folder(), files});
+        if (showing.beforeStartUp)
+            showing.beforeStartUp(*window);
+        if (showing.size.isValid())
+            window->resize(showing.size);
         window->show();
         QCoreApplication::sendPostedEvents(window.get(), mainWindowEventType(kStartupActions));
         return window;

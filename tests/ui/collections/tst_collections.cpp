@@ -65,15 +65,7 @@ std::unique_ptr<TPaletteEntry> entry(uint32_t color, const QString& comment = {}
 
 // A packed 24-bit DIB of one colour.
 QByteArray dibBytes(int width, int height, uint8_t r, uint8_t g, uint8_t b) {
-    auto picture = solidPicture(width, height);
-    for (int y = 0; y < height; ++y) {
-        uint8_t* row = picture->StoredRow(y);
-        for (int x = 0; x < width; ++x) {
-            row[3 * x] = b;
-            row[3 * x + 1] = g;
-            row[3 * x + 2] = r;
-        }
-    }
+    auto picture = test::SolidPicture(width, height, {b, g, r});
     const MemoryBlock* block = picture->Block();
     return QByteArray(reinterpret_cast<const char*>(block->data()),
                       static_cast<qsizetype>(block->size()));
@@ -113,18 +105,6 @@ std::function<int(QDialog&)> colorAnswer(int r, int g, int b, const QString& com
         return int(QDialog::Accepted);
     };
 }
-
-// A seam whose system colour dialog chooses a colour.
-class ColorChoosingSeam final : public DialogSeam {
-public:
-    QColor choice;
-    MessageAnswer message(QWidget*, const MessageRequest&) override { return MessageAnswer::Ok; }
-    FileDialogAnswer openFiles(QWidget*, const FileDialogRequest&) override { return {}; }
-    FileDialogAnswer saveFile(QWidget*, const FileDialogRequest&) override { return {}; }
-    QColor chooseColor(QWidget*, const QColor&) override { return choice; }
-    bool choosePrinter(QWidget*, QPrinter&) override { return false; }
-    int runModal(QDialog& dialog) override { return dialog.exec(); }
-};
 
 std::array<int, 3> rgbOf(const TfrmColor& d) {
     return {d.Red(), d.Green(), d.Blue()};
@@ -510,7 +490,7 @@ void TestCollections::fromImageTakesTheRegionsColourAndPicture() {
     MainControls controls;
     Folders folders;
     TConfigSettings config;
-    auto picture = solidPicture(100, 80, 60); // gray 60
+    auto picture = test::SolidPicture(100, 80, test::Gray(60)); // gray 60
     std::optional<TRegionSample> region;
     CollectionCommands commands(&window, controls, *panel, folders, config, messages,
                                 {nullptr, [&region] { return region; }, nullptr, nullptr, nullptr});
@@ -536,7 +516,7 @@ void TestCollections::fromImageInTheMainWindow() {
     TPalettePanel& panel = panelOf(*w);
     w->controls().btFromImage->click(); // no picture: nothing
     QVERIFY(panel.IsEmpty());
-    ImageWindow* window = w->NewUntitledWindow(solidPicture(64, 48, 90));
+    ImageWindow* window = w->NewUntitledWindow(test::SolidPicture(64, 48, test::Gray(90)));
     QVERIFY(window != nullptr);
     auto* tools = dynamic_cast<ToolContext*>(window);
     QVERIFY(tools != nullptr);
@@ -760,12 +740,12 @@ void TestCollections::colorDialogLinksItsFields() {
 
 void TestCollections::colorDialogSystemPalette() {
     EnglishTexts texts;
-    ColorChoosingSeam seam;
-    seam.choice = QColor(10, 20, 30);
+    ScriptedDialogSeam seam;
+    seam.colorAnswer = QColor(10, 20, 30);
     TfrmColor dialog(nullptr, seam, texts.source, QString(), 1, 2, 3, QString());
     dialog.findChild<QPushButton*>(QStringLiteral("btPalette"))->click();
     QCOMPARE(rgbOf(dialog), (std::array<int, 3>{10, 20, 30}));
-    seam.choice = QColor(); // cancelled
+    seam.colorAnswer = QColor(); // cancelled
     dialog.findChild<QPushButton*>(QStringLiteral("btPalette"))->click();
     QCOMPARE(dialog.Red(), 10);
 }

@@ -35,18 +35,13 @@ namespace {
 
 struct Program {
     ShellFixture fixture;
-    TfrmMDIChildFactory factory;
     std::unique_ptr<TfrmMDIVRParent> main;
 
     explicit Program(const QStringList& files) {
         QStringList paths;
         for (const QString& f : files)
             paths << fixture.picture(f, 40, 30);
-        main = std::make_unique<TfrmMDIVRParent>(
-            MainWindowServices{&fixture.seam, &factory, fixture.folder(), paths});
-        main->resize(1024, 768);
-        main->show();
-        QCoreApplication::sendPostedEvents(main.get(), mainWindowEventType(kStartupActions));
+        main = fixture.start(paths, {QSize(1024, 768), {}});
         QApplication::processEvents();
     }
     TfrmMDIChild* active() const { return imageChildOf(main->activeImageWindow()); }

@@ -89,7 +89,8 @@ void TestImageWindow::opensAtTheFittingZoom() {
     QFETCH(QSize, picture);
     QFETCH(int, zoom);
     WindowStage stage;
-    TfrmMDIChild* w = stage.open(MakeImage(picture.width(), picture.height()));
+    TfrmMDIChild* w =
+        stage.open(MakePicture(picture.width(), picture.height(), Ramp, kPpm72Dpi, kPpm72Dpi));
     QCOMPARE(w->Zoom().Zoom(), zoom);
     const QString suffix =
         zoom >= 1 ? QStringLiteral(" (%1:1)").arg(zoom) : QStringLiteral(" (1:%1)").arg(-zoom);
@@ -105,7 +106,7 @@ void TestImageWindow::opensAtTheFittingZoom() {
 
 void TestImageWindow::zoomStepsUpdateTheCaption() {
     WindowStage stage;
-    TfrmMDIChild* w = stage.open(MakeImage(200, 100));
+    TfrmMDIChild* w = stage.open(MakePicture(200, 100, Ramp, kPpm72Dpi, kPpm72Dpi));
     w->SetZoom(-2);
     QCOMPARE(w->windowTitle(), QStringLiteral("beach.jpg (1:2)"));
     w->ZoomIn();
@@ -128,7 +129,7 @@ void TestImageWindow::zoomStepsUpdateTheCaption() {
 void TestImageWindow::zoomWithoutFittingKeepsTheWindowSize() {
     WindowStage stage;
     stage.fitWindowOnZoom = false;
-    TfrmMDIChild* w = stage.open(MakeImage(200, 100));
+    TfrmMDIChild* w = stage.open(MakePicture(200, 100, Ramp, kPpm72Dpi, kPpm72Dpi));
     const QSize before = w->size();
     w->SetZoom(4);
     QCOMPARE(w->size(), before);
@@ -142,9 +143,12 @@ void TestImageWindow::zoomWithoutFittingKeepsTheWindowSize() {
 void TestImageWindow::paintsThePictureAtNTo1And1ToN() {
     WindowStage stage;
     // Picture pixel (x, y): blue x, green y, red 7.
-    TfrmMDIChild* w = stage.open(MakeImage(60, 40, [](int x, int y) {
-        return std::array<uint8_t, 3>{uint8_t(x), uint8_t(y), 7};
-    }));
+    TfrmMDIChild* w = stage.open(MakePicture(
+        60, 40,
+        [](int x, int y) {
+            return Pixel{uint8_t(x), uint8_t(y), 7};
+        },
+        kPpm72Dpi, kPpm72Dpi));
     w->SetZoom(3);
     QCOMPARE(viewPixel(w, 10, 5), qRgb(7, 1, 3)); // picture (3, 1)
     w->SetZoom(-2);
@@ -167,9 +171,12 @@ void TestImageWindow::paintingInPiecesCoversWideViews() {
     QFETCH(int, zoom);
     QFETCH(int, pictureWidth);
     // Blue and green hold the column (low and high byte), so every column is recognisable.
-    auto image = MakeImage(pictureWidth, 4, [](int x, int) {
-        return std::array<uint8_t, 3>{uint8_t(x & 0xFF), uint8_t(x >> 8), 9};
-    });
+    auto image = MakePicture(
+        pictureWidth, 4,
+        [](int x, int) {
+            return Pixel{uint8_t(x & 0xFF), uint8_t(x >> 8), 9};
+        },
+        kPpm72Dpi, kPpm72Dpi);
     TZoomModel model;
     model.SetPictureSize({pictureWidth, 4});
     model.SetZoom(zoom);
@@ -190,7 +197,7 @@ void TestImageWindow::paintingInPiecesCoversWideViews() {
 
 void TestImageWindow::popupMenuEnablingAndRecording() {
     WindowStage stage;
-    TfrmMDIChild* w = stage.open(MakeImage(100, 80));
+    TfrmMDIChild* w = stage.open(MakePicture(100, 80, Ramp, kPpm72Dpi, kPpm72Dpi));
     QMenu* menu = w->PopupMenu();
     QCOMPARE(menu->objectName(), QStringLiteral("pum_ChildMenu"));
     auto item = [menu](const char* name) { return menu->findChild<QAction*>(QLatin1String(name)); };
@@ -254,18 +261,19 @@ void TestImageWindow::closeQuestion() {
     QFETCH(int, saveRequests);
     WindowStage stage;
     stage.promptToSave = prompt;
-    stage.texts.table[{QStringLiteral("Child window"), 8}] = QStringLiteral("Save %s?");
-    QPointer<TfrmMDIChild> w = stage.open(MakeImage(20, 20), QStringLiteral("/pictures/cat.png"));
+    stage.texts.set(QStringLiteral("Child window"), 8, QStringLiteral("Save %s?"));
+    QPointer<TfrmMDIChild> w = stage.open(MakePicture(20, 20, Ramp, kPpm72Dpi, kPpm72Dpi),
+                                          QStringLiteral("/pictures/cat.png"));
     w->setSaved(saved);
-    stage.seam.answers.push_back(MessageAnswer(answer));
+    stage.seam.messageAnswers.append(MessageAnswer(answer));
     w->close();
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCOMPARE(stage.seam.asked.size(), asked ? 1 : 0);
+    QCOMPARE(stage.seam.messages.size(), asked ? 1 : 0);
     if (asked) {
-        QCOMPARE(stage.seam.asked[0].text, QStringLiteral("Save /pictures/cat.png?"));
-        QCOMPARE(stage.seam.asked[0].buttons, MessageButtons::YesNoCancel);
-        QCOMPARE(stage.seam.asked[0].caption, QStringLiteral("Varnell"));
+        QCOMPARE(stage.seam.messages[0].text, QStringLiteral("Save /pictures/cat.png?"));
+        QCOMPARE(stage.seam.messages[0].buttons, MessageButtons::YesNoCancel);
+        QCOMPARE(stage.seam.messages[0].caption, QStringLiteral("Varnell"));
     }
     QCOMPARE(w.isNull(), closes);
     QCOMPARE(stage.saveRequests, saveRequests);
@@ -273,12 +281,12 @@ void TestImageWindow::closeQuestion() {
 
 void TestImageWindow::replaceImageKeepsTheZoomAndDropsTheMarks() {
     WindowStage stage;
-    TfrmMDIChild* w = stage.open(MakeImage(100, 80));
+    TfrmMDIChild* w = stage.open(MakePicture(100, 80, Ramp, kPpm72Dpi, kPpm72Dpi));
     w->SetZoom(2);
     w->setSaved(true);
     w->Regions().Insert({1, 1, 5, 5}, TRefKind::Black);
     w->Areas().AddRect({10, 10, 20, 20}, 1);
-    w->ReplaceImage(MakeImage(30, 20), QStringLiteral("Untitled3"));
+    w->ReplaceImage(MakePicture(30, 20, Ramp, kPpm72Dpi, kPpm72Dpi), QStringLiteral("Untitled3"));
     QCOMPARE(w->Zoom().Zoom(), 2);
     QCOMPARE(w->Image().Width(), 30);
     QVERIFY(w->regionsEmpty());
@@ -291,7 +299,7 @@ void TestImageWindow::replaceImageKeepsTheZoomAndDropsTheMarks() {
 void TestImageWindow::makeRectVisibleZoomsOutUntilTheRectFits() {
     WindowStage stage;
     stage.fitWindowOnZoom = false;
-    TfrmMDIChild* w = stage.open(MakeImage(400, 300));
+    TfrmMDIChild* w = stage.open(MakePicture(400, 300, Ramp, kPpm72Dpi, kPpm72Dpi));
     w->resize(200 + w->FrameSize().Width, 150 + w->FrameSize().Height);
     w->SetZoom(4);
     const TIntRect r{300, 200, 380, 280}; // 80 x 80 picture pixels
@@ -305,7 +313,7 @@ void TestImageWindow::makeRectVisibleZoomsOutUntilTheRectFits() {
 
 void TestImageWindow::operationsSeeTheWindowsMarks() {
     WindowStage stage;
-    TfrmMDIChild* w = stage.open(MakeImage(100, 80));
+    TfrmMDIChild* w = stage.open(MakePicture(100, 80, Ramp, kPpm72Dpi, kPpm72Dpi));
     OperationWindow* ops = operationWindowOf(w);
     QVERIFY(ops != nullptr);
     QCOMPARE(&ops->image(), &w->Image());
@@ -326,7 +334,7 @@ void TestImageWindow::operationsSeeTheWindowsMarks() {
     ops->clearCropRect();
     QVERIFY(ops->cropRect().IsEmpty());
     QVERIFY(!w->Tools().CropTool().HasFrame());
-    ops->replaceImage(MakeImage(20, 10), QStringLiteral("Untitled5"));
+    ops->replaceImage(MakePicture(20, 10, Ramp, kPpm72Dpi, kPpm72Dpi), QStringLiteral("Untitled5"));
     QCOMPARE(w->fileName(), QStringLiteral("Untitled5"));
     QVERIFY(ops->layerList(10).empty());
 }
@@ -344,10 +352,10 @@ struct CommandRig {
     std::unique_ptr<TImageCommands> commands;
 
     CommandRig() {
-        stage.texts.table[{QStringLiteral("Common"), 20}] = QStringLiteral("Processing");
-        stage.texts.table[{QStringLiteral("Common"), 21}] = QStringLiteral("Rotating");
-        stage.texts.table[{QStringLiteral("Common"), 22}] = QStringLiteral("Resizing");
-        stage.texts.table[{QStringLiteral("Common"), 58}] = QStringLiteral("Only 24 bits");
+        stage.texts.set(QStringLiteral("Common"), 20, QStringLiteral("Processing"));
+        stage.texts.set(QStringLiteral("Common"), 21, QStringLiteral("Rotating"));
+        stage.texts.set(QStringLiteral("Common"), 22, QStringLiteral("Resizing"));
+        stage.texts.set(QStringLiteral("Common"), 58, QStringLiteral("Only 24 bits"));
         ImageCommandHost host;
         host.seam = &stage.seam;
         host.texts = &stage.texts;
@@ -368,10 +376,6 @@ struct CommandRig {
         commands = std::make_unique<TImageCommands>(std::move(host));
     }
 };
-
-uint8_t red(const TDIBImage& image, int x, int y) {
-    return image.StoredRow(image.Height() - 1 - y)[3 * x + 2];
-}
 
 } // namespace
 
@@ -407,12 +411,13 @@ void TestImageWindow::tonalCommands() {
     rig.createNew = createNew;
     rig.progress.cancelAt = cancel;
     // Red 10 + x: every command changes pixel (0, 0).
-    TfrmMDIChild* w =
-        rig.stage.open(MakeImage(4, 3,
-                                 [](int x, int) {
-                                     return std::array<uint8_t, 3>{0, 0, uint8_t(10 + x)};
-                                 }),
-                       QStringLiteral("sea.bmp"));
+    TfrmMDIChild* w = rig.stage.open(MakePicture(
+                                         4, 3,
+                                         [](int x, int) {
+                                             return Pixel{0, 0, uint8_t(10 + x)};
+                                         },
+                                         kPpm72Dpi, kPpm72Dpi),
+                                     QStringLiteral("sea.bmp"));
     w->setSaved(true);
     w->Image().SetStateFlag(true);
     const bool result = rig.commands->Tonal(*w, TTonalCommand(command));
@@ -423,7 +428,7 @@ void TestImageWindow::tonalCommands() {
     QCOMPARE(rig.busyChanges, 2);
     const TDIBImage& result0 = createNew && changed ? rig.opened[0]->Image() : w->Image();
     const bool windowChanged = changed && !createNew;
-    QCOMPARE(red(w->Image(), 0, 0) != 10, windowChanged);
+    QCOMPARE(PixelAt(w->Image(), 0, 0)[2] != 10, windowChanged);
     QCOMPARE(w->saved(), !windowChanged);
     QCOMPARE(w->fileName(), QStringLiteral("sea.bmp"));
     if (changed)
@@ -444,7 +449,8 @@ void TestImageWindow::creatingCommands() {
     CommandRig rig;
     rig.createNew = createNew;
     rig.progress.cancelAt = cancel;
-    TfrmMDIChild* w = rig.stage.open(MakeImage(30, 20), QStringLiteral("sea.bmp"));
+    TfrmMDIChild* w =
+        rig.stage.open(MakePicture(30, 20, Ramp, kPpm72Dpi, kPpm72Dpi), QStringLiteral("sea.bmp"));
     w->Image().SetPelsPerMeter(1000, 2000);
     w->setSaved(true);
     QCOMPARE(rig.commands->Rotate(*w, TRotateMode::Cw90), !cancel);
@@ -479,10 +485,11 @@ void TestImageWindow::sizeDialogConversions() {
     QCOMPARE(UnitsToPixels(0.001, 100, TSizeUnit::Inches), 1); // never 0 pixels
 
     CommandRig rig;
-    TfrmMDIChild* w = rig.stage.open(MakeImage(200, 100), QStringLiteral("sea.bmp"));
+    TfrmMDIChild* w = rig.stage.open(MakePicture(200, 100, Ramp, kPpm72Dpi, kPpm72Dpi),
+                                     QStringLiteral("sea.bmp"));
     rig.settings.SizeUnits = 0;
     rig.settings.KeepProportions = true;
-    rig.stage.seam.modal = [](QDialog& dialog) {
+    rig.stage.seam.unscriptedModal = [](QDialog& dialog) {
         auto* width = dialog.findChild<QDoubleSpinBox*>(QStringLiteral("edtWidth"));
         auto* height = dialog.findChild<QDoubleSpinBox*>(QStringLiteral("edtHeight"));
         if (width->value() != 200.0 || height->value() != 100.0 || width->decimals() != 0)
@@ -503,7 +510,7 @@ void TestImageWindow::sizeDialogConversions() {
 }
 
 void TestImageWindow::sizeDialogWithoutResolutionOffersPixelsOnly() {
-    MapTexts texts;
+    TableTexts texts;
     TImageSizeForm form(texts, 10, 10, 0, 2835, 2, true);
     QCOMPARE(form.findChild<QComboBox*>(QStringLiteral("cmbUnits"))->count(), 1);
     QCOMPARE(form.SizeUnits(), 0);
@@ -513,10 +520,11 @@ void TestImageWindow::sizeDialogWithoutResolutionOffersPixelsOnly() {
 
 void TestImageWindow::resolutionDialogSetsTheHeaderOnly() {
     CommandRig rig;
-    TfrmMDIChild* w = rig.stage.open(MakeImage(10, 10), QStringLiteral("sea.bmp"));
+    TfrmMDIChild* w =
+        rig.stage.open(MakePicture(10, 10, Ramp, kPpm72Dpi, kPpm72Dpi), QStringLiteral("sea.bmp"));
     w->setSaved(true);
     rig.settings.ResolutionSource = 1;
-    rig.stage.seam.modal = [](QDialog& dialog) {
+    rig.stage.seam.unscriptedModal = [](QDialog& dialog) {
         auto* h = dialog.findChild<QSpinBox*>(QStringLiteral("edtHorizontal"));
         if (h->value() != 600 || !h->isReadOnly())
             return int(QDialog::Rejected);
@@ -535,8 +543,8 @@ void TestImageWindow::resolutionDialogSetsTheHeaderOnly() {
 
 void TestImageWindow::resolutionDialogWithoutAPrinter() {
     // No printer: its choice is off and its line shows no "-1 x -1"; Cancel is translated.
-    MapTexts texts;
-    texts.table[{QStringLiteral("Common"), 64}] = QStringLiteral("Abbrechen");
+    TableTexts texts;
+    texts.set(QStringLiteral("Common"), 64, QStringLiteral("Abbrechen"));
     TResolutionForm form(texts, QSize(72, 72), 1, TResolutionDevices{QSize(96, 96), {}, {}});
     QVERIFY(!form.findChild<QRadioButton*>(QStringLiteral("rbPrinter"))->isEnabled());
     QVERIFY(form.findChild<QRadioButton*>(QStringLiteral("rbUser"))->isChecked());
@@ -548,9 +556,9 @@ void TestImageWindow::resolutionDialogWithoutAPrinter() {
 }
 
 void TestImageWindow::informationDialogShowsTheHeader() {
-    MapTexts texts;
-    texts.table[{QStringLiteral("Common"), 76}] = QStringLiteral("px");
-    auto image = MakeImage(100, 50, {}, 3937);
+    TableTexts texts;
+    texts.set(QStringLiteral("Common"), 76, QStringLiteral("px"));
+    auto image = MakePicture(100, 50, Ramp, 3937, 3937);
     TImageInformationForm form(texts, *image);
     auto text = [&form](const char* name) {
         return form.findChild<QLabel*>(QLatin1String(name))->text();
@@ -565,7 +573,8 @@ void TestImageWindow::informationDialogShowsTheHeader() {
 
 void TestImageWindow::clipboardRoundTrip() {
     CommandRig rig;
-    TfrmMDIChild* w = rig.stage.open(MakeImage(5, 3), QStringLiteral("sea.bmp"));
+    TfrmMDIChild* w =
+        rig.stage.open(MakePicture(5, 3, Ramp, kPpm72Dpi, kPpm72Dpi), QStringLiteral("sea.bmp"));
     rig.commands->Copy(*w);
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     QVERIFY(MimeHasPicture(data));
@@ -592,7 +601,7 @@ void TestImageWindow::clipboardRoundTrip() {
 
 void TestImageWindow::pasteRefusesAn8BitBitmap() {
     CommandRig rig;
-    auto image = MakeImage(4, 4);
+    auto image = MakePicture(4, 4, Ramp, kPpm72Dpi, kPpm72Dpi);
     QByteArray bytes = BmpBytesOfImage(*image);
     bytes[14 + 14] = 8; // bit count
     auto data = new QMimeData;
@@ -600,8 +609,8 @@ void TestImageWindow::pasteRefusesAn8BitBitmap() {
     QGuiApplication::clipboard()->setMimeData(data);
     QVERIFY(!rig.commands->PasteAsNew());
     QVERIFY(rig.opened.isEmpty());
-    QCOMPARE(rig.stage.seam.asked.size(), 1);
-    QCOMPARE(rig.stage.seam.asked[0].text, QStringLiteral("Only 24 bits"));
+    QCOMPARE(rig.stage.seam.messages.size(), 1);
+    QCOMPARE(rig.stage.seam.messages[0].text, QStringLiteral("Only 24 bits"));
     // Broken data are refused without a crash.
     auto broken = new QMimeData;
     broken->setData(QString::fromLatin1(kBmpMimeType), bytes.left(30));

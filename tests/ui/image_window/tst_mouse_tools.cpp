@@ -93,7 +93,7 @@ void TestMouseTools::zoomTools() {
     QFETCH(int, zoom);
     WindowStage stage;
     stage.tool = uint8_t(tool);
-    TfrmMDIChild* w = stage.open(MakeImage(2000, 1500));
+    TfrmMDIChild* w = stage.open(MakePicture(2000, 1500, Ramp, kPpm72Dpi, kPpm72Dpi));
     w->SetZoom(start);
     QApplication::processEvents();
     drag(w, from, to);
@@ -104,7 +104,7 @@ void TestMouseTools::zoomTools() {
 void TestMouseTools::clickWithAReferenceToolMakesAOnePixelRegion() {
     WindowStage stage;
     stage.tool = kToolRefWhite;
-    TfrmMDIChild* w = stage.open(MakeImage(200, 150));
+    TfrmMDIChild* w = stage.open(MakePicture(200, 150, Ramp, kPpm72Dpi, kPpm72Dpi));
     w->SetZoom(2);
     press(w, QPoint(21, 31));
     release(w, QPoint(21, 31));
@@ -138,7 +138,7 @@ void TestMouseTools::referenceInsertionRules() {
     QFETCH(QList<int>, tools);
     QFETCH(QString, labels);
     WindowStage stage;
-    TfrmMDIChild* w = stage.open(MakeImage(300, 200));
+    TfrmMDIChild* w = stage.open(MakePicture(300, 200, Ramp, kPpm72Dpi, kPpm72Dpi));
     int x = 5;
     for (int tool : tools) {
         stage.tool = uint8_t(tool);
@@ -155,7 +155,7 @@ void TestMouseTools::referenceInsertionRules() {
 void TestMouseTools::pressingOnARegionOnlyActivatesIt() {
     WindowStage stage;
     stage.tool = kToolRefColor;
-    TfrmMDIChild* w = stage.open(MakeImage(300, 200));
+    TfrmMDIChild* w = stage.open(MakePicture(300, 200, Ramp, kPpm72Dpi, kPpm72Dpi));
     drag(w, QPoint(10, 10), QPoint(50, 50));
     drag(w, QPoint(100, 10), QPoint(150, 50));
     QCOMPARE(w->Regions().ActiveRegion(), w->Regions().Items(1));
@@ -170,7 +170,7 @@ void TestMouseTools::pressingOnARegionOnlyActivatesIt() {
 void TestMouseTools::hoverShowsTheArrowOverRegions() {
     WindowStage stage;
     stage.tool = kToolRefBlack;
-    TfrmMDIChild* w = stage.open(MakeImage(300, 200));
+    TfrmMDIChild* w = stage.open(MakePicture(300, 200, Ramp, kPpm72Dpi, kPpm72Dpi));
     drag(w, QPoint(10, 10), QPoint(50, 50));
     QTest::mouseMove(viewOf(w), QPoint(30, 30));
     QVERIFY(w->Tools().Hovering());
@@ -264,7 +264,7 @@ void TestMouseTools::rectangularAreas() {
     QFETCH(int, kind);
     WindowStage stage;
     stage.tool = uint8_t(tool);
-    TfrmMDIChild* w = stage.open(MakeImage(300, 200));
+    TfrmMDIChild* w = stage.open(MakePicture(300, 200, Ramp, kPpm72Dpi, kPpm72Dpi));
     w->SetZoom(-2);
     drag(w, QPoint(10, 20), QPoint(30, 50), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(w->Areas().Count(), count);
@@ -280,7 +280,7 @@ void TestMouseTools::rectangularAreas() {
 void TestMouseTools::polygonAreasNeedMoreThanTwoPoints() {
     WindowStage stage;
     stage.tool = kToolPolyAreaExt;
-    TfrmMDIChild* w = stage.open(MakeImage(300, 200));
+    TfrmMDIChild* w = stage.open(MakePicture(300, 200, Ramp, kPpm72Dpi, kPpm72Dpi));
     press(w, QPoint(10, 10));
     move(w, QPoint(50, 10));
     release(w, QPoint(50, 10));
@@ -302,9 +302,12 @@ void TestMouseTools::colourFromPictureAddsTheAverage() {
     WindowStage stage;
     stage.tool = kToolFromImage;
     // Left half blue 0 green 100 red 200, right half blue 0 green 100 red 100.
-    TfrmMDIChild* w = stage.open(MakeImage(100, 100, [](int x, int) {
-        return std::array<uint8_t, 3>{0, 100, uint8_t(x < 50 ? 200 : 100)};
-    }));
+    TfrmMDIChild* w = stage.open(MakePicture(
+        100, 100,
+        [](int x, int) {
+            return Pixel{0, 100, uint8_t(x < 50 ? 200 : 100)};
+        },
+        kPpm72Dpi, kPpm72Dpi));
     drag(w, QPoint(10, 10), QPoint(30, 30));
     QCOMPARE(stage.colors.size(), 1);
     QCOMPARE(stage.colors[0], ColorValue(0, 100, 200));
@@ -316,7 +319,7 @@ void TestMouseTools::colourFromPictureAddsTheAverage() {
 void TestMouseTools::pixelReadoutAtNTo1() {
     WindowStage stage;
     stage.tool = kToolEyedropper;
-    TfrmMDIChild* w = stage.open(MakeImage(100, 80));
+    TfrmMDIChild* w = stage.open(MakePicture(100, 80, Ramp, kPpm72Dpi, kPpm72Dpi));
     w->SetZoom(3);
     QTest::mouseMove(viewOf(w), QPoint(31, 16));
     QCOMPARE(stage.status, QStringLiteral("(10,5)   R:100,G:5,B:10"));
@@ -328,7 +331,7 @@ void TestMouseTools::pixelReadoutAtNTo1() {
 void TestMouseTools::clicksOutsideThePictureAreIgnored() {
     WindowStage stage;
     stage.tool = kToolRefWhite;
-    TfrmMDIChild* w = stage.open(MakeImage(50, 40));
+    TfrmMDIChild* w = stage.open(MakePicture(50, 40, Ramp, kPpm72Dpi, kPpm72Dpi));
     w->resize(w->width() + 100, w->height() + 100);
     QApplication::processEvents();
     drag(w, QPoint(100, 100), QPoint(20, 20));
@@ -370,7 +373,7 @@ void TestMouseTools::cropHitCodes() {
 void TestMouseTools::cropFrameIsClippedAndAClickInsideCrops() {
     WindowStage stage;
     stage.tool = kToolCrop;
-    TfrmMDIChild* w = stage.open(MakeImage(200, 150));
+    TfrmMDIChild* w = stage.open(MakePicture(200, 150, Ramp, kPpm72Dpi, kPpm72Dpi));
     drag(w, QPoint(150, 100), QPoint(400, 400)); // beyond the picture
     QCOMPARE(w->CropRect(), (TIntRect{150, 100, 200, 150}));
     QCOMPARE(stage.status, QStringLiteral("(150,100) -> (200,150) = (50 x 50)"));
@@ -413,7 +416,7 @@ void TestMouseTools::rubberBandRepaintsOnlyItsEdges() {
 void TestMouseTools::deletingTheActiveRegionRenumbersTheColours() {
     WindowStage stage;
     stage.tool = kToolRefColor;
-    TfrmMDIChild* w = stage.open(MakeImage(300, 200));
+    TfrmMDIChild* w = stage.open(MakePicture(300, 200, Ramp, kPpm72Dpi, kPpm72Dpi));
     for (int x : {10, 60, 110})
         drag(w, QPoint(x, 20), QPoint(x + 30, 50));
     press(w, QPoint(20, 30)); // activates the first colour region
@@ -431,9 +434,7 @@ void TestMouseTools::paintedLabelsAreWhereTheRegionsAre() {
     WindowStage stage;
     stage.tool = kToolRefWhite;
     // A dark gray picture, so that outlines and label boxes stand out.
-    TfrmMDIChild* w = stage.open(MakeImage(300, 200, [](int, int) {
-        return std::array<uint8_t, 3>{60, 60, 60};
-    }));
+    TfrmMDIChild* w = stage.open(SolidPicture(300, 200, Gray(60), kPpm72Dpi, kPpm72Dpi));
     drag(w, QPoint(100, 80), QPoint(160, 130));
     stage.tool = kToolRefBlack;
     drag(w, QPoint(200, 100), QPoint(240, 150));

@@ -47,17 +47,12 @@ QString colourPicture(const ShellFixture& fixture, const QString& name, QSize si
 
 struct Program {
     ShellFixture fixture;
-    TfrmMDIChildFactory factory;
     std::unique_ptr<TfrmMDIVRParent> main;
 
     // The files open in the order given (the last one is active); with files given no tip box
     // appears at the start.
     void start(const QStringList& files) {
-        main = std::make_unique<TfrmMDIVRParent>(
-            MainWindowServices{&fixture.seam, &factory, fixture.folder(), files});
-        main->resize(1024, 768);
-        main->show();
-        QCoreApplication::sendPostedEvents(main.get(), mainWindowEventType(kStartupActions));
+        main = fixture.start(files, {QSize(1024, 768), {}});
         QApplication::processEvents();
     }
     ImageWindow* window(const QString& name) const {
@@ -117,9 +112,7 @@ public:
 };
 
 std::unique_ptr<MemoryBlock> pageOfDepth(int bitCount) {
-    TBitmapInfoHeader header;
-    header.Width = 8;
-    header.Height = 6;
+    TBitmapInfoHeader header = test::Header24(8, 6);
     header.BitCount = uint16_t(bitCount);
     TDIBImage picture;
     if (!picture.CreateFromHeader(header))

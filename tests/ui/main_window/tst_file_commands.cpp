@@ -19,7 +19,7 @@ using namespace varnell;
 namespace {
 
 std::unique_ptr<Picture> picture() {
-    return solidPicture(20, 10, 90);
+    return test::SolidPicture(20, 10, test::Gray(90));
 }
 
 // A stand-in mail program: records its arguments, one a line, and ends with `code`.

@@ -1,33 +1,22 @@
 // Applying texts to forms: positional bindings, the tag translator on widgets and menus, and
 // the Techniques dialog's numbering.
 
-#include "app/core/texts/text_source.h"
 #include "app/ui/common/form_translator.h"
 #include "app/ui/main_window/tip_box.h"
+#include "tests/support/table_texts.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
-#include <QMap>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
 
 using namespace varnell;
+using varnell::test::TableTexts;
 
 namespace {
-
-// A language of a few texts, given per test.
-class TableTexts final : public TextSource {
-public:
-    QMap<QString, QStringList> sections;
-    QMap<int, QString> tags;
-    QString text(const QString& section, int position) const override {
-        return sections.value(section).value(position);
-    }
-    QString tagText(int tag, const QString&) const override { return tags.value(tag); }
-};
 
 TableTexts techniques() {
     TableTexts t;
@@ -36,11 +25,10 @@ TableTexts techniques() {
         texts << QStringLiteral("Text of technique %1.").arg(n);
     texts << QStringLiteral("Techniques") << QStringLiteral("Show at start-up")
           << QStringLiteral("Comment");
-    t.sections.insert(QString::fromLatin1(kTechniquesSection), texts);
-    t.sections.insert(QStringLiteral("Common"), QStringList(68, QString()));
-    t.sections[QStringLiteral("Common")][65] = QStringLiteral("Yes");
-    t.sections[QStringLiteral("Common")][66] = QStringLiteral("No");
-    t.sections[QStringLiteral("Common")][67] = QStringLiteral("Next");
+    t.setSection(QString::fromLatin1(kTechniquesSection), texts);
+    t.set(QStringLiteral("Common"), 65, QStringLiteral("Yes"));
+    t.set(QStringLiteral("Common"), 66, QStringLiteral("No"));
+    t.set(QStringLiteral("Common"), 67, QStringLiteral("Next"));
     return t;
 }
 
@@ -87,7 +75,7 @@ void TestFormTexts::tagEntries() {
     QFETCH(QString, caption);
     QFETCH(QString, hint);
     TableTexts texts;
-    texts.tags.insert(1003, entry);
+    texts.setTag(1003, entry);
     for (int kind = 0; kind < 2; ++kind) { // an action and a button take texts alike
         QWidget owner;
         QObject* target = nullptr;
@@ -113,8 +101,8 @@ void TestFormTexts::tagEntries() {
 
 void TestFormTexts::tagTreeReachesMenusAndChildren() {
     TableTexts texts;
-    texts.tags.insert(1004, QStringLiteral("Horizontal"));
-    texts.tags.insert(1101, QStringLiteral("|Organizer"));
+    texts.setTag(1004, QStringLiteral("Horizontal"));
+    texts.setTag(1101, QStringLiteral("|Organizer"));
     QWidget window;
     QMenu menu(QStringLiteral("m")); // not owned by the window: reached through the menu item
     auto* item = new QAction(QStringLiteral("x"), &menu);
@@ -134,7 +122,7 @@ void TestFormTexts::tagTreeReachesMenusAndChildren() {
 
 void TestFormTexts::positionalTextsAreSetEvenWhenEmpty() {
     TableTexts texts;
-    texts.sections.insert(QStringLiteral("Main Menu"), {QStringLiteral("&File")});
+    texts.set(QStringLiteral("Main Menu"), 0, QStringLiteral("&File"));
     QWidget window;
     auto* file = new QMenu(QStringLiteral("design"), &window);
     file->setObjectName(QStringLiteral("mmnFile"));

@@ -44,7 +44,7 @@ QObject* control(QObject* root, const QString& name) {
 }
 
 std::unique_ptr<Picture> picture() {
-    return solidPicture(16, 12);
+    return test::SolidPicture(16, 12, test::Gray(128));
 }
 
 } // namespace
@@ -266,9 +266,10 @@ void TestMainWindow::openingFiles() {
 
 void TestMainWindow::openDialogOpensEveryChosenFile() {
     ShellFixture f;
-    const QString a = f.picture(QStringLiteral("a.bmp"));
+    // All three are PNG files, listed by the PNG filter the user chooses.
+    const QString a = f.picture(QStringLiteral("a.png"));
     const QString c = f.picture(QStringLiteral("c.png"));
-    const QString missing = f.folder() + QStringLiteral("/pictures/b.bmp");
+    const QString missing = f.folder() + QStringLiteral("/pictures/b.png");
     f.setSetting(QStringLiteral("DirSection/ImageDirectory"), QDir::tempPath());
     auto w = f.start();
     f.seam.fileAnswers.append(FileDialogAnswer{true, {a, missing, c}, 5});

@@ -16,7 +16,7 @@
 #include "app/ui/operations/gamma_form.h"
 #include "app/ui/operations/progress_form.h"
 #include "tests/support/ui/operation_fixture.h"
-#include "tests/support/ui/scripted_dialog_seam.h"
+#include "tests/support/ui/shell_fixture.h"
 #include <QSlider>
 
 #include <QApplication>
@@ -28,8 +28,6 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
@@ -39,36 +37,17 @@ using namespace varnell;
 
 namespace {
 
-// A program folder with the language files and a settings store of its own.
-struct ProgramStage {
-    QTemporaryDir home;
-    ScriptedDialogSeam seam;
-    TfrmMDIChildFactory windows;
-
+// The program in English, with the progress box at once and no tip box at the start.
+struct ProgramStage : ShellFixture {
     ProgramStage() {
-        QDir root(home.path());
-        root.mkpath(QStringLiteral("Language"));
-        root.mkpath(QStringLiteral("config"));
-        const QString data = QStringLiteral(VARNELL_SOURCE_DIR) + QStringLiteral("/data");
-        for (const char* name : {"English.ini", "Russian.ini"})
-            QFile::copy(data + QStringLiteral("/Language/") + QLatin1String(name),
-                        root.filePath(QStringLiteral("Language/")) + QLatin1String(name));
-        qputenv("VARNELL_HOME", home.path().toLocal8Bit());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           root.filePath(QStringLiteral("config")));
-        QSettings(QStringLiteral("Orrowin"), QStringLiteral("Varnell"))
-            .setValue(QStringLiteral("DirSection/LanguageFileName"), QStringLiteral("English.ini"));
+        setSetting(QStringLiteral("DirSection/LanguageFileName"), QStringLiteral("English.ini"));
     }
 
     std::unique_ptr<TfrmMDIVRParent> start() {
-        auto main =
-            std::make_unique<TfrmMDIVRParent>(MainWindowServices{&seam, &windows, home.path(), {}});
-        main->configSettings().ProgressDelay = 0;
-        main->resize(1200, 800);
-        main->localSettings().DisplayTips = false;
-        main->show();
-        QCoreApplication::sendPostedEvents(main.get(), mainWindowEventType(kStartupActions));
-        return main;
+        return ShellFixture::start({}, {QSize(1200, 800), [](TfrmMDIVRParent& main) {
+                                            main.configSettings().ProgressDelay = 0;
+                                            main.localSettings().DisplayTips = false;
+                                        }});
     }
 
     QString save(TDIBImage& image, const QString& name) {
@@ -102,7 +81,7 @@ void dragOver(TfrmMDIChild* w, const TIntRect& r) {
 // The engine's answer for an image correction of the window's state with the panel's values.
 std::unique_ptr<TDIBImage> engineAnswer(TfrmMDIChild* w, double tone, bool autoChecked) {
     auto source = CopyOf(w->Image());
-    auto result = BlankPicture(source->Width(), source->Height());
+    auto result = test::BlankLike(*source);
     TRequestInputs in;
     in.Source = source.get();
     in.Result = result.get();

@@ -4,6 +4,7 @@
 #include "app/core/picture/image_transforms.h"
 #include "app/ui/common/message_functions.h"
 #include "app/ui/operations/progress_form.h"
+#include "tests/support/table_texts.h"
 #include "tests/support/ui/operation_fixture.h"
 #include "tests/support/ui/scripted_dialog_seam.h"
 
@@ -18,7 +19,7 @@ class OperationsTest : public QObject {
     Q_OBJECT
 
     struct Rig {
-        PlaceTexts texts;
+        test::TableTexts texts{test::TableTexts::Missing::NamedByPlace};
         ScriptedDialogSeam seam;
         MessageFunctions messages{seam, texts};
         TConfigSettings settings;
@@ -41,7 +42,7 @@ class OperationsTest : public QObject {
     engineAnswer(TestWindow& w, const PanelValues& panel,
                  TOperationCode code = TOperationCode::ImageCorrection) {
         auto source = CopyOf(w.image());
-        auto result = BlankPicture(source->Width(), source->Height());
+        auto result = test::BlankLike(*source);
         if (code == TOperationCode::NegativeCorrection)
             InvertImage(*source, *result);
         TRequestInputs in;
@@ -123,7 +124,7 @@ private slots:
         TestWindow& second = rig.host.add(CastPicture(99));
         rig.host.panel.Tone = 1.3;
         auto source = CopyOf(second.image());
-        auto expected = BlankPicture(source->Width(), source->Height());
+        auto expected = test::BlankLike(*source);
         TRepeatRequest request(*source, *expected, nullptr);
         QCOMPARE(TNCDoRepeatedImageOperation(0, &request.Params(), nullptr), TNC_OK);
 
@@ -139,7 +140,7 @@ private slots:
     void negativeCorrectionOfAnInvertedPicture() {
         Rig rig;
         auto positive = CastPicture();
-        auto negative = BlankPicture(positive->Width(), positive->Height());
+        auto negative = test::BlankLike(*positive);
         InvertImage(*positive, *negative);
         TestWindow& w = rig.host.add(std::move(negative));
         w.mark(TRefKind::Negative, {0, 0, CastScene::kWidth, CastScene::kHeight});
@@ -215,11 +216,13 @@ private slots:
         rig.runner.tbRepeatClick();
         const auto first = CopyOf(rig.host.windows.back()->image());
 
-        const QString file = dir.filePath(QStringLiteral("warm"));
+        // Typed with its suffix: the save dialog's default suffix is not the processing
+        // file's.
+        const QString file = dir.filePath(QStringLiteral("warm.prs"));
         rig.seam.fileAnswers = {FileDialogAnswer{true, {file}, 1}};
         QString folder;
         rig.runner.mnSaveProcessingAsClick(nullptr, rig.seam, folder);
-        QVERIFY(QFile::exists(file + QStringLiteral(".prs")));
+        QVERIFY(QFile::exists(file));
         QCOMPARE(folder, dir.path());
 
         // Another correction replaces the kept one...
@@ -234,7 +237,7 @@ private slots:
 
         // ...and the file brings it back.
         rig.settings.Operation = 4;
-        rig.seam.fileAnswers = {FileDialogAnswer{true, {file + QStringLiteral(".prs")}, 1}};
+        rig.seam.fileAnswers = {FileDialogAnswer{true, {file}, 1}};
         rig.runner.mnOpenProcessingClick(nullptr, rig.seam, folder);
         QCOMPARE(rig.settings.Operation, uint8_t(0));
         rig.host.active = 2;

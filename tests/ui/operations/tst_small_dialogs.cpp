@@ -13,23 +13,22 @@
 #include "app/ui/operations/gamma_form.h"
 #include "app/ui/operations/options_form.h"
 #include "app/ui/operations/progress_form.h"
+#include "tests/support/table_texts.h"
 #include "tests/support/ui/operation_fixture.h"
 #include "tests/support/ui/scripted_dialog_seam.h"
+#include "tests/support/ui/shell_fixture.h"
 
 #include <QAbstractButton>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QSlider>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -124,18 +123,8 @@ private slots:
     }
 
     void optionsDialogShowsAndStoresTheSettings() {
-        QTemporaryDir home;
-        QDir root(home.path());
-        root.mkpath(QStringLiteral("Language"));
-        root.mkpath(QStringLiteral("config"));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           root.filePath(QStringLiteral("config")));
-        for (const char* name : {"English.ini", "Russian.ini"})
-            QFile::copy(QStringLiteral(VARNELL_SOURCE_DIR "/data/Language/") + QLatin1String(name),
-                        root.filePath(QStringLiteral("Language/")) + QLatin1String(name));
-        for (const char* name : {"English.html", "Russian.html"})
-            QFile(root.filePath(QLatin1String(name))).open(QIODevice::WriteOnly);
-        PlaceTexts texts;
+        ShellFixture home; // the language and help files and a settings store of its own
+        test::TableTexts texts{test::TableTexts::Missing::NamedByPlace};
         TConfigSettings config;
         SetConfigDefaults(config);
         config.FitWindowOnZoom = false;
@@ -144,7 +133,7 @@ private slots:
         SetLocalDefaults(local);
         int helpShown = -1;
         {
-            TOptionsForm form(texts, config, local, home.path(), [&](int c) { helpShown = c; });
+            TOptionsForm form(texts, config, local, home.folder(), [&](int c) { helpShown = c; });
             QCOMPARE(form.windowTitle(), QStringLiteral("Options 0"));
             auto* adjust = form.findChild<QCheckBox*>(QStringLiteral("chbAdjustSize"));
             QVERIFY(!adjust->isChecked());
@@ -168,7 +157,7 @@ private slots:
         const QString dir = QString::fromLatin1(kDirSection);
         QCOMPARE(ReadSettingString(dir, QStringLiteral("LanguageFileName"), QString()), QString());
         {
-            TOptionsForm form(texts, config, local, home.path(), {});
+            TOptionsForm form(texts, config, local, home.folder(), {});
             form.findChild<QCheckBox*>(QStringLiteral("chbAdjustSize"))->setChecked(true);
             form.findChild<QCheckBox*>(QStringLiteral("chbDisplayPNGOptions"))->setChecked(false);
             auto* languages = form.findChild<QComboBox*>(QStringLiteral("cmbLanguageFiles"));
@@ -188,7 +177,7 @@ private slots:
     }
 
     void gammaDialogListsAddsAndDeletes() {
-        PlaceTexts texts;
+        test::TableTexts texts{test::TableTexts::Missing::NamedByPlace};
         long double field = 1.0L;
         TGammaForm form(
             texts, [&](long double v) { field = v; }, [&] { return field; });
@@ -247,7 +236,7 @@ private slots:
     }
 
     void tuneDialogPreviewFollowsTheTrackBar() {
-        PlaceTexts texts;
+        test::TableTexts texts{test::TableTexts::Missing::NamedByPlace};
         TConfigSettings settings;
         SetConfigDefaults(settings);
         TestHost host;

@@ -4,11 +4,11 @@
 #include "app/core/picture/dib_image.h"
 #include "app/core/print/print_settings_file.h"
 #include "app/core/storage/local_settings.h"
-#include "app/core/texts/text_source.h"
-#include "app/ui/common/dialog_seam.h"
 #include "app/ui/print/print_form.h"
+#include "tests/support/picture_fixture.h"
+#include "tests/support/table_texts.h"
+#include "tests/support/ui/scripted_dialog_seam.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -31,41 +31,6 @@ using namespace varnell;
 
 namespace {
 
-class TNoTexts final : public TextSource {
-public:
-    QString text(const QString&, int) const override { return {}; }
-    QString tagText(int, const QString&) const override { return {}; }
-};
-
-// Answers every dialog from the test; nothing waits for a person.
-class TScriptSeam final : public DialogSeam {
-public:
-    std::function<int(QDialog&)> Modal = [](QDialog&) { return int(QDialog::Rejected); };
-    QString SaveAs;
-    int SaveCalls = 0;
-
-    MessageAnswer message(QWidget*, const MessageRequest&) override { return MessageAnswer::Ok; }
-    FileDialogAnswer openFiles(QWidget*, const FileDialogRequest&) override { return {}; }
-    FileDialogAnswer saveFile(QWidget*, const FileDialogRequest&) override {
-        ++SaveCalls;
-        return {!SaveAs.isEmpty(), {SaveAs}, 1};
-    }
-    QColor chooseColor(QWidget*, const QColor&) override { return {}; }
-    std::function<bool(QPrinter&)> Printer = [](QPrinter&) { return false; };
-    bool choosePrinter(QWidget*, QPrinter& printer) override { return Printer(printer); }
-    int runModal(QDialog& dialog) override { return Modal(dialog); }
-};
-
-std::unique_ptr<TDIBImage> solid(int width, int height) {
-    TBitmapInfoHeader h;
-    h.Width = width;
-    h.Height = height;
-    auto image = std::make_unique<TDIBImage>();
-    EXPECT_TRUE(image->CreateFromHeader(h));
-    std::fill(image->Pixels(), image->Pixels() + image->ImageSize(), uint8_t(90));
-    return image;
-}
-
 class PrintForm : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -74,8 +39,8 @@ protected:
         printer_.setResolution(150);
         printer_.setPageLayout(QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Portrait,
                                            QMarginsF(10, 12, 10, 12), QPageLayout::Millimeter));
-        a_ = solid(60, 40);
-        b_ = solid(100, 80);
+        a_ = test::SolidPicture(60, 40, test::Gray(90));
+        b_ = test::SolidPicture(100, 80, test::Gray(90));
         sources_ = {{QStringLiteral("a.bmp"), 60, 40, 0, 0, a_.get()},
                     {QStringLiteral("b.bmp"), 100, 80, 0, 0, b_.get()}};
     }
@@ -94,8 +59,8 @@ protected:
     QPrinter printer_{QPrinter::HighResolution};
     std::unique_ptr<TDIBImage> a_, b_;
     std::vector<TPrintSource> sources_;
-    TNoTexts texts_;
-    TScriptSeam seam_;
+    test::TableTexts texts_;
+    ScriptedDialogSeam seam_;
 };
 
 } // namespace
@@ -144,10 +109,10 @@ TEST_F(PrintForm, CheckBoxesDriveTheFields) {
 
 TEST_F(PrintForm, PrinterSetupReadsTheMetricsAgain) {
     auto form = open();
-    seam_.Printer = [](QPrinter&) { return false; };
+    seam_.printerAnswer = [](QPrinter&) { return false; };
     form->btPrinterSetupClick();
     EXPECT_EQ(form->Layout().Metrics().DpiX, 150);
-    seam_.Printer = [](QPrinter& printer) {
+    seam_.printerAnswer = [](QPrinter& printer) {
         printer.setResolution(300);
         return true;
     };
@@ -255,21 +220,23 @@ TEST_F(PrintForm, StartRecordsTheFilledAreasOfTheChosenSheetAndClearRemovesThem)
 TEST_F(PrintForm, ACancelledDialogPrintsAndRecordsNothing) {
     qputenv("VARNELL_HOME", QFile::encodeName(dir_.path()));
     TPrintFormSettings settings;
-    seam_.SaveAs = dir_.filePath(QStringLiteral("out.pdf"));
+    // The name is typed without its suffix: the file dialog adds ".pdf".
+    seam_.fileAnswers = {FileDialogAnswer{true, {dir_.filePath(QStringLiteral("out"))}, 1}};
+    const QString pdf = dir_.filePath(QStringLiteral("out.pdf"));
     EXPECT_EQ(RunPrint(nullptr, sources_, settings, texts_, seam_), TPrintResult::NotStarted);
-    EXPECT_EQ(seam_.SaveCalls, 0);
+    EXPECT_TRUE(seam_.fileRequests.isEmpty());
     EXPECT_FALSE(QFile::exists(prn()));
-    EXPECT_FALSE(QFile::exists(seam_.SaveAs));
+    EXPECT_FALSE(QFile::exists(pdf));
 
     // Start prints to the PDF file asked for and records the pictures on the chosen sheet.
-    seam_.Modal = [](QDialog& dialog) {
+    seam_.unscriptedModal = [](QDialog& dialog) {
         auto& form = dynamic_cast<TPrintForm&>(dialog);
         form.findChild<QTabBar*>(QStringLiteral("PageControl"))->setCurrentIndex(1);
         form.btStartClick();
         return dialog.result();
     };
     EXPECT_EQ(RunPrint(nullptr, sources_, settings, texts_, seam_), TPrintResult::Printed);
-    EXPECT_TRUE(QFile::exists(seam_.SaveAs));
+    EXPECT_TRUE(QFile::exists(pdf));
     TPageFilling stored;
     ASSERT_TRUE(LoadPrintSettings(stored, prn()));
     EXPECT_EQ(FilledAreas(stored, 1).size(), 2u);
@@ -279,7 +246,7 @@ TEST_F(PrintForm, ACancelledDialogPrintsAndRecordsNothing) {
 TEST_F(PrintForm, HelpOpensThePrintTopicThroughTheCallerGiven) {
     TPrintFormSettings settings;
     std::vector<int> contexts;
-    seam_.Modal = [](QDialog& dialog) {
+    seam_.unscriptedModal = [](QDialog& dialog) {
         dialog.findChild<QPushButton*>(QStringLiteral("btHelp"))->click();
         return int(QDialog::Rejected); // help leaves the dialog open; Cancel ends it here
     };
@@ -300,12 +267,4 @@ TEST(PrintHelp, BothHelpFilesHaveThePrintTopic) {
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
         EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(anchor)) << name;
     }
-}
-
-int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }

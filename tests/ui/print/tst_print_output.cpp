@@ -2,9 +2,10 @@
 // corner, sizes, centring, the pixels of a box-averaged print, Cancel in the abort box and a
 // refused job.
 #include "app/core/picture/dib_image.h"
-#include "app/core/texts/text_source.h"
 #include "app/ui/print/abort_print_form.h"
 #include "app/ui/print/print_form_images.h"
+#include "tests/support/picture_fixture.h"
+#include "tests/support/table_texts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -29,31 +30,17 @@ using namespace varnell;
 
 namespace {
 
-class TNoTexts final : public TextSource {
-public:
-    QString text(const QString&, int) const override { return {}; }
-    QString tagText(int, const QString&) const override { return {}; }
-};
-
-// A 24-bit picture whose pixel (x, y), counted from the top, has the colour of fn.
+// A 24-bit picture whose pixel (x, y), counted from the top, has the colour of fn, so that a
+// page can be compared with fn.
 std::unique_ptr<TDIBImage> picture(int width, int height, int32_t ppm,
                                    const std::function<QRgb(int, int)>& fn) {
-    TBitmapInfoHeader h;
-    h.Width = width;
-    h.Height = height;
-    h.XPelsPerMeter = h.YPelsPerMeter = ppm;
-    auto image = std::make_unique<TDIBImage>();
-    EXPECT_TRUE(image->CreateFromHeader(h));
-    for (int y = 0; y < height; ++y) {
-        uint8_t* row = image->StoredRow(height - 1 - y);
-        for (int x = 0; x < width; ++x) {
+    return test::MakePicture(
+        width, height,
+        [&fn](int32_t x, int32_t y) {
             const QRgb c = fn(x, y);
-            row[3 * x] = uint8_t(qBlue(c));
-            row[3 * x + 1] = uint8_t(qGreen(c));
-            row[3 * x + 2] = uint8_t(qRed(c));
-        }
-    }
-    return image;
+            return test::Pixel{uint8_t(qBlue(c)), uint8_t(qGreen(c)), uint8_t(qRed(c))};
+        },
+        ppm, ppm);
 }
 
 // Smooth, so that a rasteriser's sub-pixel placement moves a pixel by a step at most.
@@ -106,7 +93,7 @@ protected:
     QTemporaryDir dir_;
     QPrinter printer_{QPrinter::HighResolution};
     TPrinterMetrics metrics_;
-    TNoTexts texts_;
+    test::TableTexts texts_;
 };
 
 } // namespace
@@ -281,12 +268,4 @@ TEST_F(PrintOutput, ARefusedJobPrintsNothingAndShowsNothing) {
     EXPECT_EQ(PrintImages(nullptr, printer_, layout, {}, texts_), TPrintResult::Refused);
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_FALSE(qobject_cast<TAbortPrintForm*>(w) && w->isVisible());
-}
-
-int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }

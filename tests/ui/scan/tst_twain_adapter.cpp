@@ -3,13 +3,12 @@
 #include "app/core/picture/dib_image.h"
 #include "app/core/scan/sane_frame.h"
 #include "app/core/scan/twain_adapter.h"
-#include "app/core/texts/text_source.h"
-#include "app/ui/common/dialog_seam.h"
 #include "app/ui/common/message_functions.h"
 #include "app/ui/scan/twain_adapter_commands.h"
 #include "app/ui/scan/twain_adapter_host.h"
+#include "tests/support/table_texts.h"
+#include "tests/support/ui/scripted_dialog_seam.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -492,32 +491,6 @@ TEST_F(TwainAdapterTest, UnloadingAndLoadingAgain) {
 
 namespace {
 
-class TNumberTexts final : public TextSource {
-public:
-    QString text(const QString& section, int position) const override {
-        return QStringLiteral("%1 %2").arg(section).arg(position);
-    }
-    QString tagText(int, const QString&) const override { return {}; }
-};
-
-// Records the messages and runs each modal dialog through a script.
-class TScriptSeam final : public DialogSeam {
-public:
-    QStringList Errors;
-    std::function<int(QDialog&)> Modal = [](QDialog&) { return int(QDialog::Rejected); };
-
-    MessageAnswer message(QWidget*, const MessageRequest& request) override {
-        if (request.kind == MessageKind::Error)
-            Errors << request.text;
-        return MessageAnswer::Ok;
-    }
-    FileDialogAnswer openFiles(QWidget*, const FileDialogRequest&) override { return {}; }
-    FileDialogAnswer saveFile(QWidget*, const FileDialogRequest&) override { return {}; }
-    QColor chooseColor(QWidget*, const QColor&) override { return {}; }
-    bool choosePrinter(QWidget*, QPrinter&) override { return false; }
-    int runModal(QDialog& dialog) override { return Modal(dialog); }
-};
-
 class ScanCommands : public TwainAdapterTest {
 protected:
     void SetUp() override {
@@ -533,8 +506,8 @@ protected:
     }
 
     QTemporaryDir settings_;
-    TNumberTexts texts_;
-    TScriptSeam seam_;
+    test::TableTexts texts_{test::TableTexts::Missing::NamedByPlace};
+    ScriptedDialogSeam seam_;
     MessageFunctions messages_{seam_, texts_};
     std::vector<std::unique_ptr<TDIBImage>> opened_;
 };
@@ -583,7 +556,7 @@ TEST_F(ScanCommands, APageOfAnotherDepthStopsTheAcquisitionWithText58) {
     twain.Pages.push_back(page24());
     EXPECT_EQ(Acquire(twain), 1);
     EXPECT_EQ(opened_.size(), 1u);
-    EXPECT_EQ(seam_.Errors, QStringList({"Common 58"}));
+    EXPECT_EQ(seam_.messageTexts(MessageKind::Error), QStringList({"Common 58"}));
     EXPECT_EQ(twain.Calls, QStringList({"IsAvailable", "OpenDefaultSource", "SetMultiTransfer 1",
                                         "AcquireNative", "AcquireNative", "CloseSourceManager"}));
     EXPECT_EQ(twain.Pages.size(), 1u); // nothing more was asked for
@@ -598,7 +571,7 @@ TEST_F(ScanCommands, PagesOpenInTheOrderDelivered) {
     ASSERT_EQ(opened_.size(), 3u);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(opened_[size_t(i)]->Width(), i + 1);
-    EXPECT_TRUE(seam_.Errors.isEmpty());
+    EXPECT_TRUE(seam_.messageTexts(MessageKind::Error).isEmpty());
     EXPECT_FALSE(twain.Calls.contains(QStringLiteral("CloseSourceManager")));
 }
 
@@ -607,7 +580,7 @@ TEST_F(ScanCommands, SelectSourceWithoutAScannerInterfaceCallsNothingElse) {
     twain.Available = false;
     SelectSourceCommand(twain, nullptr, messages_);
     EXPECT_EQ(twain.Calls, QStringList({"IsAvailable"}));
-    EXPECT_EQ(seam_.Errors, QStringList({"Common 56"}));
+    EXPECT_EQ(seam_.messageTexts(MessageKind::Error), QStringList({"Common 56"}));
     twain.Available = true;
     SelectSourceCommand(twain, nullptr, messages_);
     EXPECT_EQ(twain.Calls.last(), QStringLiteral("SelectImageSource"));
@@ -617,7 +590,7 @@ TEST_F(ScanCommands, WithoutAScannerInterfaceBothCommandsSayText56AndDoNothingEl
     TTwainAdapter twain(host_, {QStringLiteral("varnell-no-such-scanner-library"), 1});
     SelectSourceCommand(twain, nullptr, messages_);
     EXPECT_EQ(Acquire(twain), 0);
-    EXPECT_EQ(seam_.Errors, QStringList({"Common 56", "Common 56"}));
+    EXPECT_EQ(seam_.messageTexts(MessageKind::Error), QStringList({"Common 56", "Common 56"}));
     EXPECT_EQ(host_.ChooseCalls, 0);
     EXPECT_EQ(host_.EditCalls, 0);
 }
@@ -629,7 +602,7 @@ TEST_F(ScanCommands, OnePageOpensOnePicture) {
     EXPECT_EQ(opened_[0]->Width(), 78);
     EXPECT_EQ(opened_[0]->BitCount(), 24);
     EXPECT_EQ(opened_[0]->XPelsPerMeter(), 1969);
-    EXPECT_TRUE(seam_.Errors.isEmpty());
+    EXPECT_TRUE(seam_.messageTexts(MessageKind::Error).isEmpty());
 }
 
 TEST_F(ScanCommands, ThreePagesFromTheFeederOpenThreePictures) {
@@ -638,7 +611,7 @@ TEST_F(ScanCommands, ThreePagesFromTheFeederOpenThreePictures) {
     host_.CancelAtPage = 4;
     EXPECT_EQ(Acquire(twain), 3);
     EXPECT_EQ(opened_.size(), 3u);
-    EXPECT_TRUE(seam_.Errors.isEmpty());
+    EXPECT_TRUE(seam_.messageTexts(MessageKind::Error).isEmpty());
 }
 
 TEST_F(ScanCommands, ACancelledScanOpensNothingAndSaysNothing) {
@@ -646,7 +619,7 @@ TEST_F(ScanCommands, ACancelledScanOpensNothingAndSaysNothing) {
     host_.EditAnswer = false;
     EXPECT_EQ(Acquire(twain), 0);
     EXPECT_TRUE(opened_.empty());
-    EXPECT_TRUE(seam_.Errors.isEmpty());
+    EXPECT_TRUE(seam_.messageTexts(MessageKind::Error).isEmpty());
 }
 
 TEST_F(ScanCommands, TheProgramsDialogsChooseTheSourceAndTheSettings) {
@@ -654,7 +627,7 @@ TEST_F(ScanCommands, TheProgramsDialogsChooseTheSourceAndTheSettings) {
     TTwainAdapter twain(host);
 
     // Select Source: the second device, remembered in the settings.
-    seam_.Modal = [](QDialog& dialog) {
+    seam_.unscriptedModal = [](QDialog& dialog) {
         auto* list = dialog.findChild<QListWidget*>(QStringLiteral("lstSources"));
         EXPECT_EQ(list->count(), 2);
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Scanner 0")); // from the language file
@@ -665,7 +638,7 @@ TEST_F(ScanCommands, TheProgramsDialogsChooseTheSourceAndTheSettings) {
     EXPECT_EQ(host.DefaultSource(), QStringLiteral("test:1"));
 
     // Acquire: gray at 25 dpi from the dialog, read with the progress box.
-    seam_.Modal = [](QDialog& dialog) {
+    seam_.unscriptedModal = [](QDialog& dialog) {
         auto* mode = dialog.findChild<QComboBox*>(QStringLiteral("cmbMode"));
         auto* resolution = dialog.findChild<QSpinBox*>(QStringLiteral("edtResolution"));
         EXPECT_TRUE(mode && resolution &&
@@ -687,15 +660,7 @@ TEST_F(ScanCommands, TheProgramsDialogsChooseTheSourceAndTheSettings) {
     EXPECT_EQ(opened_[0]->Height(), 29);
 
     // Cancel in the settings dialog.
-    seam_.Modal = [](QDialog&) { return int(QDialog::Rejected); };
+    seam_.unscriptedModal = [](QDialog&) { return int(QDialog::Rejected); };
     EXPECT_EQ(Acquire(twain), 0);
     EXPECT_EQ(opened_.size(), 1u);
-}
-
-int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }
