@@ -3,6 +3,8 @@
 // component name. The main window builds it; the collaborators that attach to its controls
 // (the bottom panel, the collection commands, the enabling rules) take it from there.
 
+#include "app/core/marks/tool_mode.h"
+
 #include <array>
 #include <utility>
 #include <vector>
@@ -164,8 +166,8 @@ struct MainControls {
     QAction* popmnCopyImage = nullptr;
     QAction* popmnPasteImage = nullptr;
 
-    // Buttons that select a mouse tool, with the tool code each selects.
-    std::vector<std::pair<QObject*, int>> toolButtons;
+    // Buttons that select a mouse tool, with the tool each selects.
+    std::vector<std::pair<QObject*, TToolMode>> toolButtons;
 
     QStatusBar* statusBar = nullptr;
 };

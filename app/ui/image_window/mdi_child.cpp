@@ -52,7 +52,7 @@ OperationWindow* operationWindowOf(ImageWindow* window) {
     return child ? &child->Operations() : nullptr;
 }
 
-TfrmMDIChild::TfrmMDIChild(const uint8_t& toolMode, std::unique_ptr<TDIBImage> image,
+TfrmMDIChild::TfrmMDIChild(const TToolMode& toolMode, std::unique_ptr<TDIBImage> image,
                            const QString& name, ImageWindowCallbacks callbacks,
                            ChildWindowServices services)
     : callbacks_(std::move(callbacks)), services_(std::move(services)), image_(std::move(image)),
@@ -106,7 +106,7 @@ bool TfrmMDIChild::hasBlackAndWhite() const {
            regions_.FindKind(TRefKind::White) != nullptr;
 }
 
-void TfrmMDIChild::setToolCursor(int) {
+void TfrmMDIChild::setToolCursor(TToolMode) {
     tools_.ClearCropFrame();
     tools_.UpdateCursor();
 }
@@ -368,7 +368,7 @@ void TfrmMDIChild::closeEvent(QCloseEvent* event) {
     QMdiSubWindow::closeEvent(event);
 }
 
-ImageWindow* TfrmMDIChildFactory::create(QMdiArea& area, const uint8_t& toolMode,
+ImageWindow* TfrmMDIChildFactory::create(QMdiArea& area, const TToolMode& toolMode,
                                          std::unique_ptr<Picture> picture, const QString& name,
                                          QPoint topLeft, ImageWindowCallbacks callbacks) {
     auto* window =

@@ -62,27 +62,27 @@ QString common(const TextSource& texts, int position) {
 }
 
 // The status panel 1 text of each tool ("Common" positions; -1: empty).
-int toolStatusText(int tool) {
+int toolStatusText(TToolMode tool) {
     switch (tool) {
-    case 1:
+    case kToolZoomIn:
         return 2;
-    case 2:
+    case kToolZoomOut:
         return 3;
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-    case 16:
+    case kToolRefWhite:
+    case kToolRefBlack:
+    case kToolRefGray:
+    case kToolRefColor:
+    case kToolRefLight:
+    case kToolRefDark:
+    case kToolRefNegative:
         return 4;
-    case 10:
+    case kToolCrop:
         return 7;
-    case 12:
-    case 13:
+    case kToolRectAreaInt:
+    case kToolRectAreaExt:
         return 6;
-    case 14:
-    case 15:
+    case kToolPolyAreaInt:
+    case kToolPolyAreaExt:
         return 5;
     default:
         return -1;
@@ -203,7 +203,7 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
     c_.edtFilterPasses->setValue(ConfigSettings.FilterPasses);
     c_.cmbCreateNewImage->setChecked(ConfigSettings.CreateNewWindow);
     // 13.
-    SetToolMode(0);
+    SetToolMode(kToolNone);
     untitledCounter_ = 0;
     busy_ = false;
     connectCommands();
@@ -252,7 +252,6 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
     QCoreApplication::postEvent(this, new QEvent(mainWindowEventType(kStartupActions)));
     // 19. Operation 0 (image correction).
     c_.operationItems[0]->setChecked(true);
-    lastOperation_ = 7;
     created_ = true;
 }
 
@@ -310,7 +309,7 @@ void TfrmMDIVRParent::connectCommands() {
                 [this, sender] { windowCommand(sender); });
 
     for (auto [button, code] : c.toolButtons) {
-        const int tool = code;
+        const TToolMode tool = code;
         if (auto* a = qobject_cast<QAction*>(button))
             connect(a, &QAction::triggered, this, [this, tool] { SetToolMode(tool); });
         else if (auto* b = qobject_cast<QToolButton*>(button))
@@ -382,9 +381,9 @@ void TfrmMDIVRParent::customEvent(QEvent* event) {
     if (message == nullptr)
         return;
     if (type == mainWindowEventType(kToolModeMessage)) {
-        const int tool = static_cast<int>(message->lParam & 0xFF);
-        if (tool != toolMode_ && tool <= 16)
-            SetToolMode(tool);
+        const std::optional<TToolMode> tool = ToolModeOf(static_cast<int>(message->lParam & 0xFF));
+        if (tool && *tool != toolMode_)
+            SetToolMode(*tool);
     } else if (type == mainWindowEventType(kAddColorMessage)) {
         emit colorAdded(static_cast<uint32_t>(message->lParam) & 0x00FFFFFFu);
     } else if (type == mainWindowEventType(kSaveImageRequest)) {
@@ -541,14 +540,14 @@ void TfrmMDIVRParent::UpdateControls() {
         RefreshOperations(*panel_);
 }
 
-void TfrmMDIVRParent::SetToolMode(int tool) {
-    toolMode_ = static_cast<uint8_t>(tool);
+void TfrmMDIVRParent::SetToolMode(TToolMode tool) {
+    toolMode_ = tool;
     for (auto [button, code] : c_.toolButtons) {
-        const bool down = code == tool && tool != 0;
+        const bool down = code == tool && tool != kToolNone;
         if (auto* a = qobject_cast<QAction*>(button))
             a->setChecked(down);
         else if (auto* b = qobject_cast<QToolButton*>(button))
-            b->setChecked(down && (tool != 6 || b == c_.btRefColor));
+            b->setChecked(down && (tool != kToolRefColor || b == c_.btRefColor));
     }
     const int status = toolStatusText(tool);
     statusPanel1_->setText(status < 0 ? QString() : common(texts_, status));

@@ -280,8 +280,8 @@ void TBottomPanel::setMainEnabled(bool enabled) {
     }
 }
 
-uint8_t TBottomPanel::toolMode() const {
-    return host_.toolMode ? host_.toolMode() : 0;
+TToolMode TBottomPanel::toolMode() const {
+    return host_.toolMode ? host_.toolMode() : kToolNone;
 }
 
 PanelValues TBottomPanel::panelValues() {

@@ -34,7 +34,7 @@ struct BottomPanelHost {
     std::function<void(std::unique_ptr<TDIBImage>)> openUntitled;
     std::function<QString()> takeUntitledName;
     std::function<void(bool)> setBusy;
-    std::function<uint8_t()> toolMode;
+    std::function<TToolMode()> toolMode;
     std::function<void()> updateControls;
     // The processing folder ("ProcessingDirectory"), read and written by the file commands.
     std::function<QString&()> processingFolder;
@@ -74,7 +74,7 @@ public:
     QString takeUntitledName() override;
     void setBusy(bool busy) override;
     void setMainEnabled(bool enabled) override;
-    uint8_t toolMode() const override;
+    TToolMode toolMode() const override;
     PanelValues panelValues() override;
     void resetGamma() override;
     void hideToolDialogs() override;

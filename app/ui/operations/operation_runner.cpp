@@ -53,7 +53,7 @@ void TOperationRunner::tbStartClick() {
     host_.hideToolDialogs();
     host_.setBusy(true);
     OperationWindow* window = host_.activeOperationWindow();
-    if (host_.toolMode() == 10) {
+    if (host_.toolMode() == kToolCrop) {
         if (window != nullptr)
             CropExecution(*window);
     } else if (window != nullptr) {

@@ -5,6 +5,7 @@
 // can be driven by any window that offers them.
 
 #include "app/core/marks/ref_region_list.h"
+#include "app/core/marks/tool_mode.h"
 #include "app/core/operations/operation_requests.h"
 #include "app/core/picture/dib_image.h"
 #include "app/core/storage/config_settings.h"
@@ -66,7 +67,7 @@ public:
     virtual void setBusy(bool busy) = 0;
     // The main window is disabled while the engine runs; only the progress box reacts.
     virtual void setMainEnabled(bool enabled) = 0;
-    virtual uint8_t toolMode() const = 0;
+    virtual TToolMode toolMode() const = 0;
     virtual PanelValues panelValues() = 0;
     // The gamma field back to 1.00 after a correction.
     virtual void resetGamma() = 0;

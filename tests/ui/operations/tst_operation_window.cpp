@@ -326,7 +326,7 @@ private slots:
         QVERIFY(panel.lightForm().isVisible());
         QVERIFY(!panel.darkForm().isVisible());
         QVERIFY(!gamma.isVisible());
-        QCOMPARE(main->ToolMode(), uint8_t(7));
+        QCOMPARE(main->ToolMode(), kToolRefLight);
         const int panelTop = c.bottomPanel->mapToGlobal(QPoint(0, 0)).y();
         QVERIFY(panel.lightForm().frameGeometry().bottom() < panelTop);
         c.btRefDark->click();

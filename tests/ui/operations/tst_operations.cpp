@@ -165,7 +165,7 @@ private slots:
 
     void cropIntoANewWindowAndInPlace() {
         Rig rig;
-        rig.host.tool = 10;
+        rig.host.tool = kToolCrop;
         TestWindow& w = rig.host.add(CastPicture());
         w.crop = {10, 5, 30, 20};
         rig.runner.tbStartClick();
@@ -298,7 +298,7 @@ private slots:
             QVERIFY(!rig.runner.RunOperation(TOperationCode::LayerTransfer));
             break;
         case 1:
-            rig.host.tool = 10;
+            rig.host.tool = kToolCrop;
             rig.runner.tbStartClick();
             break;
         case 2:
@@ -315,7 +315,7 @@ private slots:
             rig.runner.tbRepeatClick();
             break;
         case 5:
-            rig.host.tool = 10;
+            rig.host.tool = kToolCrop;
             w.crop = {0, 0, 30, 30};
             QTimer::singleShot(0, &rig.progress, [&] { rig.progress.btCancelClick(); });
             rig.runner.tbStartClick();
