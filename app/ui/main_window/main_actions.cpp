@@ -151,7 +151,7 @@ void buildOperationMenu(QMainWindow* w, MainControls& c) {
     const char* texts[] = {"Image correction",   "Layer correction", "Layer colour replacement",
                            "Layer filling",      "Layer transfer",   "Colour filter",
                            "Negative correction"};
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < static_cast<int>(c.operationItems.size()); ++i) {
         QAction* a = menuItem(m, w, names[i], texts[i]);
         a->setCheckable(true);
         a->setData(i);

@@ -323,9 +323,6 @@ void TfrmMDIVRParent::connectCommands() {
             w->deleteAllAreas();
         UpdateControls();
     });
-    connect(c.operationGroup, &QActionGroup::triggered, this, [this](QAction* item) {
-        ConfigSettings.Operation = static_cast<uint8_t>(item->data().toInt());
-    });
     connect(c.chbAuto, &QCheckBox::toggled, this,
             [this](bool on) { ConfigSettings.AutoCorrection = on; });
     connect(c.cmbCreateNewImage, &QCheckBox::toggled, this,

@@ -146,8 +146,8 @@ void TBottomPanel::connectControls() {
             connect(tune, &QAction::triggered, this, &TBottomPanel::TuneColorMenuItemClick);
     for (size_t i = 0; i < c.operationItems.size(); ++i)
         if (QAction* item = c.operationItems[i])
-            connect(item, &QAction::triggered, this,
-                    [this, i] { mnOperationClick(static_cast<int>(i)); });
+            if (const std::optional<TOperationCode> code = OperationCodeOf(static_cast<int>(i)))
+                connect(item, &QAction::triggered, this, [this, code] { mnOperationClick(*code); });
 
     // Processing files are offered in the File menu; batch processing stays hidden.
     c.mnOpenProcessing->setVisible(true);
@@ -219,9 +219,9 @@ void TBottomPanel::TuneColorMenuItemClick() {
     tune_->raise();
 }
 
-void TBottomPanel::mnOperationClick(int code) {
-    runner_->SetOperation(static_cast<uint8_t>(code));
-    if (QAction* item = c_.operationItems.at(static_cast<size_t>(code)))
+void TBottomPanel::mnOperationClick(TOperationCode code) {
+    runner_->SetOperation(code);
+    if (QAction* item = c_.operationItems.at(OperationByte(code)))
         item->setChecked(true);
 }
 

@@ -64,7 +64,7 @@ public:
     // levels of its light and dark regions (-1: none) for the contrast dialogs.
     void ActiveWindowChanged(OperationWindow* window, int32_t lightLevel, int32_t darkLevel);
     void TuneColorMenuItemClick();
-    void mnOperationClick(int code);
+    void mnOperationClick(TOperationCode code);
     // The tune dialog's change event: the preview recomputed.
     void PreviewChange();
 

@@ -17,6 +17,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -93,9 +94,11 @@ public:
     bool RunOperation(TOperationCode code);
     void CropExecution(OperationWindow& window);
 
-    void SetOperation(uint8_t code);
-    uint8_t GetOperation() const { return settings_.Operation; }
-    uint8_t LastOperation() const { return lastOperation_; }
+    void SetOperation(TOperationCode code);
+    // The Operation setting; none when its byte names no operation.
+    std::optional<TOperationCode> GetOperation() const;
+    // The operation the last Start ran; none before the first Start.
+    std::optional<TOperationCode> LastOperation() const { return lastOperation_; }
     // Whether Repeat can do something: the engine holds the processing the last Start made.
     bool RepeatAvailable() const;
 
@@ -123,6 +126,7 @@ private:
     bool runCorrection(TOperationCode code, OperationWindow& window, Result& result);
     bool runLayerOperation(TOperationCode code, OperationWindow& window, Result& result);
     void deliver(OperationWindow& window, Result& result, bool corrected);
+    int32_t layerRange(TLayerRange range) const;
     TRequestInputs inputsFor(OperationWindow& window, TDIBImage& result);
     QString common(int position) const;
 
@@ -131,7 +135,7 @@ private:
     const MessageFunctions& messages_;
     TProgressForm& progress_;
     ResultAllocator allocate_;
-    uint8_t lastOperation_ = kNoLastOperation;
+    std::optional<TOperationCode> lastOperation_;
 };
 
 } // namespace varnell

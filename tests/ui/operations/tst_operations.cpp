@@ -14,6 +14,8 @@
 
 using namespace varnell;
 
+Q_DECLARE_METATYPE(varnell::TOperationCode)
+
 class OperationsTest : public QObject {
     Q_OBJECT
 
@@ -81,7 +83,7 @@ private slots:
         QVERIFY(SamePixels(w.image(), *before)); // the source window is untouched
         QVERIFY(w.saved);
         QCOMPARE(rig.host.panel.Tone, 1.0);
-        QCOMPARE(rig.runner.LastOperation(), uint8_t(0));
+        QVERIFY(rig.runner.LastOperation() == TOperationCode::ImageCorrection);
         QCOMPARE(rig.settings.Operation, uint8_t(0));
         QVERIFY(rig.runner.RepeatAvailable());
         QVERIFY(!rig.host.busy);
@@ -147,7 +149,7 @@ private slots:
         const auto expected = engineAnswer(w, rig.host.panel, TOperationCode::NegativeCorrection);
 
         rig.runner.tbStartClick();
-        QCOMPARE(rig.runner.LastOperation(), uint8_t(6));
+        QVERIFY(rig.runner.LastOperation() == TOperationCode::NegativeCorrection);
         QCOMPARE(rig.host.windows.size(), size_t(2));
         TestWindow& result = rig.host.window(1);
         QVERIFY(SamePixels(result.image(), *expected));
@@ -350,6 +352,41 @@ private slots:
                                        size_t(w.image().Width()) * 3) != 0;
         QCOMPARE(changedRows, 1);
         QVERIFY(w.saved);
+    }
+
+    // Last: the layer operations run here fill engine slots that the failure cases above need
+    // empty.
+    void repeatMarksTheResultCorrectedAsTheOperationSays_data() {
+        QTest::addColumn<TOperationCode>("operation");
+        QTest::addColumn<bool>("sourceCorrected");
+        QTest::addColumn<bool>("resultCorrected");
+        QTest::newRow("layer correction") << TOperationCode::LayerCorrection << false << true;
+        QTest::newRow("layer filling") << TOperationCode::LayerFilling << false << false;
+        QTest::newRow("layer filling of a corrected picture")
+            << TOperationCode::LayerFilling << true << true;
+    }
+
+    void repeatMarksTheResultCorrectedAsTheOperationSays() {
+        QFETCH(TOperationCode, operation);
+        QFETCH(bool, sourceCorrected);
+        QFETCH(bool, resultCorrected);
+        Rig rig;
+        TestWindow& w = rig.host.add(CastPicture());
+        w.mark(TRefKind::Color, CastScene::kWhite);
+        // The Operation menu names the operation and a recorded example runs it.
+        rig.runner.SetOperation(operation);
+        QVERIFY(rig.runner.RunOperation(operation));
+        QVERIFY(rig.runner.RepeatAvailable());
+
+        TestWindow& target = rig.host.add(CastPicture(99));
+        target.image().SetStateFlag(sourceCorrected);
+        rig.runner.tbRepeatClick();
+        QCOMPARE(rig.seam.messageTexts(), QStringList{});
+        QCOMPARE(rig.host.windows.size(), size_t(4));
+        TestWindow& repeated = *rig.host.windows.back();
+        QVERIFY(!SamePixels(repeated.image(), target.image())); // the operation ran again
+        QCOMPARE(repeated.image().StateFlag(), resultCorrected);
+        QCOMPARE(target.image().StateFlag(), sourceCorrected);
     }
 };
 
