@@ -6,6 +6,7 @@
 #include "app/core/marks/tool_mode.h"
 
 #include <array>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -171,5 +172,9 @@ struct MainControls {
 
     QStatusBar* statusBar = nullptr;
 };
+
+// The control of the table that an enabling rule names (computeEnabling); null for a name
+// that is no control of the rules.
+QObject* RuledControl(const MainControls& controls, std::string_view name);
 
 } // namespace varnell

@@ -358,7 +358,7 @@ void TfrmMDIVRParent::connectCommands() {
     // The example master is hidden from the menu and reached through its shortcut.
     // A hidden action has no working shortcut, so the window holds it; UpdateControls enables
     // it with the item's rule (it shares the item's name).
-    auto* makeExample = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_M), this);
+    auto* makeExample = makeExample_ = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_M), this);
     makeExample->setObjectName(QStringLiteral("mnMakeExample"));
     connect(makeExample, &QShortcut::activated, this,
             [this] { emit c_.mnMakeExample->triggered(false); });
@@ -525,13 +525,13 @@ void TfrmMDIVRParent::UpdateControls() {
     s.toolMode = toolMode_;
     s.paletteEmpty = collections_ == nullptr || collections_->panel().IsEmpty();
     for (const ControlEnabling& e : computeEnabling(s)) {
-        const QString name = QString::fromLatin1(e.name);
-        for (QObject* object : findChildren<QObject*>(name)) {
-            if (auto* menu = qobject_cast<QMenu*>(object))
-                menu->menuAction()->setEnabled(e.enabled);
-            else
-                object->setProperty("enabled", e.enabled);
-        }
+        QObject* object = RuledControl(c_, e.name);
+        if (auto* menu = qobject_cast<QMenu*>(object))
+            menu->menuAction()->setEnabled(e.enabled);
+        else if (object != nullptr)
+            object->setProperty("enabled", e.enabled);
+        if (object == c_.mnMakeExample && makeExample_ != nullptr)
+            makeExample_->setEnabled(e.enabled);
     }
     if (panel_)
         RefreshOperations(*panel_);

@@ -25,6 +25,7 @@
 class QLabel;
 class QMdiArea;
 class QMimeData;
+class QShortcut;
 
 namespace varnell {
 
@@ -161,6 +162,7 @@ private:
     QLabel* statusPanel0_ = nullptr;
     QLabel* statusPanel1_ = nullptr;
     QPointer<HelpViewer> helpViewer_;
+    QShortcut* makeExample_ = nullptr; // Ctrl+M of the hidden example master item
     QString baseCaption_;
     QString helpFile_;
     TToolMode toolMode_ = kToolNone;
