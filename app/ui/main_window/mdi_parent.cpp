@@ -9,6 +9,7 @@
 #include "app/core/storage/registry_settings.h"
 #include "app/core/texts/language_files.h"
 #include "app/core/texts/qt_translation.h"
+#include "app/core/texts/text_positions.h"
 #include "app/ui/collections/collection_commands.h"
 #include "app/ui/collections/palette_panel.h"
 #include "app/ui/common/dialog_seam.h"
@@ -56,6 +57,8 @@ namespace {
 
 constexpr int kWmUser = 1024;
 constexpr int kCascadeStep = 22;
+// The most lines of the About box; missing ones are left out.
+constexpr int kAboutLines = 4;
 
 QString common(const TextSource& texts, int position) {
     return texts.text(QStringLiteral("Common"), position);
@@ -65,9 +68,9 @@ QString common(const TextSource& texts, int position) {
 int toolStatusText(TToolMode tool) {
     switch (tool) {
     case kToolZoomIn:
-        return 2;
+        return CommonText::ZoomInHint;
     case kToolZoomOut:
-        return 3;
+        return CommonText::ZoomOutHint;
     case kToolRefWhite:
     case kToolRefBlack:
     case kToolRefGray:
@@ -75,15 +78,15 @@ int toolStatusText(TToolMode tool) {
     case kToolRefLight:
     case kToolRefDark:
     case kToolRefNegative:
-        return 4;
+        return CommonText::MarkReferenceHint;
     case kToolCrop:
-        return 7;
+        return CommonText::CropHint;
     case kToolRectAreaInt:
     case kToolRectAreaExt:
-        return 6;
+        return CommonText::DragAreaHint;
     case kToolPolyAreaInt:
     case kToolPolyAreaExt:
-        return 5;
+        return CommonText::DrawAreaOutlineHint;
     default:
         return -1;
     }
@@ -143,8 +146,9 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
         qt->setPreviewLoader(
             [kit = kit_.get()](const QString& path) { return kit->preview(path); });
         const QString common = QStringLiteral("Common");
-        qt->setAnswerTexts(texts_.text(common, 65), texts_.text(common, 66),
-                           texts_.text(common, 64));
+        qt->setAnswerTexts(texts_.text(common, CommonText::Yes),
+                           texts_.text(common, CommonText::No),
+                           texts_.text(common, CommonText::Cancel));
     }
     // 3. Folders and the local settings; the collection folder exists from now on.
     folders_ = readFolders();
@@ -393,7 +397,7 @@ void TfrmMDIVRParent::customEvent(QEvent* event) {
 
 void TfrmMDIVRParent::StartupActions() {
     if (QScreen* screen = QGuiApplication::primaryScreen(); screen && screen->depth() < 16)
-        messages_.ShowWarning(common(texts_, 51));
+        messages_.ShowWarning(common(texts_, CommonText::FewScreenColors));
     if (!services_.commandLineFiles.isEmpty()) {
         for (const QString& file : services_.commandLineFiles)
             OpenImageFile(file);
@@ -440,14 +444,16 @@ ImageWindow* TfrmMDIVRParent::NewUntitledWindow(std::unique_ptr<Picture> image) 
     // all were closed is number 0 and the next one number 1 (not 0 again).
     if (imageWindows().isEmpty())
         untitledCounter_ = 0;
-    const QString name = FormatText(common(texts_, 0), {static_cast<long long>(untitledCounter_)});
+    const QString name = FormatText(common(texts_, CommonText::Untitled),
+                                    {static_cast<long long>(untitledCounter_)});
     ImageWindow* window = NewImageWindow(std::move(image), name);
     untitledCounter_ = untitledCounter_ >= 99 ? 0 : untitledCounter_ + 1;
     return window;
 }
 
 QString TfrmMDIVRParent::NextUntitledName() {
-    const QString name = FormatText(common(texts_, 0), {static_cast<long long>(untitledCounter_)});
+    const QString name = FormatText(common(texts_, CommonText::Untitled),
+                                    {static_cast<long long>(untitledCounter_)});
     untitledCounter_ = untitledCounter_ >= 99 ? 0 : untitledCounter_ + 1;
     return name;
 }
@@ -455,8 +461,9 @@ QString TfrmMDIVRParent::NextUntitledName() {
 bool TfrmMDIVRParent::closeQuery(ImageWindow& window) {
     if (!ConfigSettings.PromptToSave || window.saved())
         return true;
-    const QString question =
-        FormatText(texts_.text(QStringLiteral("Child window"), 8), {window.fileName()});
+    const QString question = FormatText(
+        texts_.text(QStringLiteral("Child window"), ChildWindowText::PictureChangedSaveIt),
+        {window.fileName()});
     switch (messages_.AskYesNoCancel(question)) {
     case MessageAnswer::Yes:
         // The save request of a closing window; cancelling the dialog still closes it.
@@ -611,7 +618,7 @@ void TfrmMDIVRParent::showHelp(int context) {
 
 void TfrmMDIVRParent::showAbout() {
     QStringList lines = {baseCaption_};
-    for (int i = 0; i < 4; ++i) {
+    for (int i = AboutText::FirstLine; i < AboutText::FirstLine + kAboutLines; ++i) {
         const QString line = texts_.text(QStringLiteral("About"), i);
         if (!line.isEmpty())
             lines << line;

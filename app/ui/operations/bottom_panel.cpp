@@ -1,5 +1,6 @@
 #include "bottom_panel.h"
 
+#include "app/core/texts/text_positions.h"
 #include "app/core/texts/text_source.h"
 #include "app/ui/common/main_controls.h"
 #include "app/ui/common/message_functions.h"
@@ -82,9 +83,11 @@ TBottomPanel::TBottomPanel(const MainControls& controls, const TextSource& texts
     gamma_ = std::make_unique<TGammaForm>(
         texts, [this](long double v) { c_.edtGamma->setValue(double(v)); },
         [this] { return static_cast<long double>(c_.edtGamma->value()); }, mainWindow);
-    light_ = std::make_unique<TContrastForm>(texts.text(bottom, 31), 255, mainWindow);
+    light_ = std::make_unique<TContrastForm>(texts.text(bottom, BottomToolbarText::LightContrast),
+                                             255, mainWindow);
     light_->setObjectName(QStringLiteral("LightContrastForm"));
-    dark_ = std::make_unique<TContrastForm>(texts.text(bottom, 32), 0, mainWindow);
+    dark_ = std::make_unique<TContrastForm>(texts.text(bottom, BottomToolbarText::DarkContrast), 0,
+                                            mainWindow);
     dark_->setObjectName(QStringLiteral("DarkContrastForm"));
     tune_ = std::make_unique<TColorCorrectionPreviewForm>(texts, mainWindow);
     tune_->setChangeCallback([this](TColorCorrectionPreviewForm&) { PreviewChange(); });

@@ -33,6 +33,40 @@ QString file(const QString& name) {
     return QStringLiteral(VARNELL_SOURCE_DIR "/data/Language/") + name;
 }
 
+struct NamedPosition {
+    QString name; // Section::Name
+    QString section;
+    int position;
+};
+
+// The named positions as the header of text positions declares them: each section's namespace
+// names its section first, then its positions.
+QList<NamedPosition> namedPositions() {
+    QFile header(QStringLiteral(VARNELL_SOURCE_DIR "/app/core/texts/text_positions.h"));
+    if (!header.open(QIODevice::ReadOnly | QIODevice::Text))
+        qFatal("the header of text positions cannot be read");
+    const QRegularExpression space(QStringLiteral("^namespace (\\w+) \\{"));
+    const QRegularExpression section(QStringLiteral("kSection\\[\\] = \"([^\"]+)\";"));
+    const QRegularExpression position(QStringLiteral("^inline constexpr int (\\w+) = (\\d+);"));
+    QList<NamedPosition> list;
+    QString spaceName;
+    QString sectionName;
+    for (const QString& line : QString::fromUtf8(header.readAll()).split(QLatin1Char('\n'))) {
+        if (const auto m = space.match(line); m.hasMatch()) {
+            spaceName = m.captured(1);
+            sectionName.clear();
+        } else if (const auto m = section.match(line); m.hasMatch()) {
+            sectionName = m.captured(1);
+        } else if (const auto m = position.match(line); m.hasMatch()) {
+            if (sectionName.isEmpty())
+                qFatal("%s names a position before its section", qPrintable(spaceName));
+            list.append({spaceName + QStringLiteral("::") + m.captured(1), sectionName,
+                         m.captured(2).toInt()});
+        }
+    }
+    return list;
+}
+
 } // namespace
 
 class TestLanguagePositions : public QObject {
@@ -43,6 +77,8 @@ private slots:
     void formattedTextsHaveTheirPlaceholders_data();
     void formattedTextsHaveTheirPlaceholders();
     void bothFilesHaveTheSameSections();
+    void everyNamedPositionIsThere_data();
+    void everyNamedPositionIsThere();
 };
 
 void TestLanguagePositions::everyReadTextIsThere_data() {
@@ -134,6 +170,28 @@ void TestLanguagePositions::bothFilesHaveTheSameSections() {
     }
     QCOMPARE(TLanguage::ReadLanguageName(file(QStringLiteral("Russian.ini"))),
              QStringLiteral("Русский"));
+}
+
+void TestLanguagePositions::everyNamedPositionIsThere_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<int>("position");
+    const QList<NamedPosition> named = namedPositions();
+    QVERIFY(!named.isEmpty());
+    for (const char* language : {"English.ini", "Russian.ini"})
+        for (const NamedPosition& n : named)
+            QTest::addRow("%s %s", language, qPrintable(n.name))
+                << QString::fromLatin1(language) << n.section << n.position;
+}
+
+void TestLanguagePositions::everyNamedPositionIsThere() {
+    QFETCH(QString, language);
+    QFETCH(QString, section);
+    QFETCH(int, position);
+    TLanguage table;
+    QVERIFY(table.LoadFromFile(file(language)));
+    QVERIFY2(!table.GetString(section, position).isEmpty(),
+             qPrintable(section + QLatin1Char(' ') + QString::number(position)));
 }
 
 QTEST_GUILESS_MAIN(TestLanguagePositions)
