@@ -84,7 +84,7 @@ private slots:
         QVERIFY(w.saved);
         QCOMPARE(rig.host.panel.Tone, 1.0);
         QVERIFY(rig.runner.LastOperation() == TOperationCode::ImageCorrection);
-        QCOMPARE(rig.settings.Operation, uint8_t(0));
+        QVERIFY(rig.runner.GetOperation() == TOperationCode::ImageCorrection);
         QVERIFY(rig.runner.RepeatAvailable());
         QVERIFY(!rig.host.busy);
         QVERIFY(rig.host.mainEnabled);
@@ -145,7 +145,8 @@ private slots:
         InvertImage(*positive, *negative);
         TestWindow& w = rig.host.add(std::move(negative));
         w.mark(TRefKind::Negative, {0, 0, CastScene::kWidth, CastScene::kHeight});
-        rig.settings.Operation = 3; // whatever the menu says, a negative region decides
+        // whatever the menu says, a negative region decides
+        rig.settings.Operation = OperationByte(TOperationCode::LayerFilling);
         const auto expected = engineAnswer(w, rig.host.panel, TOperationCode::NegativeCorrection);
 
         rig.runner.tbStartClick();
@@ -235,10 +236,10 @@ private slots:
         QVERIFY(!SamePixels(rig.host.windows.back()->image(), *first));
 
         // ...and the file brings it back.
-        rig.settings.Operation = 4;
+        rig.settings.Operation = OperationByte(TOperationCode::LayerTransfer);
         rig.seam.fileAnswers = {FileDialogAnswer{true, {file + QStringLiteral(".prs")}, 1}};
         rig.runner.mnOpenProcessingClick(nullptr, rig.seam, folder);
-        QCOMPARE(rig.settings.Operation, uint8_t(0));
+        QVERIFY(rig.runner.GetOperation() == TOperationCode::ImageCorrection);
         rig.host.active = 2;
         QCOMPARE(rig.host.activeOperationWindow(), &target);
         rig.runner.tbRepeatClick();
@@ -249,10 +250,10 @@ private slots:
         QVERIFY(junk.open(QIODevice::WriteOnly));
         junk.write("not a processing file");
         junk.close();
-        rig.settings.Operation = 2;
+        rig.settings.Operation = OperationByte(TOperationCode::LayerColorReplacement);
         rig.seam.fileAnswers = {FileDialogAnswer{true, {junk.fileName()}, 1}};
         rig.runner.mnOpenProcessingClick(nullptr, rig.seam, folder);
-        QCOMPARE(rig.settings.Operation, uint8_t(2));
+        QVERIFY(rig.runner.GetOperation() == TOperationCode::LayerColorReplacement);
         QVERIFY(rig.seam.messages.isEmpty());
     }
 
@@ -313,7 +314,8 @@ private slots:
             QVERIFY(!rig.runner.RunOperation(TOperationCode::LayerFilling));
             break;
         case 4:
-            rig.settings.Operation = 1; // no layer correction has run in this program
+            // no layer correction has run in this program
+            rig.settings.Operation = OperationByte(TOperationCode::LayerCorrection);
             rig.runner.tbRepeatClick();
             break;
         case 5:
