@@ -77,14 +77,14 @@ private slots:
     void formattedTextsHaveTheirPlaceholders_data();
     void formattedTextsHaveTheirPlaceholders();
     void bothFilesHaveTheSameSections();
-    void everyNamedPositionIsThere_data();
-    void everyNamedPositionIsThere();
 };
 
 void TestLanguagePositions::everyReadTextIsThere_data() {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("section");
     QTest::addColumn<int>("position");
+    const QList<NamedPosition> named = namedPositions();
+    QVERIFY(!named.isEmpty());
     for (const char* language : {"English.ini", "Russian.ini"}) {
         for (const TextBinding& b : mainWindowTexts())
             QTest::addRow("%s %s %d %s", language, b.section, b.position, b.objectName)
@@ -92,6 +92,9 @@ void TestLanguagePositions::everyReadTextIsThere_data() {
         for (const Read& r : kOtherReads)
             QTest::addRow("%s %s %d", language, r.section, r.position)
                 << QString::fromLatin1(language) << QString::fromLatin1(r.section) << r.position;
+        for (const NamedPosition& n : named)
+            QTest::addRow("%s %s", language, qPrintable(n.name))
+                << QString::fromLatin1(language) << n.section << n.position;
         for (int kitText = 0; kitText < 10; ++kitText) // the file kit's error texts
             QTest::addRow("%s INPUT_OUTPUT %d", language, kitText)
                 << QString::fromLatin1(language) << QStringLiteral("INPUT_OUTPUT") << kitText;
@@ -170,28 +173,6 @@ void TestLanguagePositions::bothFilesHaveTheSameSections() {
     }
     QCOMPARE(TLanguage::ReadLanguageName(file(QStringLiteral("Russian.ini"))),
              QStringLiteral("Русский"));
-}
-
-void TestLanguagePositions::everyNamedPositionIsThere_data() {
-    QTest::addColumn<QString>("language");
-    QTest::addColumn<QString>("section");
-    QTest::addColumn<int>("position");
-    const QList<NamedPosition> named = namedPositions();
-    QVERIFY(!named.isEmpty());
-    for (const char* language : {"English.ini", "Russian.ini"})
-        for (const NamedPosition& n : named)
-            QTest::addRow("%s %s", language, qPrintable(n.name))
-                << QString::fromLatin1(language) << n.section << n.position;
-}
-
-void TestLanguagePositions::everyNamedPositionIsThere() {
-    QFETCH(QString, language);
-    QFETCH(QString, section);
-    QFETCH(int, position);
-    TLanguage table;
-    QVERIFY(table.LoadFromFile(file(language)));
-    QVERIFY2(!table.GetString(section, position).isEmpty(),
-             qPrintable(section + QLatin1Char(' ') + QString::number(position)));
 }
 
 QTEST_GUILESS_MAIN(TestLanguagePositions)
