@@ -46,7 +46,7 @@ public:
 
 struct Stage {
     QMdiArea area;
-    uint8_t tool = 0;
+    TToolMode tool = kToolNone;
     TfrmMDIChild* window = nullptr;
     Stage() {
         area.resize(kView + QSize(200, 200));

@@ -37,35 +37,6 @@ TReference referenceOf(const TRefRegion& region) {
 
 } // namespace
 
-bool IsValidOperation(int code) {
-    return code >= 0 && code <= 6;
-}
-
-int32_t EngineOperationOf(TOperationCode code) {
-    return code == TOperationCode::NegativeCorrection ? TNC_OP_IMAGE_CORRECTION
-                                                      : static_cast<int32_t>(code);
-}
-
-int BusyTextOf(TOperationCode code) {
-    switch (code) {
-    case TOperationCode::ImageCorrection:
-    case TOperationCode::NegativeCorrection:
-        return 12;
-    default:
-        return 12 + static_cast<int>(code);
-    }
-}
-
-bool NeedsColorRegion(TOperationCode code) {
-    const int c = static_cast<int>(code);
-    return c >= 1 && c <= 5;
-}
-
-bool UsesCorrectionParams(TOperationCode code) {
-    return code == TOperationCode::ImageCorrection || code == TOperationCode::LayerCorrection ||
-           code == TOperationCode::NegativeCorrection;
-}
-
 std::optional<TArea> ProcessingArea(int32_t width, int32_t height, const Region* areaRegion) {
     if (areaRegion == nullptr)
         return std::nullopt;
@@ -73,20 +44,22 @@ std::optional<TArea> ProcessingArea(int32_t width, int32_t height, const Region*
 }
 
 TCorrectionRequest::TCorrectionRequest(TOperationCode code, TRequestInputs in) {
-    const bool negative = code == TOperationCode::NegativeCorrection;
+    const TOperationTraits& traits = TraitsOf(code);
+    const bool inverted = traits.InvertFirst;
+    const bool negativeOnly = traits.References == TReferenceSelection::NegativeOnly;
     TCorrectionParams& p = params_;
     p.Size = sizeof(TCorrectionParams);
     fillGeometry(*in.Source, p.Width, p.Height, p.Stride, p.Orientation, p.BytesPerPixel);
-    p.Source = negative ? in.Result->Pixels() : in.Source->Pixels();
+    p.Source = inverted ? in.Result->Pixels() : in.Source->Pixels();
     p.Destination = in.Result->Pixels();
-    p.Auto = negative || (in.AutoChecked && !in.Source->StateFlag()) ? -1 : 0;
+    p.Auto = inverted || (in.AutoChecked && !in.Source->StateFlag()) ? -1 : 0;
 
     const TRefRegionList& regions = *in.Regions;
     try {
         references_.reserve(static_cast<size_t>(regions.Count()));
         for (int i = 0; i < regions.Count(); ++i) {
             const TRefRegion* region = regions.Items(i);
-            if (region != nullptr && (!negative || region->Kind == TRefKind::Negative))
+            if (region != nullptr && (!negativeOnly || region->Kind == TRefKind::Negative))
                 references_.push_back(referenceOf(*region));
         }
     } catch (const std::bad_alloc&) {
@@ -117,7 +90,7 @@ TCorrectionRequest::TCorrectionRequest(TOperationCode code, TRequestInputs in) {
     p.ReferenceColor[3] = 0;
     p.ColorMode = in.ColorMode;
 
-    if (code == TOperationCode::LayerCorrection) {
+    if (traits.Layers != TLayerRange::None) {
         layers_ = std::move(in.Layers);
         p.LayerRegions = layers_.empty() ? nullptr : layers_.data();
         p.LayerRegionCount = static_cast<int32_t>(layers_.size());
@@ -142,20 +115,19 @@ TLayerRequest::TLayerRequest(TOperationCode code, TRequestInputs in) {
         area_ = *area;
         p.Area = &area_;
     }
-    switch (code) {
-    case TOperationCode::LayerColorReplacement:
-    case TOperationCode::LayerFilling:
+    switch (TraitsOf(code).Parameter) {
+    case TLayerParameter::CurrentColor:
         for (size_t i = 0; i < 3; ++i)
             p.Parameter.Color[i] = in.CurrentColor[i];
         p.Parameter.Color[3] = 0;
         break;
-    case TOperationCode::LayerTransfer:
+    case TLayerParameter::White:
         fillAll(p.Parameter.Color, 255);
         break;
-    case TOperationCode::ColorFilter:
+    case TLayerParameter::FilterPasses:
         p.Parameter.Passes = in.FilterPasses;
         break;
-    default:
+    case TLayerParameter::None:
         break;
     }
 }
@@ -170,24 +142,6 @@ TRepeatRequest::TRepeatRequest(TDIBImage& source, TDIBImage& result, const Regio
     if (auto area = ProcessingArea(p.Width, p.Height, areaRegion)) {
         area_ = *area;
         p.Area = &area_;
-    }
-}
-
-std::optional<TRepeatPlan> RepeatPlanFor(uint8_t lastOperation, uint8_t operation) {
-    const uint8_t code = lastOperation == kNoLastOperation ? operation : lastOperation;
-    switch (code) {
-    case 0:
-    case 5:
-        return TRepeatPlan{code, 12, false};
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-        return TRepeatPlan{code, 12 + code, false};
-    case 6:
-        return TRepeatPlan{TNC_OP_IMAGE_CORRECTION, 12, true};
-    default:
-        return std::nullopt;
     }
 }
 

@@ -5,6 +5,7 @@
 // it points to, so it stays valid until it is destroyed; it is neither copied nor moved.
 
 #include "app/core/marks/ref_region_list.h"
+#include "app/core/operations/operation_traits.h"
 #include "app/core/picture/dib_image.h"
 #include "platform/core/region.h"
 #include "tintcore.h"
@@ -16,29 +17,6 @@
 
 namespace varnell {
 
-// The operation codes of the program (the Operation setting and the Operation menu).
-enum class TOperationCode : uint8_t {
-    ImageCorrection = 0,
-    LayerCorrection = 1,
-    LayerColorReplacement = 2,
-    LayerFilling = 3,
-    LayerTransfer = 4,
-    ColorFilter = 5,
-    NegativeCorrection = 6,
-};
-// The last operation before the first Start.
-inline constexpr uint8_t kNoLastOperation = 7;
-
-bool IsValidOperation(int code);
-// The engine operation a code runs (negative correction runs image correction).
-int32_t EngineOperationOf(TOperationCode code);
-// The "Common" text shown while the operation runs.
-int BusyTextOf(TOperationCode code);
-// Codes 1..5 work on colour layers and need a colour region.
-bool NeedsColorRegion(TOperationCode code);
-// Codes 0..5 build a TCorrectionParams (0, 1, 6) or a TLayerParams (2..5).
-bool UsesCorrectionParams(TOperationCode code);
-
 // What the operation takes from the window and the panel at the moment it runs.
 struct TRequestInputs {
     TDIBImage* Source = nullptr; // the window's picture P
@@ -46,7 +24,7 @@ struct TRequestInputs {
     const TRefRegionList* Regions = nullptr;
     // The window's AreaRegion; null when it has no hatch areas (no processing area then).
     const Region* AreaRegion = nullptr;
-    // The window's LayerList of the range the code uses (codes 1..5).
+    // The window's LayerList of the range the operation uses (operations with layers).
     std::vector<TLayerRegion> Layers;
     bool AutoChecked = false;
     uint8_t LightLevel = 255;                // the light contrast dialog's level
@@ -58,7 +36,8 @@ struct TRequestInputs {
     double Tone = 1.0; // the gamma field
 };
 
-// Codes 0, 1 and 6. The source of code 6 is the result, which holds the inverted picture.
+// The operations of the correction request. An operation that inverts first corrects the
+// result, which holds the inverted picture.
 class TCorrectionRequest {
 public:
     TCorrectionRequest(TOperationCode code, TRequestInputs inputs);
@@ -78,7 +57,7 @@ private:
     bool allocated_ = true;
 };
 
-// Codes 2..5.
+// The operations of the layer request.
 class TLayerRequest {
 public:
     TLayerRequest(TOperationCode code, TRequestInputs inputs);
@@ -107,17 +86,6 @@ private:
     TRepeatParams params_{};
     TArea area_{};
 };
-
-// How Repeat runs after an operation: the engine code, the busy text and whether the picture
-// is inverted first.
-struct TRepeatPlan {
-    int32_t EngineOperation = 0;
-    int BusyText = 12;
-    bool InvertFirst = false;
-};
-// lastOperation 0..6 as Start left it. Before the first Start (7) the operation of a loaded
-// processing file (the Operation setting) is repeated; none for anything else.
-std::optional<TRepeatPlan> RepeatPlanFor(uint8_t lastOperation, uint8_t operation);
 
 // The message an engine result code gives the user.
 enum class TEngineMessage { None, InvalidParameters, NotEnoughMemory, RepeatNotAvailable };

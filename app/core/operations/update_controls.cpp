@@ -2,16 +2,10 @@
 
 namespace varnell {
 
-namespace {
-
-constexpr int kCropTool = 10;
-
-} // namespace
-
 QList<ControlEnabling> computeEnabling(const ControlState& s) {
     const bool image = s.activeImage;
     const bool several = s.imageWindowCount > 1;
-    const bool repeat = s.repeatable && s.toolMode != kCropTool && image;
+    const bool repeat = s.repeatable && s.toolMode != kToolCrop && image;
     const bool autoAllowed = !image || (!s.activeStateFlag && !s.activeHasBlackAndWhite);
     QList<ControlEnabling> list = {
         {"tbSaveAs", image && !s.recording},

@@ -2,6 +2,8 @@
 // The enabling rules of the main window's controls, as a pure function of the program's state,
 // so that every rule is tested without a window.
 
+#include "app/core/marks/tool_mode.h"
+
 #include <QList>
 #include <QString>
 
@@ -17,7 +19,7 @@ struct ControlState {
     bool activeStateFlag = false;
     bool activeHasBlackAndWhite = false; // its regions hold both a black and a white reference
     bool repeatable = false;             // the engine has a repeatable last processing
-    int toolMode = 0;
+    TToolMode toolMode = kToolNone;
     bool paletteEmpty = true;
 };
 

@@ -1,5 +1,6 @@
 #include "col_select.h"
 
+#include "app/core/texts/text_positions.h"
 #include "app/core/texts/text_source.h"
 #include "app/ui/common/dialog_seam.h"
 
@@ -32,13 +33,13 @@ struct FieldNames {
 
 // In the order of TColorField.
 constexpr FieldNames kFieldNames[kColorFieldCount] = {
-    {"ScrollBarR", "edtR", "lbR", 2},
-    {"ScrollBarG", "edtG", "lbG", 3},
-    {"ScrollBarB", "edtB", "lbB", 4},
-    {"ScrollBarC", "edtC", "lbCyan", 5},
-    {"ScrollBarM", "edtM", "lbMagenta", 6},
-    {"ScrollBarY", "edtY", "lbYellow", 7},
-    {"ScrollBarBr", "edtBr", "lbBrightness", 8},
+    {"ScrollBarR", "edtR", "lbR", ColorDialogText::Red},
+    {"ScrollBarG", "edtG", "lbG", ColorDialogText::Green},
+    {"ScrollBarB", "edtB", "lbB", ColorDialogText::Blue},
+    {"ScrollBarC", "edtC", "lbCyan", ColorDialogText::Cyan},
+    {"ScrollBarM", "edtM", "lbMagenta", ColorDialogText::Magenta},
+    {"ScrollBarY", "edtY", "lbYellow", ColorDialogText::Yellow},
+    {"ScrollBarBr", "edtBr", "lbBrightness", ColorDialogText::Brightness},
 };
 
 // The colour box: a sunken frame filled with the current colour.
@@ -121,7 +122,7 @@ void TfrmColor::buildControls(const TextSource& texts) {
     fieldsGrid->setRowMinimumHeight(7, 8);
 
     ColorBox = new TColorBox(this, fields_);
-    auto* lbCommentary = new QLabel(text(texts, 9, "Comment:"), this);
+    auto* lbCommentary = new QLabel(text(texts, ColorDialogText::Comment, "Comment:"), this);
     lbCommentary->setObjectName(QStringLiteral("lbCommentary"));
     Memo = new QPlainTextEdit(this);
     Memo->setObjectName(QStringLiteral("Memo"));
@@ -129,14 +130,15 @@ void TfrmColor::buildControls(const TextSource& texts) {
     Memo->setMinimumHeight(60);
     lbCommentary->setBuddy(Memo);
 
-    btGray = new QPushButton(text(texts, 10, "Make Gray"), this);
+    btGray = new QPushButton(text(texts, ColorDialogText::MakeGray, "Make Gray"), this);
     btGray->setObjectName(QStringLiteral("btGray"));
-    btPalette = new QPushButton(text(texts, 11, "System Palette"), this);
+    btPalette =
+        new QPushButton(text(texts, ColorDialogText::SystemPalette, "System Palette"), this);
     btPalette->setObjectName(QStringLiteral("btPalette"));
     btOk = new QPushButton(QStringLiteral("OK"), this);
     btOk->setObjectName(QStringLiteral("btOk"));
     btOk->setDefault(true);
-    const QString cancel = texts.text(QStringLiteral("Common"), 64);
+    const QString cancel = texts.text(QStringLiteral("Common"), CommonText::Cancel);
     btCancel = new QPushButton(cancel.isEmpty() ? QStringLiteral("Cancel") : cancel, this);
     btCancel->setObjectName(QStringLiteral("btCancel"));
     for (QPushButton* b : {btGray, btPalette, btOk, btCancel})

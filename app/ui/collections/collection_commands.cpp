@@ -4,6 +4,7 @@
 #include "app/core/picture/dib_image.h"
 #include "app/core/storage/config_settings.h"
 #include "app/core/storage/folder_settings.h"
+#include "app/core/texts/text_positions.h"
 #include "app/core/texts/text_source.h"
 #include "app/ui/common/icons.h"
 #include "app/ui/common/main_controls.h"
@@ -53,8 +54,9 @@ CollectionCommands::CollectionCommands(QWidget* window, const MainControls& cont
     panel_.SetMoveVisible(true);
     panel_.SetMoveLeft(true);
     panel_.SetDrawPictures(true);
-    panel_.SetArrowHints(text(QStringLiteral("Bottom Toolbar"), 10),
-                         text(QStringLiteral("Bottom Toolbar"), 11));
+    panel_.SetArrowHints(
+        text(QStringLiteral("Bottom Toolbar"), BottomToolbarText::ScrollCollection),
+        text(QStringLiteral("Bottom Toolbar"), BottomToolbarText::MoveSelectedColor));
     panel_.setContextMenuPolicy(Qt::CustomContextMenu);
     organizer_ = new TCollectionOrganizerForm(window, messages_, clipboard_);
     connectControls();
@@ -197,7 +199,7 @@ void CollectionCommands::mnAddCollectionClick() {
     uint32_t color =
         PackColor(config_.CurrentColor[0], config_.CurrentColor[1], config_.CurrentColor[2]);
     QString comment;
-    if (runColorDialog(0, color, comment))
+    if (runColorDialog(ColorDialogText::AddColor, color, comment))
         AddColor(RedOf(color), GreenOf(color), BlueOf(color), comment, nullptr);
 }
 
@@ -208,7 +210,7 @@ void CollectionCommands::mnEditCollectionClick() {
         return;
     uint32_t color = current->Color;
     QString comment = current->Comment;
-    if (!runColorDialog(1, color, comment))
+    if (!runColorDialog(ColorDialogText::EditColor, color, comment))
         return;
     current = panel_.Current(); // the dialog may have let other commands run
     if (!current)
@@ -281,7 +283,8 @@ void CollectionCommands::PopupMenuCollectionPopup() {
 }
 
 void CollectionCommands::CollectionFileMenuItemClick(const QString& caption) {
-    if (panel_.Modified() && messages_.AskYesNo(text(QStringLiteral("Common"), 1))) {
+    if (panel_.Modified() &&
+        messages_.AskYesNo(text(QStringLiteral("Common"), CommonText::CollectionChangedSaveIt))) {
         // A collection that never had a file gets one chosen by the user.
         if (folders_.PaletteFileName.isEmpty())
             mnSavePaletteAsClick();
@@ -293,8 +296,8 @@ void CollectionCommands::CollectionFileMenuItemClick(const QString& caption) {
 
 FileDialogRequest CollectionCommands::openDialogRequest() const {
     FileDialogRequest request;
-    request.title = text(QStringLiteral("Main Dialogs"), 2);
-    QString filter = text(QStringLiteral("Main Dialogs"), 1);
+    request.title = text(QStringLiteral("Main Dialogs"), MainDialogsText::OpenCollection);
+    QString filter = text(QStringLiteral("Main Dialogs"), MainDialogsText::CollectionFilter);
     if (filter.isEmpty())
         filter = QStringLiteral("Collection (*.col)|*.col");
     request.filter = qtFilterFromPipeFilter(filter);
@@ -305,12 +308,13 @@ FileDialogRequest CollectionCommands::openDialogRequest() const {
 
 FileDialogRequest CollectionCommands::saveDialogRequest() const {
     FileDialogRequest request = openDialogRequest();
-    request.title = text(QStringLiteral("Main Dialogs"), 3);
+    request.title = text(QStringLiteral("Main Dialogs"), MainDialogsText::SaveCollection);
     return request;
 }
 
 void CollectionCommands::mnOpenPaletteClick() {
-    if (panel_.Modified() && messages_.AskYesNo(text(QStringLiteral("Common"), 1)))
+    if (panel_.Modified() &&
+        messages_.AskYesNo(text(QStringLiteral("Common"), CommonText::CollectionChangedSaveIt)))
         mnSavePaletteAsClick();
     const FileDialogAnswer answer = messages_.seam().openFiles(window_, openDialogRequest());
     if (!answer.accepted || answer.files.isEmpty())
@@ -397,7 +401,8 @@ void CollectionCommands::SaveOnClose() {
         SaveCollection(folders_.PaletteFileName);
         return;
     }
-    if (panel_.Modified() && messages_.AskYesNo(text(QStringLiteral("Common"), 1)))
+    if (panel_.Modified() &&
+        messages_.AskYesNo(text(QStringLiteral("Common"), CommonText::CollectionChangedSaveIt)))
         mnSavePaletteAsClick();
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/core/collections/collection_chunks.h"
 #include "app/core/collections/collection_texts.h"
+#include "app/core/texts/text_positions.h"
 #include "app/core/texts/text_source.h"
 #include "app/ui/common/dib_draw.h"
 #include "app/ui/common/form_translator.h"
@@ -325,7 +326,8 @@ void TCollectionOrganizerForm::rebuildFilesMenu() {
 
 void TCollectionOrganizerForm::askToSave() {
     if (workingIsPanels() && panel_->Modified() &&
-        messages_.AskYesNo(messages_.texts().text(QStringLiteral("Common"), 1)))
+        messages_.AskYesNo(
+            messages_.texts().text(QStringLiteral("Common"), CommonText::CollectionChangedSaveIt)))
         SaveActionExecute();
 }
 
@@ -495,9 +497,10 @@ void TCollectionOrganizerForm::EditActionExecute() {
     TPaletteEntry* entry = panel_->List().Items(indexes.first());
     if (!entry)
         return;
-    TfrmColor dialog(this, messages_.seam(), messages_.texts(),
-                     messages_.texts().text(QStringLiteral("Color Dialog"), 1), RedOf(entry->Color),
-                     GreenOf(entry->Color), BlueOf(entry->Color), entry->Comment);
+    TfrmColor dialog(
+        this, messages_.seam(), messages_.texts(),
+        messages_.texts().text(QStringLiteral("Color Dialog"), ColorDialogText::EditColor),
+        RedOf(entry->Color), GreenOf(entry->Color), BlueOf(entry->Color), entry->Comment);
     if (messages_.seam().runModal(dialog) != QDialog::Accepted)
         return;
     entry = panel_->List().Items(indexes.first());

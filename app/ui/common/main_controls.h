@@ -3,7 +3,10 @@
 // component name. The main window builds it; the collaborators that attach to its controls
 // (the bottom panel, the collection commands, the enabling rules) take it from there.
 
+#include "app/core/marks/tool_mode.h"
+
 #include <array>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -164,10 +167,14 @@ struct MainControls {
     QAction* popmnCopyImage = nullptr;
     QAction* popmnPasteImage = nullptr;
 
-    // Buttons that select a mouse tool, with the tool code each selects.
-    std::vector<std::pair<QObject*, int>> toolButtons;
+    // Buttons that select a mouse tool, with the tool each selects.
+    std::vector<std::pair<QObject*, TToolMode>> toolButtons;
 
     QStatusBar* statusBar = nullptr;
 };
+
+// The control of the table that an enabling rule names (computeEnabling); null for a name
+// that is no control of the rules.
+QObject* RuledControl(const MainControls& controls, std::string_view name);
 
 } // namespace varnell

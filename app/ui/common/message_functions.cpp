@@ -1,5 +1,6 @@
 #include "message_functions.h"
 
+#include "app/core/texts/text_positions.h"
 #include "app/core/texts/text_source.h"
 
 namespace varnell {
@@ -14,15 +15,15 @@ void MessageFunctions::show(MessageKind kind, int captionPosition, const QString
 }
 
 void MessageFunctions::ShowError(const QString& text) const {
-    show(MessageKind::Error, 35, text);
+    show(MessageKind::Error, CommonText::ErrorCaption, text);
 }
 
 void MessageFunctions::ShowInfo(const QString& text) const {
-    show(MessageKind::Information, 36, text);
+    show(MessageKind::Information, CommonText::InformationCaption, text);
 }
 
 void MessageFunctions::ShowWarning(const QString& text) const {
-    show(MessageKind::Warning, 37, text);
+    show(MessageKind::Warning, CommonText::WarningCaption, text);
 }
 
 bool MessageFunctions::AskYesNo(const QString& text) const {

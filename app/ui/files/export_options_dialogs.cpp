@@ -1,5 +1,6 @@
 #include "export_options_dialogs.h"
 
+#include "app/core/texts/text_positions.h"
 #include "app/core/texts/text_source.h"
 
 #include <QCheckBox>
@@ -44,13 +45,13 @@ ExportOptionsDialog::ExportOptionsDialog(const TextSource& texts, int captionPos
     : QDialog(parent), texts_(texts), content_(new QWidget(this)), show_(show) {
     setWindowTitle(io(texts, captionPosition));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    chbDisplay = new QCheckBox(io(texts, 11), this);
+    chbDisplay = new QCheckBox(io(texts, InputOutputText::ShowBeforeSaving), this);
     chbDisplay->setObjectName(QStringLiteral("chbDisplay"));
     chbDisplay->setChecked(show);
     btOK = new QPushButton(QStringLiteral("OK"), this);
     btOK->setObjectName(QStringLiteral("btOK"));
     btOK->setDefault(true);
-    btCancel = new QPushButton(texts.text(QStringLiteral("Common"), 64), this);
+    btCancel = new QPushButton(texts.text(QStringLiteral("Common"), CommonText::Cancel), this);
     btCancel->setObjectName(QStringLiteral("btCancel"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -71,9 +72,10 @@ ExportOptionsDialog::ExportOptionsDialog(const TextSource& texts, int captionPos
 
 TJPEGOptions::TJPEGOptions(const TextSource& texts, int32_t& jpegQuality, bool& showJpegOptions,
                            QWidget* parent)
-    : ExportOptionsDialog(texts, 12, showJpegOptions, parent), quality_(jpegQuality) {
+    : ExportOptionsDialog(texts, InputOutputText::JpegOptions, showJpegOptions, parent),
+      quality_(jpegQuality) {
     setObjectName(QStringLiteral("JPEGOptions"));
-    grbQuality = group(content(), "grbQuality", io(texts, 13));
+    grbQuality = group(content(), "grbQuality", io(texts, InputOutputText::Quality));
     cmbQuality = new QComboBox(grbQuality);
     cmbQuality->setObjectName(QStringLiteral("cmbQuality"));
     for (int q = 1; q <= 9; ++q)
@@ -88,10 +90,12 @@ void TJPEGOptions::store() {
 
 TTIFFOptions::TTIFFOptions(const TextSource& texts, int32_t& tiffCompression, bool& showTiffOptions,
                            QWidget* parent)
-    : ExportOptionsDialog(texts, 14, showTiffOptions, parent), compression_(tiffCompression) {
+    : ExportOptionsDialog(texts, InputOutputText::TiffOptions, showTiffOptions, parent),
+      compression_(tiffCompression) {
     setObjectName(QStringLiteral("TIFFOptions"));
-    grbCompression = group(content(), "grbCompression", io(texts, 15));
-    rbtUncompressed = radio(grbCompression, "rbtUncompressed", io(texts, 16));
+    grbCompression = group(content(), "grbCompression", io(texts, InputOutputText::Compression));
+    rbtUncompressed =
+        radio(grbCompression, "rbtUncompressed", io(texts, InputOutputText::Uncompressed));
     rbtPackbits = radio(grbCompression, "rbtPackbits", QStringLiteral("Packbits"));
     (tiffCompression == 1 ? rbtPackbits : rbtUncompressed)->setChecked(true);
 }
@@ -102,7 +106,8 @@ void TTIFFOptions::store() {
 
 TPNGOptions::TPNGOptions(const TextSource& texts, bool& pngInterlaced, bool& showPngOptions,
                          QWidget* parent)
-    : ExportOptionsDialog(texts, 17, showPngOptions, parent), interlaced_(pngInterlaced) {
+    : ExportOptionsDialog(texts, InputOutputText::PngOptions, showPngOptions, parent),
+      interlaced_(pngInterlaced) {
     setObjectName(QStringLiteral("PNGOptions"));
     grbInterlacing = group(content(), "grbInterlacing", QStringLiteral("Interlacing"));
     rbtInterlaced = radio(grbInterlacing, "rbtInterlaced", QStringLiteral("Interlaced"));

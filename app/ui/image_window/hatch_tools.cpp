@@ -4,7 +4,7 @@
 
 namespace varnell {
 
-bool FinishAreaRect(ToolContext& context, int tool, const TIntRect& client) {
+bool FinishAreaRect(ToolContext& context, TToolMode tool, const TIntRect& client) {
     const TIntRect r = context.Zoom().ClientRectToPicture(client, context.ScrollPos());
     if (r.IsEmpty())
         return false;
@@ -15,7 +15,7 @@ bool FinishAreaRect(ToolContext& context, int tool, const TIntRect& client) {
     return true;
 }
 
-bool FinishAreaPolygon(ToolContext& context, int tool, const QPolygon& client) {
+bool FinishAreaPolygon(ToolContext& context, TToolMode tool, const QPolygon& client) {
     std::vector<TIntPoint> points;
     points.reserve(size_t(client.size()));
     for (const QPoint& p : client)

@@ -9,15 +9,15 @@
 
 namespace varnell {
 
-constexpr int AreaKindOfTool(int tool) {
+constexpr int AreaKindOfTool(TToolMode tool) {
     return tool == kToolRectAreaExt || tool == kToolPolyAreaExt ? 1 : 0;
 }
 
 // Adds the rectangular area of a finished drag (client rectangle) unless it is empty.
-bool FinishAreaRect(ToolContext& context, int tool, const TIntRect& client);
+bool FinishAreaRect(ToolContext& context, TToolMode tool, const TIntRect& client);
 // Adds the polygon area of a finished free-hand drag (client points) when it has more than
 // two points.
-bool FinishAreaPolygon(ToolContext& context, int tool, const QPolygon& client);
+bool FinishAreaPolygon(ToolContext& context, TToolMode tool, const QPolygon& client);
 // Empties the areas and repaints.
 void DeleteAllAreas(ToolContext& context);
 

@@ -1,5 +1,7 @@
 #include "image_clipboard.h"
 
+#include "app/core/texts/text_positions.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -17,11 +19,11 @@ constexpr int kFileHeaderSize = 14;
 int ClipboardErrorText(TClipboardResult result) {
     switch (result) {
     case TClipboardResult::NoMemory:
-        return 57;
+        return CommonText::NotEnoughMemory;
     case TClipboardResult::CannotOpen:
-        return 55;
+        return CommonText::ClipboardCannotBeOpened;
     case TClipboardResult::Not24Bits:
-        return 58;
+        return CommonText::Only24BitPictures;
     default:
         return -1;
     }

@@ -20,9 +20,9 @@ inline constexpr char kBmpMimeType[] = "image/bmp";
 enum class TClipboardResult {
     Done,
     Empty,      // nothing that is a picture: nothing happens
-    NoMemory,   // "Common" text 57
-    CannotOpen, // "Common" text 55
-    Not24Bits,  // "Common" text 58
+    NoMemory,   // "Not enough memory"
+    CannotOpen, // "The clipboard cannot be opened"
+    Not24Bits,  // "Only pictures with 24 bits per pixel ..."
 };
 
 // The "Common" text of a failure.

@@ -1,5 +1,6 @@
 #include "image_commands.h"
 
+#include "app/core/texts/text_positions.h"
 #include "app/core/texts/text_source.h"
 #include "app/ui/common/dialog_seam.h"
 #include "app/ui/common/message_functions.h"
@@ -15,11 +16,6 @@
 namespace varnell {
 
 namespace {
-
-constexpr int kTextProcessing = 20;
-constexpr int kTextRotating = 21;
-constexpr int kTextResizing = 22;
-constexpr int kTextNoMemory = 57;
 
 // The busy cursor and the busy mark for the length of a command.
 class BusyScope {
@@ -105,9 +101,10 @@ bool TImageCommands::Resize(TfrmMDIChild& window) {
     host_.settings->KeepProportions = form.KeepProportions();
     const int32_t w = form.NewWidth();
     const int32_t h = form.NewHeight();
-    return RunCreating(window, kTextResizing, [&window, w, h](const TProgressFunc& progress) {
-        return ResizeImage(window.Image(), w, h, progress);
-    });
+    return RunCreating(window, CommonText::Resizing,
+                       [&window, w, h](const TProgressFunc& progress) {
+                           return ResizeImage(window.Image(), w, h, progress);
+                       });
 }
 
 bool TImageCommands::Resolution(TfrmMDIChild& window) {
@@ -127,9 +124,10 @@ bool TImageCommands::Resolution(TfrmMDIChild& window) {
 }
 
 bool TImageCommands::Rotate(TfrmMDIChild& window, TRotateMode mode) {
-    return RunCreating(window, kTextRotating, [&window, mode](const TProgressFunc& progress) {
-        return RotateImage(window.Image(), mode, progress);
-    });
+    return RunCreating(window, CommonText::Rotating,
+                       [&window, mode](const TProgressFunc& progress) {
+                           return RotateImage(window.Image(), mode, progress);
+                       });
 }
 
 bool TImageCommands::RunCreating(TfrmMDIChild& window, int progressText,
@@ -142,7 +140,7 @@ bool TImageCommands::RunCreating(TfrmMDIChild& window, int progressText,
         result = run(progress.Func());
     }
     if (result.Code == kTransformNoMemory) {
-        Error(kTextNoMemory);
+        Error(CommonText::NotEnoughMemory);
         return false;
     }
     if (result.Code != kTransformDone || !result.Image)
@@ -167,7 +165,7 @@ bool TImageCommands::Tonal(TfrmMDIChild& window, TTonalCommand command) {
     if (newWindow || flip) {
         separate = std::make_unique<TDIBImage>();
         if (!separate->CreateLike(source)) {
-            Error(kTextNoMemory);
+            Error(CommonText::NotEnoughMemory);
             return false;
         }
     }
@@ -175,7 +173,7 @@ bool TImageCommands::Tonal(TfrmMDIChild& window, TTonalCommand command) {
     bool done = false;
     {
         BusyScope busy(host_, true);
-        ProgressScope progress(host_.progress, Common(kTextProcessing), newWindow);
+        ProgressScope progress(host_.progress, Common(CommonText::ProcessingImage), newWindow);
         switch (command) {
         case TTonalCommand::Gray:
             done = GrayImage(source, target, progress.Func());

@@ -1,5 +1,6 @@
 #include "image_info_dialog.h"
 
+#include "app/core/texts/text_positions.h"
 #include "app/core/texts/text_source.h"
 
 #include <QDialogButtonBox>
@@ -36,7 +37,7 @@ TImageInformationForm::TImageInformationForm(const TextSource& texts, const TDIB
         const QString t = texts.text(section, position);
         return t.isEmpty() ? QString::fromUtf8(fallback) : t;
     };
-    setWindowTitle(text(info, 0, "Image Information"));
+    setWindowTitle(text(info, ImageInformationText::Caption, "Image Information"));
     auto* form = new QFormLayout;
     auto row = [&](const char* captionName, const QString& caption, const char* valueName,
                    const QString& value) {
@@ -46,19 +47,20 @@ TImageInformationForm::TImageInformationForm(const TextSource& texts, const TDIB
         v->setText(value);
         form->addRow(c, v);
     };
-    const QString pixels = text(common, 76, "pixels");
-    row("lbBitDepthT", text(info, 1, "Bit depth:"), "lbBitDepth",
-        QStringLiteral("%1 %2").arg(image.BitCount()).arg(text(common, 77, "bits")));
-    row("lbWidthT", text(common, 69, "Width") + QLatin1Char(':'), "lbWidth",
+    const QString pixels = text(common, CommonText::Pixels, "pixels");
+    row("lbBitDepthT", text(info, ImageInformationText::ColorDepth, "Bit depth:"), "lbBitDepth",
+        QStringLiteral("%1 %2").arg(image.BitCount()).arg(text(common, CommonText::Bits, "bits")));
+    row("lbWidthT", text(common, CommonText::Width, "Width") + QLatin1Char(':'), "lbWidth",
         QStringLiteral("%1 %2").arg(image.Width()).arg(pixels));
-    row("lbHeightT", text(common, 70, "Height") + QLatin1Char(':'), "lbHeight",
+    row("lbHeightT", text(common, CommonText::Height, "Height") + QLatin1Char(':'), "lbHeight",
         QStringLiteral("%1 %2").arg(image.Height()).arg(pixels));
-    row("lbResolutionT", text(common, 71, "Resolution") + QLatin1Char(':'), "lbResolution",
+    row("lbResolutionT", text(common, CommonText::Resolution, "Resolution") + QLatin1Char(':'),
+        "lbResolution",
         QStringLiteral("%1 x %2 dpi")
             .arg(DpiOfPelsPerMeter(image.XPelsPerMeter()))
             .arg(DpiOfPelsPerMeter(image.YPelsPerMeter())));
     const double bytes = double(image.HeaderSize()) + double(image.ImageSize());
-    row("lbFullSizeT", text(info, 2, "Memory size:"), "lbFullSize",
+    row("lbFullSizeT", text(info, ImageInformationText::MemorySize, "Memory size:"), "lbFullSize",
         QStringLiteral("%1 K").arg(qint64(std::nearbyint(bytes / 1024.0))));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btOK"));

@@ -1,5 +1,6 @@
 #include "image_resolution_dialog.h"
 
+#include "app/core/texts/text_positions.h"
 #include "app/core/texts/text_source.h"
 
 #include <QDialogButtonBox>
@@ -41,7 +42,7 @@ TResolutionForm::TResolutionForm(const TextSource& texts, QSize imageDpi, int32_
         const QString t = texts.text(s, position);
         return t.isEmpty() ? QString::fromUtf8(fallback) : t;
     };
-    setWindowTitle(text(section, 0, "Image Resolution"));
+    setWindowTitle(text(section, ImageResolutionText::Caption, "Image Resolution"));
     auto label = [this](const char* name, const QString& caption) {
         auto* l = new QLabel(caption, this);
         l->setObjectName(QString::fromLatin1(name));
@@ -50,14 +51,17 @@ TResolutionForm::TResolutionForm(const TextSource& texts, QSize imageDpi, int32_
     auto pair = [](QSize dpi) {
         return QStringLiteral("%1 x %2 dpi").arg(dpi.width()).arg(dpi.height());
     };
-    QLabel* current = label("lbCurrentResolution", text(section, 1, "Current resolution:") +
-                                                       QLatin1Char(' ') + pair(imageDpi));
-    rbDispaly_ = new QRadioButton(text(section, 2, "Display"), this);
+    QLabel* current =
+        label("lbCurrentResolution",
+              text(section, ImageResolutionText::CurrentResolution, "Current resolution:") +
+                  QLatin1Char(' ') + pair(imageDpi));
+    rbDispaly_ = new QRadioButton(text(section, ImageResolutionText::Display, "Display"), this);
     rbDispaly_->setObjectName(QStringLiteral("rbDispaly"));
-    rbPrinter_ = new QRadioButton(text(section, 3, "Printer"), this);
+    rbPrinter_ = new QRadioButton(text(section, ImageResolutionText::Printer, "Printer"), this);
     rbPrinter_->setObjectName(QStringLiteral("rbPrinter"));
     rbPrinter_->setEnabled(!devices.printer.isEmpty());
-    rbUser_ = new QRadioButton(text(section, 4, "User-defined"), this);
+    rbUser_ =
+        new QRadioButton(text(section, ImageResolutionText::UserDefined, "User-defined"), this);
     rbUser_->setObjectName(QStringLiteral("rbUser"));
     edtHorizontal_ = new QSpinBox(this);
     edtHorizontal_->setObjectName(QStringLiteral("edtHorizontal"));
@@ -76,15 +80,17 @@ TResolutionForm::TResolutionForm(const TextSource& texts, QSize imageDpi, int32_
         label("lbPrinterRes", devices.printer.isEmpty() ? QString() : pair(devices.printer)), 2, 1);
     grid->addWidget(label("lbPrinterName", devices.printerName), 2, 2);
     grid->addWidget(rbUser_, 3, 0);
-    grid->addWidget(label("lbHorizontal", text(section, 5, "Horizontal:")), 4, 0);
+    grid->addWidget(
+        label("lbHorizontal", text(section, ImageResolutionText::Horizontal, "Horizontal:")), 4, 0);
     grid->addWidget(edtHorizontal_, 4, 1);
-    grid->addWidget(label("lbVertical", text(section, 6, "Vertical:")), 5, 0);
+    grid->addWidget(label("lbVertical", text(section, ImageResolutionText::Vertical, "Vertical:")),
+                    5, 0);
     grid->addWidget(edtVertical_, 5, 1);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btOK"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btCancel"));
     buttons->button(QDialogButtonBox::Cancel)
-        ->setText(text(QStringLiteral("Common"), 64, "Cancel"));
+        ->setText(text(QStringLiteral("Common"), CommonText::Cancel, "Cancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);

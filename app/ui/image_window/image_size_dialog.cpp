@@ -1,5 +1,6 @@
 #include "image_size_dialog.h"
 
+#include "app/core/texts/text_positions.h"
 #include "app/core/texts/text_source.h"
 #include "image_info_dialog.h"
 
@@ -51,8 +52,8 @@ TImageSizeForm::TImageSizeForm(const TextSource& texts, int32_t width, int32_t h
         return t.isEmpty() ? QString::fromUtf8(fallback) : t;
     };
     const QString common = QStringLiteral("Common");
-    setWindowTitle(text(QStringLiteral("Image Size"), 0, "Image Size"));
-    const QString pixels = text(common, 76, "pixels");
+    setWindowTitle(text(QStringLiteral("Image Size"), ImageSizeText::Caption, "Image Size"));
+    const QString pixels = text(common, CommonText::Pixels, "pixels");
     lbWidth_ = new QLabel(QStringLiteral("%1 %2").arg(width).arg(pixels), this);
     lbWidth_->setObjectName(QStringLiteral("lbWidth"));
     lbHeight_ = new QLabel(QStringLiteral("%1 %2").arg(height).arg(pixels), this);
@@ -66,13 +67,15 @@ TImageSizeForm::TImageSizeForm(const TextSource& texts, int32_t width, int32_t h
     cmbUnits_->setObjectName(QStringLiteral("cmbUnits"));
     cmbUnits_->addItem(pixels, int(TSizeUnit::Pixels));
     if (pelsPerMeterX != 0 && pelsPerMeterY != 0) {
-        cmbUnits_->addItem(text(QStringLiteral("Image Size"), 5, "inches"), int(TSizeUnit::Inches));
-        cmbUnits_->addItem(text(QStringLiteral("Image Size"), 6, "cm"),
+        cmbUnits_->addItem(text(QStringLiteral("Image Size"), ImageSizeText::Inches, "inches"),
+                           int(TSizeUnit::Inches));
+        cmbUnits_->addItem(text(QStringLiteral("Image Size"), ImageSizeText::Centimetres, "cm"),
                            int(TSizeUnit::Centimetres));
         cmbUnits_->setCurrentIndex(std::clamp(sizeUnits, 0, 2));
     }
-    chbProportions_ =
-        new QCheckBox(text(QStringLiteral("Image Size"), 7, "Keep proportions"), this);
+    chbProportions_ = new QCheckBox(
+        text(QStringLiteral("Image Size"), ImageSizeText::KeepProportions, "Keep proportions"),
+        this);
     chbProportions_->setObjectName(QStringLiteral("chbProportions"));
     chbProportions_->setChecked(keepProportions);
     edtWidth_ = new QDoubleSpinBox(this);
@@ -84,20 +87,20 @@ TImageSizeForm::TImageSizeForm(const TextSource& texts, int32_t width, int32_t h
 
     auto* form = new QFormLayout;
     const QString section = QStringLiteral("Image Size");
-    form->addRow(text(section, 9, "Current size:"), new QWidget(this));
-    form->addRow(text(common, 69, "Width") + QLatin1Char(':'), lbWidth_);
-    form->addRow(text(common, 70, "Height") + QLatin1Char(':'), lbHeight_);
-    form->addRow(text(section, 10, "Resolution:"), lbResolution_);
-    form->addRow(text(section, 3, "Units:"), cmbUnits_);
-    form->addRow(text(section, 1, "Width:"), edtWidth_);
-    form->addRow(text(section, 2, "Height:"), edtHeight_);
+    form->addRow(text(section, ImageSizeText::CurrentSize, "Current size:"), new QWidget(this));
+    form->addRow(text(common, CommonText::Width, "Width") + QLatin1Char(':'), lbWidth_);
+    form->addRow(text(common, CommonText::Height, "Height") + QLatin1Char(':'), lbHeight_);
+    form->addRow(text(section, ImageSizeText::Resolution, "Resolution:"), lbResolution_);
+    form->addRow(text(section, ImageSizeText::Units, "Units:"), cmbUnits_);
+    form->addRow(text(section, ImageSizeText::Width, "Width:"), edtWidth_);
+    form->addRow(text(section, ImageSizeText::Height, "Height:"), edtHeight_);
     form->addRow(QString(), chbProportions_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
     ok->setObjectName(QStringLiteral("btOK"));
-    ok->setText(text(QStringLiteral("Image Size"), 8, "Start"));
+    ok->setText(text(QStringLiteral("Image Size"), ImageSizeText::Start, "Start"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btCancel"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(text(common, 64, "Cancel"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(text(common, CommonText::Cancel, "Cancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);

@@ -2,6 +2,7 @@
 // What the main window needs of an image window (TfrmMDIChild), so that the frame and its
 // tests do not depend on the window's inner working.
 
+#include "app/core/marks/tool_mode.h"
 #include "app/ui/files/picture_seam.h"
 
 #include <QPoint>
@@ -34,7 +35,7 @@ public:
     virtual void fitImageToWindow() = 0;
     virtual void zoom1to1() = 0;
     virtual void deleteAllAreas() = 0;
-    virtual void setToolCursor(int toolMode) = 0;
+    virtual void setToolCursor(TToolMode toolMode) = 0;
 };
 
 // The main window's side of an image window.
@@ -48,7 +49,7 @@ class ImageWindowFactory {
 public:
     virtual ~ImageWindowFactory() = default;
     // Creates the window in `area` at `topLeft`; the window takes the picture.
-    virtual ImageWindow* create(QMdiArea& area, const uint8_t& toolMode,
+    virtual ImageWindow* create(QMdiArea& area, const TToolMode& toolMode,
                                 std::unique_ptr<Picture> picture, const QString& name,
                                 QPoint topLeft, ImageWindowCallbacks callbacks) = 0;
 };

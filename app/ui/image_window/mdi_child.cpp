@@ -4,6 +4,7 @@
 #include "app/core/marks/layer_list.h"
 #include "app/core/picture/image_transforms.h"
 #include "app/core/texts/format_text.h"
+#include "app/core/texts/text_positions.h"
 #include "app/core/texts/text_source.h"
 #include "app/ui/common/dialog_seam.h"
 #include "app/ui/common/message_functions.h"
@@ -52,7 +53,7 @@ OperationWindow* operationWindowOf(ImageWindow* window) {
     return child ? &child->Operations() : nullptr;
 }
 
-TfrmMDIChild::TfrmMDIChild(const uint8_t& toolMode, std::unique_ptr<TDIBImage> image,
+TfrmMDIChild::TfrmMDIChild(const TToolMode& toolMode, std::unique_ptr<TDIBImage> image,
                            const QString& name, ImageWindowCallbacks callbacks,
                            ChildWindowServices services)
     : callbacks_(std::move(callbacks)), services_(std::move(services)), image_(std::move(image)),
@@ -106,7 +107,7 @@ bool TfrmMDIChild::hasBlackAndWhite() const {
            regions_.FindKind(TRefKind::White) != nullptr;
 }
 
-void TfrmMDIChild::setToolCursor(int) {
+void TfrmMDIChild::setToolCursor(TToolMode) {
     tools_.ClearCropFrame();
     tools_.UpdateCursor();
 }
@@ -280,21 +281,24 @@ void TfrmMDIChild::BuildPopupMenu() {
         action->setObjectName(QString::fromLatin1(name));
         return action;
     };
-    connect(item(popup_, "mnDeleteActive", ChildText(0, "&Delete active region")),
+    connect(item(popup_, "mnDeleteActive",
+                 ChildText(ChildWindowText::DeleteActiveRegion, "&Delete active region")),
             &QAction::triggered, this, [this] {
                 PopupCommand(TChildCommand::DeleteActive, 0, [this] { DeleteActiveRegion(); });
             });
-    connect(item(popup_, "mnDeleteAll", ChildText(1, "Delete &all regions")), &QAction::triggered,
-            this,
+    connect(item(popup_, "mnDeleteAll",
+                 ChildText(ChildWindowText::DeleteAllRegions, "Delete &all regions")),
+            &QAction::triggered, this,
             [this] { PopupCommand(TChildCommand::DeleteAll, 0, [this] { DeleteAllRegions(); }); });
-    connect(item(popup_, "mnDeleteAllAreas", ChildText(2, "D&elete all areas")),
+    connect(item(popup_, "mnDeleteAllAreas",
+                 ChildText(ChildWindowText::DeleteAllAreas, "D&elete all areas")),
             &QAction::triggered, this, [this] {
                 PopupCommand(TChildCommand::DeleteAllAreas, 0, [this] { DeleteAllAreas(); });
             });
     popup_->addSeparator();
-    QMenu* in = popup_->addMenu(ChildText(3, "Zoom &in"));
+    QMenu* in = popup_->addMenu(ChildText(ChildWindowText::ZoomIn, "Zoom &in"));
     in->setObjectName(QStringLiteral("mnZoomIn"));
-    QMenu* out = popup_->addMenu(ChildText(4, "Zoom &out"));
+    QMenu* out = popup_->addMenu(ChildText(ChildWindowText::ZoomOut, "Zoom &out"));
     out->setObjectName(QStringLiteral("mnZoomOut"));
     for (int n : kZoomItems) {
         const QString inName = QStringLiteral("ZoomIn%1_1").arg(n);
@@ -311,8 +315,8 @@ void TfrmMDIChild::BuildPopupMenu() {
                 [this, z] { PopupCommand(TChildCommand::Zoom, z, [this, z] { SetZoom(z); }); });
     }
     popup_->addSeparator();
-    connect(item(popup_, "mnCopy", ChildText(5, "&Copy")), &QAction::triggered, this,
-            [this] { PopupCommand(TChildCommand::Copy, 0, [this] { CopyToClipboard(); }); });
+    connect(item(popup_, "mnCopy", ChildText(ChildWindowText::Copy, "&Copy")), &QAction::triggered,
+            this, [this] { PopupCommand(TChildCommand::Copy, 0, [this] { CopyToClipboard(); }); });
 }
 
 void TfrmMDIChild::UpdatePopupMenu() {
@@ -344,7 +348,8 @@ bool TfrmMDIChild::CloseQuery() {
     const bool prompt = services_.promptToSave ? services_.promptToSave() : true;
     if (!prompt || saved_ || services_.seam == nullptr)
         return true;
-    const QString pattern = ChildText(8, "Save the changes to %s?");
+    const QString pattern =
+        ChildText(ChildWindowText::PictureChangedSaveIt, "Save the changes to %s?");
     MessageRequest request{MessageKind::Question, QString::fromLatin1(kProductName),
                            FormatText(pattern, {fileName_}), MessageButtons::YesNoCancel};
     switch (services_.seam->message(this, request)) {
@@ -367,7 +372,7 @@ void TfrmMDIChild::closeEvent(QCloseEvent* event) {
     QMdiSubWindow::closeEvent(event);
 }
 
-ImageWindow* TfrmMDIChildFactory::create(QMdiArea& area, const uint8_t& toolMode,
+ImageWindow* TfrmMDIChildFactory::create(QMdiArea& area, const TToolMode& toolMode,
                                          std::unique_ptr<Picture> picture, const QString& name,
                                          QPoint topLeft, ImageWindowCallbacks callbacks) {
     auto* window =

@@ -45,7 +45,7 @@ struct ChildWindowServices {
 class TfrmMDIChild final : public QMdiSubWindow, public ImageWindow, public ToolContext {
     Q_OBJECT
 public:
-    TfrmMDIChild(const uint8_t& toolMode, std::unique_ptr<TDIBImage> image, const QString& name,
+    TfrmMDIChild(const TToolMode& toolMode, std::unique_ptr<TDIBImage> image, const QString& name,
                  ImageWindowCallbacks callbacks, ChildWindowServices services);
     ~TfrmMDIChild() override;
 
@@ -68,7 +68,7 @@ public:
     void fitImageToWindow() override { FitImageToWindow(); }
     void zoom1to1() override { SetZoom(1); }
     void deleteAllAreas() override { DeleteAllAreas(); }
-    void setToolCursor(int toolMode) override;
+    void setToolCursor(TToolMode toolMode) override;
 
     // ToolContext
     TDIBImage& Image() override { return *image_; }
@@ -77,7 +77,7 @@ public:
     TIntSize ClientSize() const override;
     TRefRegionList& Regions() override { return regions_; }
     THatchAreaList& Areas() override { return areas_; }
-    int ToolMode() const override { return toolMode_; }
+    TToolMode ToolMode() const override { return toolMode_; }
     uint32_t CurrentColor() const override;
     void StatusText(const QString& text) override;
     void SetViewCursor(const QCursor& cursor) override;
@@ -130,7 +130,7 @@ private:
     ImageWindowCallbacks callbacks_;
     ChildWindowServices services_;
     std::unique_ptr<TDIBImage> image_;
-    const uint8_t& toolMode_;
+    const TToolMode& toolMode_;
     TZoomModel zoom_;
     TMouseTools tools_;
     TRefRegionList regions_;
@@ -151,7 +151,7 @@ OperationWindow* operationWindowOf(ImageWindow* window);
 class TfrmMDIChildFactory final : public ImageWindowFactory {
 public:
     void setServices(ChildWindowServices services) { services_ = std::move(services); }
-    ImageWindow* create(QMdiArea& area, const uint8_t& toolMode, std::unique_ptr<Picture> picture,
+    ImageWindow* create(QMdiArea& area, const TToolMode& toolMode, std::unique_ptr<Picture> picture,
                         const QString& name, QPoint topLeft,
                         ImageWindowCallbacks callbacks) override;
 

@@ -18,7 +18,7 @@ bool ctrlHeld(Qt::KeyboardModifiers modifiers) {
 
 // Tools whose rubber band follows the drag only when it did not start on a region and Ctrl is
 // not held.
-bool guardedBandTool(int tool) {
+bool guardedBandTool(TToolMode tool) {
     return IsReferenceTool(tool) || tool == kToolRectAreaInt || tool == kToolRectAreaExt;
 }
 
@@ -73,7 +73,7 @@ void TMouseTools::MouseDown(QPoint point, Qt::MouseButton button, Qt::KeyboardMo
         return;
     if (!c_.Zoom().InsidePicture({point.x(), point.y()}, c_.ScrollPos()))
         return;
-    const int tool = c_.ToolMode();
+    const TToolMode tool = c_.ToolMode();
     dragging_ = true;
     dragTool_ = tool;
     startedOnRegion_ = false;
@@ -128,7 +128,7 @@ void TMouseTools::MouseDown(QPoint point, Qt::MouseButton button, Qt::KeyboardMo
 }
 
 void TMouseTools::MouseMove(QPoint point, Qt::KeyboardModifiers modifiers) {
-    const int tool = dragging_ ? dragTool_ : c_.ToolMode();
+    const TToolMode tool = dragging_ ? dragTool_ : c_.ToolMode();
     if (tool == kToolCrop) {
         if (crop_.Dragging()) {
             const TIntRect f = CropFrameInPicture();
@@ -186,7 +186,7 @@ void TMouseTools::MouseUp(QPoint point, Qt::KeyboardModifiers modifiers) {
     if (!dragging_)
         return;
     dragging_ = false;
-    const int tool = dragTool_;
+    const TToolMode tool = dragTool_;
     const bool bandWasDrawn = rect_.Drawing();
     TIntRect band = rect_.BandRect();
     if (bandWasDrawn)

@@ -51,7 +51,7 @@ private:
     TPolygonTool polygon_;
     TCropRectTool crop_;
     TIntRect cropRect_;
-    int dragTool_ = kToolNone;
+    TToolMode dragTool_ = kToolNone;
     bool dragging_ = false;
     bool hover_ = false;
     bool startedOnRegion_ = false;

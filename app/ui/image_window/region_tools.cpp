@@ -19,7 +19,7 @@ QRect LabelBox(const QRect& outline, const QString& label, const QFontMetrics& m
 
 } // namespace
 
-TRefKind RegionKindOfTool(int tool) {
+TRefKind RegionKindOfTool(TToolMode tool) {
     switch (tool) {
     case kToolRefWhite:
         return TRefKind::White;
@@ -142,7 +142,7 @@ void ActivateRegion(ToolContext& context, int index) {
     context.Repaint(RegionPaintBounds(*region, context.Zoom(), context.ScrollPos()));
 }
 
-void FinishReferenceRect(ToolContext& context, int tool, const TIntRect& client) {
+void FinishReferenceRect(ToolContext& context, TToolMode tool, const TIntRect& client) {
     const TIntRect rect = PictureRectOfBand(context, client);
     const TRefKind kind = RegionKindOfTool(tool);
     TRefRegionList& regions = context.Regions();

@@ -11,7 +11,7 @@
 namespace varnell {
 
 // The region kind a reference tool creates (tools 3..8 and 16).
-TRefKind RegionKindOfTool(int tool);
+TRefKind RegionKindOfTool(TToolMode tool);
 
 // "B", "W", "G", the running number of the colour regions in list order, "L", "D", "N".
 QString RegionLabel(const TRefRegionList& regions, int index);
@@ -32,7 +32,7 @@ void PaintRegions(QPainter& painter, const TRefRegionList& regions, const TZoomM
 void ActivateRegion(ToolContext& context, int index);
 // Creates the region of a finished reference drag (client rectangle) with the insertion rules
 // of the list, makes it active and repaints what changed.
-void FinishReferenceRect(ToolContext& context, int tool, const TIntRect& client);
+void FinishReferenceRect(ToolContext& context, TToolMode tool, const TIntRect& client);
 // Removes the active region; the one before it becomes active.
 void DeleteActiveRegion(ToolContext& context);
 // Picture rectangle of a client rectangle; an empty one becomes 1 x 1 pixels.

@@ -5,6 +5,7 @@
 
 #include "app/core/marks/hatch_area_list.h"
 #include "app/core/marks/ref_region_list.h"
+#include "app/core/marks/tool_mode.h"
 #include "app/core/marks/zoom_model.h"
 #include "app/core/picture/dib_image.h"
 
@@ -17,32 +18,6 @@
 
 namespace varnell {
 
-// The mouse tools (the main window's ToolMode values).
-enum TToolMode : uint8_t {
-    kToolNone = 0,
-    kToolZoomIn = 1,
-    kToolZoomOut = 2,
-    kToolRefWhite = 3,
-    kToolRefBlack = 4,
-    kToolRefGray = 5,
-    kToolRefColor = 6,
-    kToolRefLight = 7,
-    kToolRefDark = 8,
-    kToolFromImage = 9,
-    kToolCrop = 10,
-    kToolEyedropper = 11,
-    kToolRectAreaInt = 12,
-    kToolRectAreaExt = 13,
-    kToolPolyAreaInt = 14,
-    kToolPolyAreaExt = 15,
-    kToolRefNegative = 16,
-};
-constexpr int kToolCount = 17;
-
-constexpr bool IsReferenceTool(int tool) {
-    return (tool >= kToolRefWhite && tool <= kToolRefDark) || tool == kToolRefNegative;
-}
-
 class ToolContext {
 public:
     virtual ~ToolContext() = default;
@@ -53,7 +28,7 @@ public:
     virtual TIntSize ClientSize() const = 0;
     virtual TRefRegionList& Regions() = 0;
     virtual THatchAreaList& Areas() = 0;
-    virtual int ToolMode() const = 0;
+    virtual TToolMode ToolMode() const = 0;
     // The current reference colour (0x00BBGGRR) that new colour regions carry.
     virtual uint32_t CurrentColor() const = 0;
 

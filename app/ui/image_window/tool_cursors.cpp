@@ -70,8 +70,8 @@ QCursor NamedCursor(TCursorName name) {
     return QCursor(picture, c.hotX, c.hotY);
 }
 
-QCursor ToolCursor(int tool) {
-    if (tool <= 0 || tool >= int(kToolCursors.size()))
+QCursor ToolCursor(TToolMode tool) {
+    if (tool == kToolNone || tool >= int(kToolCursors.size()))
         return QCursor(Qt::ArrowCursor);
     return NamedCursor(kToolCursors[size_t(tool)]);
 }

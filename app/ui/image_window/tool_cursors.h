@@ -2,6 +2,8 @@
 // The cursors of the mouse tools: pictures drawn for this program, compiled in as resources
 // under the cursor names the tools use (":/cursors/<NAME>.png").
 
+#include "app/core/marks/tool_mode.h"
+
 #include <QCursor>
 
 namespace varnell {
@@ -30,7 +32,7 @@ enum class TCursorName {
 const char* CursorResourceName(TCursorName name);
 // The named cursor with its hot spot; the arrow when the picture is missing.
 QCursor NamedCursor(TCursorName name);
-// The cursor of a tool (ToolMode value); tool 0 and unknown tools use the arrow.
-QCursor ToolCursor(int tool);
+// The cursor of a tool; no tool and unknown tools use the arrow.
+QCursor ToolCursor(TToolMode tool);
 
 } // namespace varnell

@@ -1,6 +1,7 @@
 #include "file_commands.h"
 
 #include "app/core/storage/recent_files.h"
+#include "app/core/texts/text_positions.h"
 #include "app/core/texts/text_source.h"
 #include "app/ui/common/busy_cursor.h"
 #include "app/ui/common/message_functions.h"
@@ -24,7 +25,8 @@ QString common(const MessageFunctions& m, int position) {
 } // namespace
 
 QString FileCommands::pictureFilter() const {
-    QString filter = messages_.texts().text(QStringLiteral("Main Dialogs"), 0);
+    QString filter =
+        messages_.texts().text(QStringLiteral("Main Dialogs"), MainDialogsText::PictureFilter);
     if (filter.isEmpty())
         filter = QStringLiteral("All formats (*.bmp;*.jpg;*.tif;*.png;*.pcx)|*.bmp;*.jpg;*.tif;"
                                 "*.png;*.pcx|Bitmaps (*.bmp)|*.bmp|JPEG (*.jpg)|*.jpg|TIFF "
@@ -34,18 +36,20 @@ QString FileCommands::pictureFilter() const {
 
 bool FileCommands::OpenImageFile(const QString& path) {
     if (!QFileInfo(path).isFile()) {
-        messages_.ShowError(FormatText(common(messages_, 33), {path}));
+        messages_.ShowError(FormatText(common(messages_, CommonText::FileNotFound), {path}));
         return false;
     }
     if (!isSupportedPictureExtension(path)) {
-        messages_.ShowError(messages_.texts().text(QStringLiteral("INPUT_OUTPUT"), 10));
+        messages_.ShowError(messages_.texts().text(QStringLiteral("INPUT_OUTPUT"),
+                                                   InputOutputText::OnlyKnownFileTypes));
         return false;
     }
     PictureLoadResult loaded;
     {
         BusyCursor cursor;
         if (host_.showBusyText)
-            host_.showBusyText(FormatText(common(messages_, 59), {QFileInfo(path).fileName()}));
+            host_.showBusyText(
+                FormatText(common(messages_, CommonText::Loading), {QFileInfo(path).fileName()}));
         loaded = kit_.load(path, host_.progress);
         if (host_.hideBusyText)
             host_.hideBusyText();
@@ -57,7 +61,7 @@ bool FileCommands::OpenImageFile(const QString& path) {
     if (loaded.code != 0 || !loaded.picture)
         return false; // stopped by the user: nothing to report
     if (loaded.picture->BitCount() != 24) {
-        messages_.ShowError(common(messages_, 58));
+        messages_.ShowError(common(messages_, CommonText::Only24BitPictures));
         return false;
     }
     BusyCursor cursor;
@@ -70,7 +74,9 @@ bool FileCommands::OpenImageFile(const QString& path) {
 
 void FileCommands::mnOpenClick(QWidget* parent) {
     FileDialogRequest request;
-    request.title = messages_.texts().text(QStringLiteral("Main Menu"), 1).remove(QLatin1Char('&'));
+    request.title = messages_.texts()
+                        .text(QStringLiteral("Main Menu"), MainMenuText::Open)
+                        .remove(QLatin1Char('&'));
     request.folder = folders_.ImageDirectory;
     request.filter = pictureFilter();
     request.filterIndex = local_.OpenFilterIndex;
@@ -90,7 +96,9 @@ void FileCommands::mnOpenClick(QWidget* parent) {
 
 bool FileCommands::saveImageAs(QWidget* parent, ImageWindow& window) {
     FileDialogRequest request;
-    request.title = messages_.texts().text(QStringLiteral("Main Menu"), 2).remove(QLatin1Char('&'));
+    request.title = messages_.texts()
+                        .text(QStringLiteral("Main Menu"), MainMenuText::SaveAs)
+                        .remove(QLatin1Char('&'));
     request.folder = folders_.ImageDirectory;
     request.filter = pictureFilter();
     request.filterIndex = local_.SaveFilterIndex;
@@ -121,7 +129,8 @@ bool FileCommands::askExportOptions(QWidget* parent, const QString& suffix) {
 
 bool FileCommands::saveImageUnder(QWidget* parent, ImageWindow& window, const QString& path) {
     if (!isSupportedPictureExtension(path)) {
-        messages_.ShowError(messages_.texts().text(QStringLiteral("INPUT_OUTPUT"), 10));
+        messages_.ShowError(messages_.texts().text(QStringLiteral("INPUT_OUTPUT"),
+                                                   InputOutputText::OnlyKnownFileTypes));
         return false;
     }
     const QString suffix = QFileInfo(path).suffix().toLower();
@@ -133,7 +142,8 @@ bool FileCommands::saveImageUnder(QWidget* parent, ImageWindow& window, const QS
     {
         BusyCursor cursor;
         if (host_.showBusyText)
-            host_.showBusyText(FormatText(common(messages_, 61), {QFileInfo(path).fileName()}));
+            host_.showBusyText(
+                FormatText(common(messages_, CommonText::Saving), {QFileInfo(path).fileName()}));
         result = kit_.save(window.picture(), path, options, host_.progress);
         if (host_.hideBusyText)
             host_.hideBusyText();
@@ -162,11 +172,11 @@ void FileCommands::mnSendToClick(ImageWindow* window) {
         return;
     const QString program = mailProgram();
     if (program.isEmpty()) {
-        messages_.ShowInfo(common(messages_, 52));
+        messages_.ShowInfo(common(messages_, CommonText::NoMailProgram));
         return;
     }
     if (!window->saved() || !QFileInfo(window->fileName()).isFile()) {
-        messages_.ShowInfo(common(messages_, 78));
+        messages_.ShowInfo(common(messages_, CommonText::SaveBeforeSending));
         return;
     }
     // Started with an argument list, never through a shell: the file name stays one argument.
@@ -175,7 +185,7 @@ void FileCommands::mnSendToClick(ImageWindow* window) {
     const bool ok = mail.waitForStarted(10000) && mail.waitForFinished(120000) &&
                     mail.exitStatus() == QProcess::NormalExit && mail.exitCode() == 0;
     if (!ok)
-        messages_.ShowError(common(messages_, 53));
+        messages_.ShowError(common(messages_, CommonText::PictureNotSent));
 }
 
 } // namespace varnell

@@ -151,7 +151,7 @@ void buildOperationMenu(QMainWindow* w, MainControls& c) {
     const char* texts[] = {"Image correction",   "Layer correction", "Layer colour replacement",
                            "Layer filling",      "Layer transfer",   "Colour filter",
                            "Negative correction"};
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < static_cast<int>(c.operationItems.size()); ++i) {
         QAction* a = menuItem(m, w, names[i], texts[i]);
         a->setCheckable(true);
         a->setData(i);
@@ -237,14 +237,14 @@ void buildMainToolbar(QMainWindow* w, MainControls& c) {
     c.tbTile = toolAction(bar, w, "tbTile", "Tile", IconId::Tile);
     c.tbCloseAll = toolAction(bar, w, "tbCloseAll", "Close all", IconId::CloseAll);
 
-    c.toolButtons = {{c.tbZoomIn, 1},
-                     {c.tbZoomOut, 2},
-                     {c.tbCrop, 10},
-                     {c.tbEyedropper, 11},
-                     {c.btIntHatchRectArea, 12},
-                     {c.btExtHatchRectArea, 13},
-                     {c.btIntHatchPolyArea, 14},
-                     {c.btExtHatchPolyArea, 15}};
+    c.toolButtons = {{c.tbZoomIn, kToolZoomIn},
+                     {c.tbZoomOut, kToolZoomOut},
+                     {c.tbCrop, kToolCrop},
+                     {c.tbEyedropper, kToolEyedropper},
+                     {c.btIntHatchRectArea, kToolRectAreaInt},
+                     {c.btExtHatchRectArea, kToolRectAreaExt},
+                     {c.btIntHatchPolyArea, kToolPolyAreaInt},
+                     {c.btExtHatchPolyArea, kToolPolyAreaExt}};
 }
 
 QFrame* panelGroup(QWidget* parent, QHBoxLayout* row) {
@@ -369,10 +369,11 @@ void buildBottomPanel(QMainWindow* w, MainControls& c) {
     bar->addWidget(panel);
 
     for (auto [button, code] :
-         {std::pair{c.btRefWhite, 3}, std::pair{c.btRefBlack, 4}, std::pair{c.btRefGray, 5},
-          std::pair{c.btRefColor, 6}, std::pair{c.btRefLight, 7}, std::pair{c.btRefDark, 8},
-          std::pair{c.btFromImage, 9}, std::pair{c.btFilterRegions, 6},
-          std::pair{c.RefNegativeButton, 16}})
+         {std::pair{c.btRefWhite, kToolRefWhite}, std::pair{c.btRefBlack, kToolRefBlack},
+          std::pair{c.btRefGray, kToolRefGray}, std::pair{c.btRefColor, kToolRefColor},
+          std::pair{c.btRefLight, kToolRefLight}, std::pair{c.btRefDark, kToolRefDark},
+          std::pair{c.btFromImage, kToolFromImage}, std::pair{c.btFilterRegions, kToolRefColor},
+          std::pair{c.RefNegativeButton, kToolRefNegative}})
         c.toolButtons.emplace_back(button, code);
 }
 

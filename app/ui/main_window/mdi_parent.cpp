@@ -9,6 +9,7 @@
 #include "app/core/storage/registry_settings.h"
 #include "app/core/texts/language_files.h"
 #include "app/core/texts/qt_translation.h"
+#include "app/core/texts/text_positions.h"
 #include "app/ui/collections/collection_commands.h"
 #include "app/ui/collections/palette_panel.h"
 #include "app/ui/common/dialog_seam.h"
@@ -56,34 +57,36 @@ namespace {
 
 constexpr int kWmUser = 1024;
 constexpr int kCascadeStep = 22;
+// The most lines of the About box; missing ones are left out.
+constexpr int kAboutLines = 4;
 
 QString common(const TextSource& texts, int position) {
     return texts.text(QStringLiteral("Common"), position);
 }
 
 // The status panel 1 text of each tool ("Common" positions; -1: empty).
-int toolStatusText(int tool) {
+int toolStatusText(TToolMode tool) {
     switch (tool) {
-    case 1:
-        return 2;
-    case 2:
-        return 3;
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-    case 16:
-        return 4;
-    case 10:
-        return 7;
-    case 12:
-    case 13:
-        return 6;
-    case 14:
-    case 15:
-        return 5;
+    case kToolZoomIn:
+        return CommonText::ZoomInHint;
+    case kToolZoomOut:
+        return CommonText::ZoomOutHint;
+    case kToolRefWhite:
+    case kToolRefBlack:
+    case kToolRefGray:
+    case kToolRefColor:
+    case kToolRefLight:
+    case kToolRefDark:
+    case kToolRefNegative:
+        return CommonText::MarkReferenceHint;
+    case kToolCrop:
+        return CommonText::CropHint;
+    case kToolRectAreaInt:
+    case kToolRectAreaExt:
+        return CommonText::DragAreaHint;
+    case kToolPolyAreaInt:
+    case kToolPolyAreaExt:
+        return CommonText::DrawAreaOutlineHint;
     default:
         return -1;
     }
@@ -143,8 +146,9 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
         qt->setPreviewLoader(
             [kit = kit_.get()](const QString& path) { return kit->preview(path); });
         const QString common = QStringLiteral("Common");
-        qt->setAnswerTexts(texts_.text(common, 65), texts_.text(common, 66),
-                           texts_.text(common, 64));
+        qt->setAnswerTexts(texts_.text(common, CommonText::Yes),
+                           texts_.text(common, CommonText::No),
+                           texts_.text(common, CommonText::Cancel));
     }
     // 3. Folders and the local settings; the collection folder exists from now on.
     folders_ = readFolders();
@@ -203,7 +207,7 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
     c_.edtFilterPasses->setValue(config_.FilterPasses);
     c_.cmbCreateNewImage->setChecked(config_.CreateNewWindow);
     // 13.
-    SetToolMode(0);
+    SetToolMode(kToolNone);
     untitledCounter_ = 0;
     busy_ = false;
     connectCommands();
@@ -251,7 +255,6 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
     QCoreApplication::postEvent(this, new QEvent(mainWindowEventType(kStartupActions)));
     // 19. Operation 0 (image correction).
     c_.operationItems[0]->setChecked(true);
-    lastOperation_ = 7;
     created_ = true;
 }
 
@@ -309,7 +312,7 @@ void TfrmMDIVRParent::connectCommands() {
                 [this, sender] { windowCommand(sender); });
 
     for (auto [button, code] : c.toolButtons) {
-        const int tool = code;
+        const TToolMode tool = code;
         if (auto* a = qobject_cast<QAction*>(button))
             connect(a, &QAction::triggered, this, [this, tool] { SetToolMode(tool); });
         else if (auto* b = qobject_cast<QToolButton*>(button))
@@ -322,9 +325,6 @@ void TfrmMDIVRParent::connectCommands() {
         if (ImageWindow* w = activeImageWindow())
             w->deleteAllAreas();
         UpdateControls();
-    });
-    connect(c.operationGroup, &QActionGroup::triggered, this, [this](QAction* item) {
-        config_.Operation = static_cast<uint8_t>(item->data().toInt());
     });
     connect(c.chbAuto, &QCheckBox::toggled, this, [this](bool on) { config_.AutoCorrection = on; });
     connect(c.cmbCreateNewImage, &QCheckBox::toggled, this,
@@ -360,7 +360,7 @@ void TfrmMDIVRParent::connectCommands() {
     // The example master is hidden from the menu and reached through its shortcut.
     // A hidden action has no working shortcut, so the window holds it; UpdateControls enables
     // it with the item's rule (it shares the item's name).
-    auto* makeExample = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_M), this);
+    auto* makeExample = makeExample_ = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_M), this);
     makeExample->setObjectName(QStringLiteral("mnMakeExample"));
     connect(makeExample, &QShortcut::activated, this,
             [this] { emit c_.mnMakeExample->triggered(false); });
@@ -380,9 +380,9 @@ void TfrmMDIVRParent::customEvent(QEvent* event) {
     if (message == nullptr)
         return;
     if (type == mainWindowEventType(kToolModeMessage)) {
-        const int tool = static_cast<int>(message->lParam & 0xFF);
-        if (tool != toolMode_ && tool <= 16)
-            SetToolMode(tool);
+        const std::optional<TToolMode> tool = ToolModeOf(static_cast<int>(message->lParam & 0xFF));
+        if (tool && *tool != toolMode_)
+            SetToolMode(*tool);
     } else if (type == mainWindowEventType(kAddColorMessage)) {
         emit colorAdded(static_cast<uint32_t>(message->lParam) & 0x00FFFFFFu);
     } else if (type == mainWindowEventType(kSaveImageRequest)) {
@@ -395,7 +395,7 @@ void TfrmMDIVRParent::customEvent(QEvent* event) {
 
 void TfrmMDIVRParent::StartupActions() {
     if (QScreen* screen = QGuiApplication::primaryScreen(); screen && screen->depth() < 16)
-        messages_.ShowWarning(common(texts_, 51));
+        messages_.ShowWarning(common(texts_, CommonText::FewScreenColors));
     if (!services_.commandLineFiles.isEmpty()) {
         for (const QString& file : services_.commandLineFiles)
             OpenImageFile(file);
@@ -442,14 +442,16 @@ ImageWindow* TfrmMDIVRParent::NewUntitledWindow(std::unique_ptr<Picture> image) 
     // all were closed is number 0 and the next one number 1 (not 0 again).
     if (imageWindows().isEmpty())
         untitledCounter_ = 0;
-    const QString name = FormatText(common(texts_, 0), {static_cast<long long>(untitledCounter_)});
+    const QString name = FormatText(common(texts_, CommonText::Untitled),
+                                    {static_cast<long long>(untitledCounter_)});
     ImageWindow* window = NewImageWindow(std::move(image), name);
     untitledCounter_ = untitledCounter_ >= 99 ? 0 : untitledCounter_ + 1;
     return window;
 }
 
 QString TfrmMDIVRParent::NextUntitledName() {
-    const QString name = FormatText(common(texts_, 0), {static_cast<long long>(untitledCounter_)});
+    const QString name = FormatText(common(texts_, CommonText::Untitled),
+                                    {static_cast<long long>(untitledCounter_)});
     untitledCounter_ = untitledCounter_ >= 99 ? 0 : untitledCounter_ + 1;
     return name;
 }
@@ -457,8 +459,9 @@ QString TfrmMDIVRParent::NextUntitledName() {
 bool TfrmMDIVRParent::closeQuery(ImageWindow& window) {
     if (!config_.PromptToSave || window.saved())
         return true;
-    const QString question =
-        FormatText(texts_.text(QStringLiteral("Child window"), 8), {window.fileName()});
+    const QString question = FormatText(
+        texts_.text(QStringLiteral("Child window"), ChildWindowText::PictureChangedSaveIt),
+        {window.fileName()});
     switch (messages_.AskYesNoCancel(question)) {
     case MessageAnswer::Yes:
         // The save request of a closing window; cancelling the dialog still closes it.
@@ -527,26 +530,26 @@ void TfrmMDIVRParent::UpdateControls() {
     s.toolMode = toolMode_;
     s.paletteEmpty = collections_ == nullptr || collections_->panel().IsEmpty();
     for (const ControlEnabling& e : computeEnabling(s)) {
-        const QString name = QString::fromLatin1(e.name);
-        for (QObject* object : findChildren<QObject*>(name)) {
-            if (auto* menu = qobject_cast<QMenu*>(object))
-                menu->menuAction()->setEnabled(e.enabled);
-            else
-                object->setProperty("enabled", e.enabled);
-        }
+        QObject* object = RuledControl(c_, e.name);
+        if (auto* menu = qobject_cast<QMenu*>(object))
+            menu->menuAction()->setEnabled(e.enabled);
+        else if (object != nullptr)
+            object->setProperty("enabled", e.enabled);
+        if (object == c_.mnMakeExample && makeExample_ != nullptr)
+            makeExample_->setEnabled(e.enabled);
     }
     if (panel_)
         RefreshOperations(*panel_);
 }
 
-void TfrmMDIVRParent::SetToolMode(int tool) {
-    toolMode_ = static_cast<uint8_t>(tool);
+void TfrmMDIVRParent::SetToolMode(TToolMode tool) {
+    toolMode_ = tool;
     for (auto [button, code] : c_.toolButtons) {
-        const bool down = code == tool && tool != 0;
+        const bool down = code == tool && tool != kToolNone;
         if (auto* a = qobject_cast<QAction*>(button))
             a->setChecked(down);
         else if (auto* b = qobject_cast<QToolButton*>(button))
-            b->setChecked(down && (tool != 6 || b == c_.btRefColor));
+            b->setChecked(down && (tool != kToolRefColor || b == c_.btRefColor));
     }
     const int status = toolStatusText(tool);
     statusPanel1_->setText(status < 0 ? QString() : common(texts_, status));
@@ -613,7 +616,7 @@ void TfrmMDIVRParent::showHelp(int context) {
 
 void TfrmMDIVRParent::showAbout() {
     QStringList lines = {baseCaption_};
-    for (int i = 0; i < 4; ++i) {
+    for (int i = AboutText::FirstLine; i < AboutText::FirstLine + kAboutLines; ++i) {
         const QString line = texts_.text(QStringLiteral("About"), i);
         if (!line.isEmpty())
             lines << line;

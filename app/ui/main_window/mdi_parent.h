@@ -25,6 +25,7 @@
 class QLabel;
 class QMdiArea;
 class QMimeData;
+class QShortcut;
 
 namespace varnell {
 
@@ -87,7 +88,7 @@ public:
     void SetBusy(bool busy) { busy_ = busy; }
     bool CloseAll(bool ask);
     void UpdateControls();
-    void SetToolMode(int tool);
+    void SetToolMode(TToolMode tool);
     void AddRecentFile(const QString& path);
     void ShowStatusText(const QString& text);
     // A file handed over by a later start of the program (empty: none).
@@ -102,7 +103,7 @@ public:
 
     const MainControls& controls() const { return c_; }
     QMdiArea* mdiArea() const { return area_; }
-    uint8_t ToolMode() const { return toolMode_; }
+    TToolMode ToolMode() const { return toolMode_; }
     int UntitledCounter() const { return untitledCounter_; }
     int CascadeSlot() const { return cascadeSlot_; }
     int WindowCounter() const { return windowCounter_; }
@@ -166,10 +167,10 @@ private:
     QLabel* statusPanel0_ = nullptr;
     QLabel* statusPanel1_ = nullptr;
     QPointer<HelpViewer> helpViewer_;
+    QShortcut* makeExample_ = nullptr; // Ctrl+M of the hidden example master item
     QString baseCaption_;
     QString helpFile_;
-    uint8_t toolMode_ = 0;
-    uint8_t lastOperation_ = 7;
+    TToolMode toolMode_ = kToolNone;
     int untitledCounter_ = 0;
     int cascadeSlot_ = 0;
     int windowCounter_ = 0;

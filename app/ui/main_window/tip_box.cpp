@@ -1,5 +1,6 @@
 #include "tip_box.h"
 
+#include "app/core/texts/text_positions.h"
 #include "app/core/texts/text_source.h"
 #include "app/ui/common/message_functions.h"
 
@@ -32,8 +33,10 @@ int exampleNumberForTip(int advancedTipNumber) {
 QString techniqueText(const TextSource& texts, int n) {
     if (n < 1 || n > 15)
         return {};
-    return texts.text(section(), n + 1) + QStringLiteral("\r\n\r\n") +
-           FormatText(texts.text(section(), 1), {static_cast<long long>(n)});
+    return texts.text(section(), TechniquesText::FirstTechnique + n - 1) +
+           QStringLiteral("\r\n\r\n") +
+           FormatText(texts.text(section(), TechniquesText::WatchTheExample),
+                      {static_cast<long long>(n)});
 }
 
 TTipBox::TTipBox(const TextSource& texts, int& tipNumber, bool& displayTips, QWidget* parent)
@@ -92,12 +95,12 @@ TTipBox::TTipBox(const TextSource& texts, int& tipNumber, bool& displayTips, QWi
     setMinimumWidth(520);
 
     const QString common = QStringLiteral("Common");
-    setWindowTitle(texts.text(section(), 17));
-    chbDisplay->setText(texts.text(section(), 18));
-    lbComment->setText(texts.text(section(), 19));
-    btYes->setText(texts.text(common, 65));
-    btNo->setText(texts.text(common, 66));
-    btNext->setText(texts.text(common, 67));
+    setWindowTitle(texts.text(section(), TechniquesText::Caption));
+    chbDisplay->setText(texts.text(section(), TechniquesText::ShowAtStartUp));
+    lbComment->setText(texts.text(section(), TechniquesText::ButtonsHint));
+    btYes->setText(texts.text(common, CommonText::Yes));
+    btNo->setText(texts.text(common, CommonText::No));
+    btNext->setText(texts.text(common, CommonText::Next));
     chbDisplay->setChecked(displayTips_);
 
     connect(btYes, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
@@ -108,8 +111,9 @@ TTipBox::TTipBox(const TextSource& texts, int& tipNumber, bool& displayTips, QWi
 }
 
 void TTipBox::ShowTip(int n) {
-    setWindowTitle(texts_.text(section(), 17));
-    lbTipNumber->setText(texts_.text(section(), 0) + QLatin1Char(' ') + QString::number(n));
+    setWindowTitle(texts_.text(section(), TechniquesText::Caption));
+    lbTipNumber->setText(texts_.text(section(), TechniquesText::Technique) + QLatin1Char(' ') +
+                         QString::number(n));
     // The label shows rich text when it looks like it; the technique texts are plain.
     lbTip->setTextFormat(Qt::PlainText);
     lbTip->setText(techniqueText(texts_, n));

@@ -1,5 +1,6 @@
 #include "bottom_panel.h"
 
+#include "app/core/texts/text_positions.h"
 #include "app/core/texts/text_source.h"
 #include "app/ui/common/main_controls.h"
 #include "app/ui/common/message_functions.h"
@@ -82,9 +83,11 @@ TBottomPanel::TBottomPanel(const MainControls& controls, const TextSource& texts
     gamma_ = std::make_unique<TGammaForm>(
         texts, [this](long double v) { c_.edtGamma->setValue(double(v)); },
         [this] { return static_cast<long double>(c_.edtGamma->value()); }, mainWindow);
-    light_ = std::make_unique<TContrastForm>(texts.text(bottom, 31), 255, mainWindow);
+    light_ = std::make_unique<TContrastForm>(texts.text(bottom, BottomToolbarText::LightContrast),
+                                             255, mainWindow);
     light_->setObjectName(QStringLiteral("LightContrastForm"));
-    dark_ = std::make_unique<TContrastForm>(texts.text(bottom, 32), 0, mainWindow);
+    dark_ = std::make_unique<TContrastForm>(texts.text(bottom, BottomToolbarText::DarkContrast), 0,
+                                            mainWindow);
     dark_->setObjectName(QStringLiteral("DarkContrastForm"));
     tune_ = std::make_unique<TColorCorrectionPreviewForm>(texts, mainWindow);
     tune_->setChangeCallback([this](TColorCorrectionPreviewForm&) { PreviewChange(); });
@@ -146,8 +149,8 @@ void TBottomPanel::connectControls() {
             connect(tune, &QAction::triggered, this, &TBottomPanel::TuneColorMenuItemClick);
     for (size_t i = 0; i < c.operationItems.size(); ++i)
         if (QAction* item = c.operationItems[i])
-            connect(item, &QAction::triggered, this,
-                    [this, i] { mnOperationClick(static_cast<int>(i)); });
+            if (const std::optional<TOperationCode> code = OperationCodeOf(static_cast<int>(i)))
+                connect(item, &QAction::triggered, this, [this, code] { mnOperationClick(*code); });
 
     // Processing files are offered in the File menu; batch processing stays hidden.
     c.mnOpenProcessing->setVisible(true);
@@ -219,9 +222,9 @@ void TBottomPanel::TuneColorMenuItemClick() {
     tune_->raise();
 }
 
-void TBottomPanel::mnOperationClick(int code) {
-    runner_->SetOperation(static_cast<uint8_t>(code));
-    if (QAction* item = c_.operationItems.at(static_cast<size_t>(code)))
+void TBottomPanel::mnOperationClick(TOperationCode code) {
+    runner_->SetOperation(code);
+    if (QAction* item = c_.operationItems.at(OperationByte(code)))
         item->setChecked(true);
 }
 
@@ -280,8 +283,8 @@ void TBottomPanel::setMainEnabled(bool enabled) {
     }
 }
 
-uint8_t TBottomPanel::toolMode() const {
-    return host_.toolMode ? host_.toolMode() : 0;
+TToolMode TBottomPanel::toolMode() const {
+    return host_.toolMode ? host_.toolMode() : kToolNone;
 }
 
 PanelValues TBottomPanel::panelValues() {

@@ -34,7 +34,7 @@ struct BottomPanelHost {
     std::function<void(std::unique_ptr<TDIBImage>)> openUntitled;
     std::function<QString()> takeUntitledName;
     std::function<void(bool)> setBusy;
-    std::function<uint8_t()> toolMode;
+    std::function<TToolMode()> toolMode;
     std::function<void()> updateControls;
     // The processing folder ("ProcessingDirectory"), read and written by the file commands.
     std::function<QString&()> processingFolder;
@@ -64,7 +64,7 @@ public:
     // levels of its light and dark regions (-1: none) for the contrast dialogs.
     void ActiveWindowChanged(OperationWindow* window, int32_t lightLevel, int32_t darkLevel);
     void TuneColorMenuItemClick();
-    void mnOperationClick(int code);
+    void mnOperationClick(TOperationCode code);
     // The tune dialog's change event: the preview recomputed.
     void PreviewChange();
 
@@ -74,7 +74,7 @@ public:
     QString takeUntitledName() override;
     void setBusy(bool busy) override;
     void setMainEnabled(bool enabled) override;
-    uint8_t toolMode() const override;
+    TToolMode toolMode() const override;
     PanelValues panelValues() override;
     void resetGamma() override;
     void hideToolDialogs() override;

@@ -1,6 +1,7 @@
 #include "gamma_form.h"
 
 #include "app/core/storage/gamma_list.h"
+#include "app/core/texts/text_positions.h"
 #include "app/core/texts/text_source.h"
 
 #include <QGridLayout>
@@ -37,11 +38,11 @@ TGammaForm::TGammaForm(const TextSource& texts, SetGamma setGamma, GetGamma getG
     grid->addWidget(lstGammas, 0, 0, 1, 2);
     grid->addWidget(btAdd, 1, 0);
     grid->addWidget(btDelete, 1, 1);
-    setWindowTitle(bottomText(texts, 26));
-    btAdd->setText(bottomText(texts, 27));
-    btAdd->setToolTip(bottomText(texts, 28));
-    btDelete->setText(bottomText(texts, 29));
-    btDelete->setToolTip(bottomText(texts, 30));
+    setWindowTitle(bottomText(texts, BottomToolbarText::Gamma));
+    btAdd->setText(bottomText(texts, BottomToolbarText::AddGamma));
+    btAdd->setToolTip(bottomText(texts, BottomToolbarText::AddGammaHint));
+    btDelete->setText(bottomText(texts, BottomToolbarText::DeleteGamma));
+    btDelete->setToolTip(bottomText(texts, BottomToolbarText::DeleteGammaHint));
     connect(lstGammas, &QListWidget::itemClicked, this, &TGammaForm::lstGammasClick);
     connect(btAdd, &QPushButton::clicked, this, &TGammaForm::btAddClick);
     connect(btDelete, &QPushButton::clicked, this, &TGammaForm::btDeleteClick);

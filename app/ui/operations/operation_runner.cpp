@@ -39,29 +39,34 @@ QString TOperationRunner::common(int position) const {
     return messages_.texts().text(QStringLiteral("Common"), position);
 }
 
-void TOperationRunner::SetOperation(uint8_t code) {
-    settings_.Operation = code;
+void TOperationRunner::SetOperation(TOperationCode code) {
+    settings_.Operation = OperationByte(code);
     host_.hideTuneDialog();
 }
 
+std::optional<TOperationCode> TOperationRunner::GetOperation() const {
+    return OperationCodeOf(settings_.Operation);
+}
+
 bool TOperationRunner::RepeatAvailable() const {
-    const auto plan = RepeatPlanFor(lastOperation_, settings_.Operation);
-    return plan && TNCIsRepeatedOperationAvailable(plan->EngineOperation) != 0;
+    const auto code = RepeatedOperation(lastOperation_, GetOperation());
+    return code && TNCIsRepeatedOperationAvailable(TraitsOf(*code).EngineOperation) != 0;
 }
 
 void TOperationRunner::tbStartClick() {
     host_.hideToolDialogs();
     host_.setBusy(true);
     OperationWindow* window = host_.activeOperationWindow();
-    if (host_.toolMode() == 10) {
+    if (host_.toolMode() == kToolCrop) {
         if (window != nullptr)
             CropExecution(*window);
     } else if (window != nullptr) {
         const bool negative = window->regions().FindKind(TRefKind::Negative) != nullptr;
-        SetOperation(static_cast<uint8_t>(negative ? TOperationCode::NegativeCorrection
-                                                   : TOperationCode::ImageCorrection));
-        RunOperation(static_cast<TOperationCode>(GetOperation()));
-        lastOperation_ = GetOperation();
+        const TOperationCode code =
+            negative ? TOperationCode::NegativeCorrection : TOperationCode::ImageCorrection;
+        SetOperation(code);
+        RunOperation(code);
+        lastOperation_ = code;
     }
     host_.setBusy(false);
     host_.updateControls();
@@ -74,7 +79,7 @@ bool TOperationRunner::PrepareResult(OperationWindow& window, Result& result) {
     }
     result.owned = allocate_(window.image());
     if (!result.owned) {
-        messages_.ShowError(common(57));
+        messages_.ShowError(common(CommonText::NotEnoughMemory));
         return false;
     }
     result.picture = result.owned.get();
@@ -92,7 +97,7 @@ void TOperationRunner::ShowEngineError(int32_t result) {
         messages_.ShowError(QStringLiteral("Invalid parameters"));
         break;
     case TEngineMessage::NotEnoughMemory:
-        messages_.ShowError(common(57));
+        messages_.ShowError(common(CommonText::NotEnoughMemory));
         break;
     case TEngineMessage::RepeatNotAvailable:
         messages_.ShowError(QStringLiteral("Repeated processing is not available"));
@@ -136,23 +141,29 @@ bool TOperationRunner::RunOperation(TOperationCode code) {
     if (window == nullptr)
         return false;
     host_.setBusy(true);
+    const TOperationTraits& traits = TraitsOf(code);
     Result result;
     bool done = false;
     {
         BusyCursor cursor;
-        done = UsesCorrectionParams(code) ? runCorrection(code, *window, result)
-                                          : runLayerOperation(code, *window, result);
+        done = traits.Request == TRequestKind::Correction
+                   ? runCorrection(code, *window, result)
+                   : runLayerOperation(code, *window, result);
     }
-    if (done)
-        deliver(*window, result,
-                code == TOperationCode::ImageCorrection || code == TOperationCode::LayerCorrection);
+    if (done) {
+        if (traits.ResetsGamma)
+            host_.resetGamma();
+        deliver(*window, result, traits.Corrected);
+    }
     host_.setBusy(false);
     return done;
 }
 
+int32_t TOperationRunner::layerRange(TLayerRange range) const {
+    return range == TLayerRange::FilterRange ? settings_.FilterRange : settings_.LayerRange;
+}
+
 void TOperationRunner::deliver(OperationWindow& window, Result& result, bool corrected) {
-    if (corrected)
-        host_.resetGamma();
     TDIBImage& source = window.image();
     result.picture->SetStateFlag(source.StateFlag() || corrected);
     if (result.owned) {
@@ -164,36 +175,37 @@ void TOperationRunner::deliver(OperationWindow& window, Result& result, bool cor
 }
 
 bool TOperationRunner::runCorrection(TOperationCode code, OperationWindow& window, Result& result) {
-    if (code == TOperationCode::LayerCorrection &&
+    const TOperationTraits& traits = TraitsOf(code);
+    if (traits.Layers != TLayerRange::None &&
         window.regions().FindKind(TRefKind::Color) == nullptr) {
-        messages_.ShowWarning(common(11));
+        messages_.ShowWarning(common(CommonText::MarkColorRegionFirst));
         return false;
     }
     if (!PrepareResult(window, result))
         return false;
     TDIBImage& source = window.image();
-    const bool negative = code == TOperationCode::NegativeCorrection;
-    if (negative)
+    const bool invert = traits.InvertFirst;
+    if (invert)
         InvertImage(source, *result.picture);
     const std::unique_ptr<Region> area = window.areaRegion();
     TRequestInputs in = inputsFor(window, *result.picture);
     in.AreaRegion = area.get();
-    if (code == TOperationCode::LayerCorrection)
-        in.Layers = window.layerList(settings_.LayerRange);
+    if (traits.Layers != TLayerRange::None)
+        in.Layers = window.layerList(layerRange(traits.Layers));
     TCorrectionRequest request(code, std::move(in));
     // In place, a failed negative correction gives the picture back as it was.
     auto undoInversion = [&] {
-        if (negative && !result.owned)
+        if (invert && !result.owned)
             InvertImage(source, source);
     };
     if (!request.Allocated()) {
         undoInversion();
         DiscardResult(result);
-        messages_.ShowError(common(57));
+        messages_.ShowError(common(CommonText::NotEnoughMemory));
         return false;
     }
-    BeginProgress(common(BusyTextOf(code)), settings_.CreateNewWindow);
-    const int32_t answer = TNCDoImageOperation(EngineOperationOf(code), &request.Params(),
+    BeginProgress(common(traits.BusyText), settings_.CreateNewWindow);
+    const int32_t answer = TNCDoImageOperation(traits.EngineOperation, &request.Params(),
                                                &TProgressForm::ProgressCallback);
     EndProgress();
     if (answer == TNC_OK)
@@ -206,8 +218,9 @@ bool TOperationRunner::runCorrection(TOperationCode code, OperationWindow& windo
 
 bool TOperationRunner::runLayerOperation(TOperationCode code, OperationWindow& window,
                                          Result& result) {
+    const TOperationTraits& traits = TraitsOf(code);
     if (window.regions().FindKind(TRefKind::Color) == nullptr) {
-        messages_.ShowWarning(common(11));
+        messages_.ShowWarning(common(CommonText::MarkColorRegionFirst));
         return false;
     }
     if (!PrepareResult(window, result))
@@ -215,11 +228,10 @@ bool TOperationRunner::runLayerOperation(TOperationCode code, OperationWindow& w
     const std::unique_ptr<Region> area = window.areaRegion();
     TRequestInputs in = inputsFor(window, *result.picture);
     in.AreaRegion = area.get();
-    in.Layers = window.layerList(code == TOperationCode::ColorFilter ? settings_.FilterRange
-                                                                     : settings_.LayerRange);
+    in.Layers = window.layerList(layerRange(traits.Layers));
     TLayerRequest request(code, std::move(in));
-    BeginProgress(common(BusyTextOf(code)), settings_.CreateNewWindow);
-    const int32_t answer = TNCDoImageOperation(EngineOperationOf(code), &request.Params(),
+    BeginProgress(common(traits.BusyText), settings_.CreateNewWindow);
+    const int32_t answer = TNCDoImageOperation(traits.EngineOperation, &request.Params(),
                                                &TProgressForm::ProgressCallback);
     EndProgress();
     if (answer == TNC_OK)
@@ -240,20 +252,22 @@ void TOperationRunner::tbRepeatClick() {
         return;
     }
     TDIBImage& source = window->image();
-    const auto plan = RepeatPlanFor(lastOperation_, settings_.Operation);
+    const std::optional<TOperationCode> operation = GetOperation();
+    const std::optional<TOperationCode> repeated = RepeatedOperation(lastOperation_, operation);
     int32_t answer = TNC_INVALID_REQUEST;
     {
         BusyCursor cursor;
-        if (plan) {
-            if (plan->InvertFirst)
+        if (repeated) {
+            const TOperationTraits& traits = TraitsOf(*repeated);
+            if (traits.InvertFirst)
                 InvertImage(source, *result.picture);
             const std::unique_ptr<Region> area = window->areaRegion();
-            TRepeatRequest request(source, *result.picture, area.get(), plan->InvertFirst);
-            BeginProgress(common(plan->BusyText), settings_.CreateNewWindow);
-            answer = TNCDoRepeatedImageOperation(plan->EngineOperation, &request.Params(),
+            TRepeatRequest request(source, *result.picture, area.get(), traits.InvertFirst);
+            BeginProgress(common(traits.RepeatBusyText), settings_.CreateNewWindow);
+            answer = TNCDoRepeatedImageOperation(traits.EngineOperation, &request.Params(),
                                                  &TProgressForm::ProgressCallback);
             EndProgress();
-            if (answer != TNC_OK && plan->InvertFirst && !result.owned)
+            if (answer != TNC_OK && traits.InvertFirst && !result.owned)
                 InvertImage(source, source);
         }
     }
@@ -264,14 +278,8 @@ void TOperationRunner::tbRepeatClick() {
         host_.updateControls();
         return;
     }
-    const uint8_t op = settings_.Operation;
-    result.picture->SetStateFlag(source.StateFlag() || op == 0 || op == 1);
-    if (result.owned) {
-        host_.openUntitled(std::move(result.owned));
-    } else {
-        window->setSaved(false);
-        window->repaint();
-    }
+    // The result counts as corrected by what the Operation setting names, as after Start.
+    deliver(*window, result, operation && TraitsOf(*operation).Corrected);
     host_.setBusy(false);
     host_.updateControls();
 }
@@ -280,21 +288,21 @@ void TOperationRunner::CropExecution(OperationWindow& window) {
     host_.setBusy(true);
     const TIntRect frame = window.cropRect();
     if (frame.IsEmpty()) {
-        messages_.ShowWarning(common(18));
+        messages_.ShowWarning(common(CommonText::DragCropFrameFirst));
         host_.setBusy(false);
         return;
     }
     TTransformResult cropped;
     {
         BusyCursor cursor;
-        BeginProgress(common(19), true);
+        BeginProgress(common(CommonText::Cropping), true);
         cropped = CropImage(window.image(), TRect{frame.Left, frame.Top, frame.Right, frame.Bottom},
                             &TProgressForm::TransformProgress);
         EndProgress();
     }
     if (cropped.Code != kTransformDone || !cropped.Image) {
         if (cropped.Code == kTransformNoMemory)
-            messages_.ShowError(common(57));
+            messages_.ShowError(common(CommonText::NotEnoughMemory));
         host_.setBusy(false);
         return;
     }
@@ -314,10 +322,11 @@ void TOperationRunner::PreviewCorrection(OperationWindow* window,
                                          TDIBImage& preview) {
     if (window == nullptr || preview.IsEmpty())
         return;
-    const auto code = static_cast<TOperationCode>(settings_.Operation);
-    if (code != TOperationCode::ImageCorrection && code != TOperationCode::LayerCorrection)
+    const std::optional<TOperationCode> code = GetOperation();
+    if (!code || !TraitsOf(*code).Previewed)
         return;
-    if (code == TOperationCode::LayerCorrection &&
+    const TOperationTraits& traits = TraitsOf(*code);
+    if (traits.Layers != TLayerRange::None &&
         window->regions().FindKind(TRefKind::Color) == nullptr)
         return;
     TDIBImage& picture = window->image();
@@ -325,19 +334,22 @@ void TOperationRunner::PreviewCorrection(OperationWindow* window,
     TRequestInputs in = inputsFor(*window, picture);
     in.AreaRegion = area.get();
     in.ReferenceColor = tunedColor;
-    if (code == TOperationCode::LayerCorrection)
-        in.Layers = window->layerList(settings_.LayerRange);
-    TCorrectionRequest request(code, std::move(in));
+    if (traits.Layers != TLayerRange::None)
+        in.Layers = window->layerList(layerRange(traits.Layers));
+    TCorrectionRequest request(*code, std::move(in));
     if (!request.Allocated())
         return;
-    const int32_t op = EngineOperationOf(code);
+    const int32_t op = traits.EngineOperation;
     if (TNCPrepareImageOperation(op, &request.Params()) == TNC_OK)
         TNCApplyPreparedCorrection(op, preview.Block());
 }
 
 void TOperationRunner::mnSaveProcessingAsClick(QWidget* parent, DialogSeam& seam, QString& folder) {
-    const uint8_t k = settings_.Operation;
-    if (k > 5 || TNCIsRepeatedOperationAvailable(k) == 0)
+    const std::optional<TOperationCode> code = GetOperation();
+    if (!code || !TraitsOf(*code).ProcessingFile)
+        return;
+    const int32_t k = TraitsOf(*code).EngineOperation;
+    if (TNCIsRepeatedOperationAvailable(k) == 0)
         return;
     FileDialogRequest request;
     request.folder = folder;
@@ -362,9 +374,11 @@ void TOperationRunner::mnOpenProcessingClick(QWidget* parent, DialogSeam& seam, 
     const QString file = answer.files.first();
     folder = QFileInfo(file).absolutePath();
     int32_t k = -1;
-    if (TNCLoadLastProcessing(QFile::encodeName(file).constData(), &k) == TNC_OK && k >= 0 &&
-        k <= 5)
-        SetOperation(static_cast<uint8_t>(k));
+    if (TNCLoadLastProcessing(QFile::encodeName(file).constData(), &k) == TNC_OK) {
+        const std::optional<TOperationCode> code = OperationCodeOf(k);
+        if (code && TraitsOf(*code).ProcessingFile)
+            SetOperation(*code);
+    }
     host_.updateControls();
 }
 

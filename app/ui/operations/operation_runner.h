@@ -5,6 +5,7 @@
 // can be driven by any window that offers them.
 
 #include "app/core/marks/ref_region_list.h"
+#include "app/core/marks/tool_mode.h"
 #include "app/core/operations/operation_requests.h"
 #include "app/core/picture/dib_image.h"
 #include "app/core/storage/config_settings.h"
@@ -16,6 +17,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -66,7 +68,7 @@ public:
     virtual void setBusy(bool busy) = 0;
     // The main window is disabled while the engine runs; only the progress box reacts.
     virtual void setMainEnabled(bool enabled) = 0;
-    virtual uint8_t toolMode() const = 0;
+    virtual TToolMode toolMode() const = 0;
     virtual PanelValues panelValues() = 0;
     // The gamma field back to 1.00 after a correction.
     virtual void resetGamma() = 0;
@@ -92,9 +94,11 @@ public:
     bool RunOperation(TOperationCode code);
     void CropExecution(OperationWindow& window);
 
-    void SetOperation(uint8_t code);
-    uint8_t GetOperation() const { return settings_.Operation; }
-    uint8_t LastOperation() const { return lastOperation_; }
+    void SetOperation(TOperationCode code);
+    // The Operation setting; none when its byte names no operation.
+    std::optional<TOperationCode> GetOperation() const;
+    // The operation the last Start ran; none before the first Start.
+    std::optional<TOperationCode> LastOperation() const { return lastOperation_; }
     // Whether Repeat can do something: the engine holds the processing the last Start made.
     bool RepeatAvailable() const;
 
@@ -122,6 +126,7 @@ private:
     bool runCorrection(TOperationCode code, OperationWindow& window, Result& result);
     bool runLayerOperation(TOperationCode code, OperationWindow& window, Result& result);
     void deliver(OperationWindow& window, Result& result, bool corrected);
+    int32_t layerRange(TLayerRange range) const;
     TRequestInputs inputsFor(OperationWindow& window, TDIBImage& result);
     QString common(int position) const;
 
@@ -130,7 +135,7 @@ private:
     const MessageFunctions& messages_;
     TProgressForm& progress_;
     ResultAllocator allocate_;
-    uint8_t lastOperation_ = kNoLastOperation;
+    std::optional<TOperationCode> lastOperation_;
 };
 
 } // namespace varnell

@@ -4,6 +4,7 @@
 #include "app/core/storage/registry_settings.h"
 #include "app/core/texts/language_files.h"
 #include "app/core/texts/language_texts.h"
+#include "app/core/texts/text_positions.h"
 #include "app/core/texts/text_source.h"
 #include "app/ui/common/int_edit.h"
 
@@ -99,22 +100,22 @@ TOptionsForm::TOptionsForm(const TextSource& texts, TConfigSettings& config, TLo
 
     const QString section = QStringLiteral("Options");
     auto text = [&](int position) { return texts.text(section, position); };
-    setWindowTitle(text(0));
-    chbPromtToSave->setText(text(1));
-    chbSaveCollection->setText(text(2));
-    chbAdjustSize->setText(text(3));
-    chbDisplayTips->setText(text(4));
-    lbDelay->setText(text(5));
-    grbLanguage->setTitle(text(6));
-    lbLanguageFile->setText(text(7));
-    lbNote1->setText(text(8));
-    lbNote2->setText(text(9));
-    chbDisplayJPEGOptions->setText(text(10));
-    chbDisplayTIFFOptions->setText(text(11));
-    chbDisplayPNGOptions->setText(text(12));
-    lbHelpFile->setText(text(13));
-    btCancel->setText(texts.text(QStringLiteral("Common"), 64));
-    btHelp->setText(texts.text(QStringLiteral("Common"), 63));
+    setWindowTitle(text(OptionsText::Caption));
+    chbPromtToSave->setText(text(OptionsText::PromptToSave));
+    chbSaveCollection->setText(text(OptionsText::SaveCollection));
+    chbAdjustSize->setText(text(OptionsText::FitWindowAfterZoom));
+    chbDisplayTips->setText(text(OptionsText::ShowTechniques));
+    lbDelay->setText(text(OptionsText::ProgressDelay));
+    grbLanguage->setTitle(text(OptionsText::Language));
+    lbLanguageFile->setText(text(OptionsText::LanguageFile));
+    lbNote1->setText(text(OptionsText::LanguageChangesAtNextStart));
+    lbNote2->setText(text(OptionsText::HelpChangesAtNextStart));
+    chbDisplayJPEGOptions->setText(text(OptionsText::ShowJpegOptions));
+    chbDisplayTIFFOptions->setText(text(OptionsText::ShowTiffOptions));
+    chbDisplayPNGOptions->setText(text(OptionsText::ShowPngOptions));
+    lbHelpFile->setText(text(OptionsText::HelpFile));
+    btCancel->setText(texts.text(QStringLiteral("Common"), CommonText::Cancel));
+    btHelp->setText(texts.text(QStringLiteral("Common"), CommonText::Help));
 
     chbPromtToSave->setChecked(config_.PromptToSave);
     chbSaveCollection->setChecked(config_.SaveCollectionOnExit);

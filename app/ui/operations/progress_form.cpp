@@ -1,5 +1,6 @@
 #include "progress_form.h"
 
+#include "app/core/texts/text_positions.h"
 #include "app/core/texts/text_source.h"
 
 #include <QCoreApplication>
@@ -55,9 +56,11 @@ TProgressForm::TProgressForm(const TextSource& texts, QWidget* parent)
     grid->addWidget(btCancel, 4, 0, 1, 2, Qt::AlignHCenter);
     setMinimumWidth(320);
 
-    lbEstimatedTime->setText(texts.text(QStringLiteral("Progress Box"), 0));
-    lbElapsedTime->setText(texts.text(QStringLiteral("Progress Box"), 1));
-    btCancel->setText(texts.text(QStringLiteral("Common"), 64));
+    lbEstimatedTime->setText(
+        texts.text(QStringLiteral("Progress Box"), ProgressBoxText::EstimatedTime));
+    lbElapsedTime->setText(
+        texts.text(QStringLiteral("Progress Box"), ProgressBoxText::ElapsedTime));
+    btCancel->setText(texts.text(QStringLiteral("Common"), CommonText::Cancel));
     timer_.start();
     clock_ = [this] { return timer_.elapsed(); };
     Reset();

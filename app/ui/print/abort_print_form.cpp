@@ -1,5 +1,6 @@
 #include "abort_print_form.h"
 
+#include "app/core/texts/text_positions.h"
 #include "app/core/texts/text_source.h"
 
 #include <QLabel>
@@ -22,9 +23,9 @@ TAbortPrintForm::TAbortPrintForm(const TextSource& texts, QWidget* parent)
     lbPrinterName_->setObjectName(QStringLiteral("lbPrinterName"));
     btCancel_->setObjectName(QStringLiteral("btCancel"));
 
-    setWindowTitle(texts.text(kSection, 0));
-    lbPrinting_->setText(texts.text(kSection, 1));
-    btCancel_->setText(texts.text(kCommon, 64));
+    setWindowTitle(texts.text(kSection, AbortPrintingText::Caption));
+    lbPrinting_->setText(texts.text(kSection, AbortPrintingText::Printing));
+    btCancel_->setText(texts.text(kCommon, CommonText::Cancel));
 
     auto* layout = new QVBoxLayout(this);
     for (QLabel* label : {lbPrinting_, lbImageName_, lbPrinterName_}) {

@@ -6,6 +6,7 @@
 #include "app/core/print/print_settings_file.h"
 #include "app/core/storage/local_settings.h"
 #include "app/core/texts/format_text.h"
+#include "app/core/texts/text_positions.h"
 #include "app/core/texts/text_source.h"
 #include "app/ui/common/dialog_seam.h"
 #include "app/ui/common/dib_draw.h"
@@ -211,8 +212,8 @@ void TPrintForm::ApplyTexts() {
     btFont_->setText(textOr(texts_, kPrint, txFont, "Font..."));
     btPrinterSetup_->setText(textOr(texts_, kPrint, txPrinterSetup, "Printer setup..."));
     btStart_->setText(textOr(texts_, kPrint, txStart, "Start"));
-    btCancel_->setText(textOr(texts_, kCommon, 64, "Cancel"));
-    btHelp_->setText(textOr(texts_, kCommon, 63, "Help"));
+    btCancel_->setText(textOr(texts_, kCommon, CommonText::Cancel, "Cancel"));
+    btHelp_->setText(textOr(texts_, kCommon, CommonText::Help, "Help"));
 }
 
 TPrintResult RunPrint(QWidget* mainWindow, const std::vector<TPrintSource>& sources,

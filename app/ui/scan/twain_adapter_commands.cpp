@@ -2,6 +2,7 @@
 
 #include "app/core/picture/dib_image.h"
 #include "app/core/scan/sane_frame.h"
+#include "app/core/texts/text_positions.h"
 #include "app/core/texts/text_source.h"
 #include "app/ui/common/message_functions.h"
 
@@ -12,14 +13,12 @@ namespace varnell {
 namespace {
 
 const QString kCommon = QStringLiteral("Common");
-constexpr int kNoScannerText = 56;
-constexpr int kNot24BitText = 58;
 
 } // namespace
 
 void SelectSourceCommand(TTwainLib& twain, TwainWindow window, const MessageFunctions& messages) {
     if (!twain.TWAIN_IsAvailable()) {
-        messages.ShowError(messages.texts().text(kCommon, kNoScannerText));
+        messages.ShowError(messages.texts().text(kCommon, CommonText::NoScannerInterface));
         return;
     }
     twain.TWAIN_SelectImageSource(window);
@@ -28,7 +27,7 @@ void SelectSourceCommand(TTwainLib& twain, TwainWindow window, const MessageFunc
 int AcquireCommand(TTwainLib& twain, TwainWindow window, const MessageFunctions& messages,
                    const TOpenAcquiredPicture& open) {
     if (!twain.TWAIN_IsAvailable()) {
-        messages.ShowError(messages.texts().text(kCommon, kNoScannerText));
+        messages.ShowError(messages.texts().text(kCommon, CommonText::NoScannerInterface));
         return 0;
     }
     if (!twain.TWAIN_OpenDefaultSource(window))
@@ -42,7 +41,7 @@ int AcquireCommand(TTwainLib& twain, TwainWindow window, const MessageFunctions&
             !picture->Attach(std::move(block))) {
             block.reset();
             twain.TWAIN_CloseSourceManager(window);
-            messages.ShowError(messages.texts().text(kCommon, kNot24BitText));
+            messages.ShowError(messages.texts().text(kCommon, CommonText::Only24BitPictures));
             break;
         }
         open(std::move(picture));

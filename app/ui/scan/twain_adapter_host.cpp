@@ -2,6 +2,7 @@
 
 #include "app/core/storage/registry_settings.h"
 #include "app/core/texts/format_text.h"
+#include "app/core/texts/text_positions.h"
 #include "app/core/texts/text_source.h"
 #include "app/ui/common/dialog_seam.h"
 
@@ -74,7 +75,7 @@ int TQtScanHost::ChooseSource(TwainWindow window, const std::vector<TScanDevice>
     list->setCurrentRow(current >= 0 ? current : 0);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     buttons->button(QDialogButtonBox::Ok)->setEnabled(!devices.empty());
-    const QString cancel = texts_.text(kCommon, 64);
+    const QString cancel = texts_.text(kCommon, CommonText::Cancel);
     if (!cancel.isEmpty())
         buttons->button(QDialogButtonBox::Cancel)->setText(cancel);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
@@ -128,7 +129,7 @@ bool TQtScanHost::EditScanSettings(TwainWindow window, const TScanDevice& device
     scan->setObjectName(QStringLiteral("btScan"));
     auto* cancel = buttons->addButton(QDialogButtonBox::Cancel);
     cancel->setObjectName(QStringLiteral("btCancel"));
-    if (const QString text = texts_.text(kCommon, 64); !text.isEmpty())
+    if (const QString text = texts_.text(kCommon, CommonText::Cancel); !text.isEmpty())
         cancel->setText(text);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
@@ -159,7 +160,7 @@ bool TQtScanHost::ScanProgress(int page, double fraction) {
         progress_->setAutoClose(false);
         // Only Cancel while a page comes in: the rest of the program waits for it.
         progress_->setWindowModality(Qt::ApplicationModal);
-        if (const QString text = texts_.text(kCommon, 64); !text.isEmpty())
+        if (const QString text = texts_.text(kCommon, CommonText::Cancel); !text.isEmpty())
             progress_->setCancelButtonText(text);
         QObject::connect(progress_.get(), &QProgressDialog::canceled,
                          [this] { cancelled_ = true; });

@@ -301,50 +301,6 @@ TEST(RepeatRequests, SourceIsTheResultAfterInversion) {
     EXPECT_EQ(inverted.Params().Area->Region, &area);
 }
 
-struct PlanCase {
-    uint8_t last;
-    uint8_t operation;
-    bool available;
-    int32_t engine;
-    int busyText;
-    bool invert;
-};
-
-class RepeatPlans : public testing::TestWithParam<PlanCase> {};
-
-TEST_P(RepeatPlans, FollowTheLastOperation) {
-    const PlanCase& c = GetParam();
-    const auto plan = RepeatPlanFor(c.last, c.operation);
-    ASSERT_EQ(plan.has_value(), c.available);
-    if (!plan)
-        return;
-    EXPECT_EQ(plan->EngineOperation, c.engine);
-    EXPECT_EQ(plan->BusyText, c.busyText);
-    EXPECT_EQ(plan->InvertFirst, c.invert);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, RepeatPlans,
-    testing::Values(PlanCase{0, 3, true, 0, 12, false}, PlanCase{1, 0, true, 1, 13, false},
-                    PlanCase{2, 0, true, 2, 14, false}, PlanCase{3, 0, true, 3, 15, false},
-                    PlanCase{4, 0, true, 4, 16, false},
-                    // a colour filter repeats under "Common" text 12
-                    PlanCase{5, 0, true, 5, 12, false}, PlanCase{6, 0, true, 0, 12, true},
-                    // before the first Start: a loaded processing file
-                    PlanCase{7, 2, true, 2, 14, false}, PlanCase{9, 0, false, 0, 0, false}));
-
-TEST(OperationCodes, BusyTextsAndEngineCalls) {
-    const int busy[] = {12, 13, 14, 15, 16, 17, 12};
-    const int32_t engine[] = {0, 1, 2, 3, 4, 5, 0};
-    for (int code = 0; code <= 6; ++code) {
-        const auto op = static_cast<TOperationCode>(code);
-        EXPECT_EQ(BusyTextOf(op), busy[code]) << code;
-        EXPECT_EQ(EngineOperationOf(op), engine[code]) << code;
-        EXPECT_EQ(NeedsColorRegion(op), code >= 1 && code <= 5) << code;
-    }
-    EXPECT_FALSE(IsValidOperation(7));
-}
-
 TEST(EngineMessages, OnlyThreeResultsSpeak) {
     EXPECT_EQ(EngineMessageOf(0), TEngineMessage::None);
     EXPECT_EQ(EngineMessageOf(1), TEngineMessage::InvalidParameters);

@@ -54,7 +54,7 @@ void TestUpdateControls::rules_data() {
     ControlState repeatable = oneImage();
     repeatable.repeatable = true;
     ControlState repeatableCrop = repeatable;
-    repeatableCrop.toolMode = 10;
+    repeatableCrop.toolMode = kToolCrop;
     ControlState repeatableNoImage;
     repeatableNoImage.repeatable = true;
     ControlState clip;

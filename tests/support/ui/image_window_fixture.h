@@ -48,7 +48,7 @@ struct WindowStage {
     TableTexts texts;
     ChildWindowServices services;
     TfrmMDIChildFactory factory;
-    uint8_t tool = 0;
+    TToolMode tool = kToolNone;
     bool fitWindowOnZoom = true;
     bool promptToSave = true;
     bool recording = false;

@@ -85,7 +85,7 @@ public:
         if (!enabled)
             ++disabledRuns;
     }
-    uint8_t toolMode() const override { return tool; }
+    TToolMode toolMode() const override { return tool; }
     PanelValues panelValues() override { return panel; }
     void resetGamma() override { panel.Tone = 1.0; }
     void hideToolDialogs() override { ++toolDialogsHidden; }
@@ -105,7 +105,7 @@ public:
     bool busy = false;
     bool mainEnabled = true;
     int disabledRuns = 0;
-    uint8_t tool = 3;
+    TToolMode tool = kToolRefWhite;
     PanelValues panel;
     int toolDialogsHidden = 0;
     int tuneHidden = 0;

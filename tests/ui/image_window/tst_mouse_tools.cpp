@@ -92,7 +92,7 @@ void TestMouseTools::zoomTools() {
     QFETCH(QPoint, to);
     QFETCH(int, zoom);
     WindowStage stage;
-    stage.tool = uint8_t(tool);
+    stage.tool = TToolMode(tool);
     TfrmMDIChild* w = stage.open(MakePicture(2000, 1500, Ramp, kPpm72Dpi, kPpm72Dpi));
     w->SetZoom(start);
     QApplication::processEvents();
@@ -141,7 +141,7 @@ void TestMouseTools::referenceInsertionRules() {
     TfrmMDIChild* w = stage.open(MakePicture(300, 200, Ramp, kPpm72Dpi, kPpm72Dpi));
     int x = 5;
     for (int tool : tools) {
-        stage.tool = uint8_t(tool);
+        stage.tool = TToolMode(tool);
         drag(w, QPoint(x, 20), QPoint(x + 20, 40));
         x += 40;
     }
@@ -149,7 +149,7 @@ void TestMouseTools::referenceInsertionRules() {
     for (int i = 0; i < w->Regions().Count(); ++i)
         shown += RegionLabel(w->Regions(), i);
     QCOMPARE(shown, labels);
-    QCOMPARE(w->Regions().ActiveRegion()->Kind, RegionKindOfTool(tools.last()));
+    QCOMPARE(w->Regions().ActiveRegion()->Kind, RegionKindOfTool(TToolMode(tools.last())));
 }
 
 void TestMouseTools::pressingOnARegionOnlyActivatesIt() {
@@ -220,7 +220,8 @@ void TestMouseTools::everyToolHasItsCursorPicture_data() {
 void TestMouseTools::everyToolHasItsCursorPicture() {
     QFETCH(int, tool);
     QFETCH(QString, name);
-    const QCursor cursor = tool >= 0 ? ToolCursor(tool) : NamedCursor(TCursorName::DoCrop);
+    const QCursor cursor =
+        tool >= 0 ? ToolCursor(TToolMode(tool)) : NamedCursor(TCursorName::DoCrop);
     if (name.isEmpty()) {
         QCOMPARE(cursor.shape(), Qt::ArrowCursor);
         return;
@@ -263,7 +264,7 @@ void TestMouseTools::rectangularAreas() {
     QFETCH(int, count);
     QFETCH(int, kind);
     WindowStage stage;
-    stage.tool = uint8_t(tool);
+    stage.tool = TToolMode(tool);
     TfrmMDIChild* w = stage.open(MakePicture(300, 200, Ramp, kPpm72Dpi, kPpm72Dpi));
     w->SetZoom(-2);
     drag(w, QPoint(10, 20), QPoint(30, 50), Qt::KeyboardModifiers(modifiers));

@@ -33,6 +33,40 @@ QString file(const QString& name) {
     return QStringLiteral(VARNELL_SOURCE_DIR "/data/Language/") + name;
 }
 
+struct NamedPosition {
+    QString name; // Section::Name
+    QString section;
+    int position;
+};
+
+// The named positions as the header of text positions declares them: each section's namespace
+// names its section first, then its positions.
+QList<NamedPosition> namedPositions() {
+    QFile header(QStringLiteral(VARNELL_SOURCE_DIR "/app/core/texts/text_positions.h"));
+    if (!header.open(QIODevice::ReadOnly | QIODevice::Text))
+        qFatal("the header of text positions cannot be read");
+    const QRegularExpression space(QStringLiteral("^namespace (\\w+) \\{"));
+    const QRegularExpression section(QStringLiteral("kSection\\[\\] = \"([^\"]+)\";"));
+    const QRegularExpression position(QStringLiteral("^inline constexpr int (\\w+) = (\\d+);"));
+    QList<NamedPosition> list;
+    QString spaceName;
+    QString sectionName;
+    for (const QString& line : QString::fromUtf8(header.readAll()).split(QLatin1Char('\n'))) {
+        if (const auto m = space.match(line); m.hasMatch()) {
+            spaceName = m.captured(1);
+            sectionName.clear();
+        } else if (const auto m = section.match(line); m.hasMatch()) {
+            sectionName = m.captured(1);
+        } else if (const auto m = position.match(line); m.hasMatch()) {
+            if (sectionName.isEmpty())
+                qFatal("%s names a position before its section", qPrintable(spaceName));
+            list.append({spaceName + QStringLiteral("::") + m.captured(1), sectionName,
+                         m.captured(2).toInt()});
+        }
+    }
+    return list;
+}
+
 } // namespace
 
 class TestLanguagePositions : public QObject {
@@ -49,6 +83,8 @@ void TestLanguagePositions::everyReadTextIsThere_data() {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("section");
     QTest::addColumn<int>("position");
+    const QList<NamedPosition> named = namedPositions();
+    QVERIFY(!named.isEmpty());
     for (const char* language : {"English.ini", "Russian.ini"}) {
         for (const TextBinding& b : mainWindowTexts())
             QTest::addRow("%s %s %d %s", language, b.section, b.position, b.objectName)
@@ -56,6 +92,9 @@ void TestLanguagePositions::everyReadTextIsThere_data() {
         for (const Read& r : kOtherReads)
             QTest::addRow("%s %s %d", language, r.section, r.position)
                 << QString::fromLatin1(language) << QString::fromLatin1(r.section) << r.position;
+        for (const NamedPosition& n : named)
+            QTest::addRow("%s %s", language, qPrintable(n.name))
+                << QString::fromLatin1(language) << n.section << n.position;
         for (int kitText = 0; kitText < 10; ++kitText) // the file kit's error texts
             QTest::addRow("%s INPUT_OUTPUT %d", language, kitText)
                 << QString::fromLatin1(language) << QStringLiteral("INPUT_OUTPUT") << kitText;

@@ -130,7 +130,7 @@ void TestMainWindow::firstStartDefaults() {
     QCOMPARE(w->folders().PaletteDirectory, f.folder() + QStringLiteral("/Collection"));
     QVERIFY(QFileInfo(w->folders().PaletteDirectory).isDir());
     QCOMPARE(w->windowTitle(), QStringLiteral("Varnell 1.12"));
-    QCOMPARE(w->ToolMode(), uint8_t{0});
+    QCOMPARE(w->ToolMode(), kToolNone);
     QVERIFY(w->controls().cmbCreateNewImage->isChecked());
     QVERIFY(w->controls().chbAuto->isChecked());
     QCOMPARE(w->controls().edtGamma->value(), 1.0);
@@ -407,9 +407,9 @@ void TestMainWindow::enablingFollowsTheWindows() {
     // Tool buttons: one is down at a time, the tool's status text appears.
     w->NewUntitledWindow(picture());
     w->controls().btRefWhite->click();
-    QCOMPARE(w->ToolMode(), uint8_t{3});
+    QCOMPARE(w->ToolMode(), kToolRefWhite);
     w->controls().tbCrop->trigger();
-    QCOMPARE(w->ToolMode(), uint8_t{10});
+    QCOMPARE(w->ToolMode(), kToolCrop);
     QVERIFY(w->controls().tbCrop->isChecked());
     QVERIFY(!w->controls().btRefWhite->isChecked());
     QCOMPARE(w->findChild<QLabel*>(QStringLiteral("StatusPanel1"))->text(), f.common(7));
@@ -554,11 +554,11 @@ void TestMainWindow::privateMessages() {
     auto w = f.start();
     MainWindowMessage tool(kToolModeMessage, 0x1205); // the low byte is the tool
     QCoreApplication::sendEvent(w.get(), &tool);
-    QCOMPARE(w->ToolMode(), uint8_t{5});
+    QCOMPARE(w->ToolMode(), kToolRefGray);
     QVERIFY(w->controls().btRefGray->isChecked());
     MainWindowMessage bad(kToolModeMessage, 0x40);
     QCoreApplication::sendEvent(w.get(), &bad);
-    QCOMPARE(w->ToolMode(), uint8_t{5});
+    QCOMPARE(w->ToolMode(), kToolRefGray);
     uint32_t added = 0;
     connect(w.get(), &TfrmMDIVRParent::colorAdded, this, [&added](uint32_t c) { added = c; });
     MainWindowMessage color(kAddColorMessage, 0x7F102030);

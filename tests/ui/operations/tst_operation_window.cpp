@@ -197,13 +197,14 @@ private slots:
 
         // The Operation menu sets the operation and hides the tune dialog.
         main->bottomPanel()->TuneColorMenuItemClick();
-        emit c.operationItems[4]->triggered(true);
-        QCOMPARE(main->configSettings().Operation, uint8_t(4));
-        QVERIFY(c.operationItems[4]->isChecked());
+        const uint8_t transfer = OperationByte(TOperationCode::LayerTransfer);
+        emit c.operationItems[transfer]->triggered(true);
+        QCOMPARE(main->configSettings().Operation, transfer);
+        QVERIFY(c.operationItems[transfer]->isChecked());
         QVERIFY(!main->bottomPanel()->tuneForm().isVisible());
         // Start decides by the regions: image correction here.
         c.StartButton->click();
-        QCOMPARE(main->configSettings().Operation, uint8_t(0));
+        QCOMPARE(main->configSettings().Operation, OperationByte(TOperationCode::ImageCorrection));
 
         // The correction saved as a processing file and opened again repeats the same way.
         const QString file = QDir(stage.home.path()).filePath(QStringLiteral("cast.prs"));
@@ -305,7 +306,7 @@ private slots:
         QVERIFY(panel.lightForm().isVisible());
         QVERIFY(!panel.darkForm().isVisible());
         QVERIFY(!gamma.isVisible());
-        QCOMPARE(main->ToolMode(), uint8_t(7));
+        QCOMPARE(main->ToolMode(), kToolRefLight);
         const int panelTop = c.bottomPanel->mapToGlobal(QPoint(0, 0)).y();
         QVERIFY(panel.lightForm().frameGeometry().bottom() < panelTop);
         c.btRefDark->click();

@@ -15,6 +15,8 @@
 
 using namespace varnell;
 
+Q_DECLARE_METATYPE(varnell::TOperationCode)
+
 class OperationsTest : public QObject {
     Q_OBJECT
 
@@ -82,8 +84,8 @@ private slots:
         QVERIFY(SamePixels(w.image(), *before)); // the source window is untouched
         QVERIFY(w.saved);
         QCOMPARE(rig.host.panel.Tone, 1.0);
-        QCOMPARE(rig.runner.LastOperation(), uint8_t(0));
-        QCOMPARE(rig.settings.Operation, uint8_t(0));
+        QVERIFY(rig.runner.LastOperation() == TOperationCode::ImageCorrection);
+        QVERIFY(rig.runner.GetOperation() == TOperationCode::ImageCorrection);
         QVERIFY(rig.runner.RepeatAvailable());
         QVERIFY(!rig.host.busy);
         QVERIFY(rig.host.mainEnabled);
@@ -144,11 +146,12 @@ private slots:
         InvertImage(*positive, *negative);
         TestWindow& w = rig.host.add(std::move(negative));
         w.mark(TRefKind::Negative, {0, 0, CastScene::kWidth, CastScene::kHeight});
-        rig.settings.Operation = 3; // whatever the menu says, a negative region decides
+        // whatever the menu says, a negative region decides
+        rig.settings.Operation = OperationByte(TOperationCode::LayerFilling);
         const auto expected = engineAnswer(w, rig.host.panel, TOperationCode::NegativeCorrection);
 
         rig.runner.tbStartClick();
-        QCOMPARE(rig.runner.LastOperation(), uint8_t(6));
+        QVERIFY(rig.runner.LastOperation() == TOperationCode::NegativeCorrection);
         QCOMPARE(rig.host.windows.size(), size_t(2));
         TestWindow& result = rig.host.window(1);
         QVERIFY(SamePixels(result.image(), *expected));
@@ -166,7 +169,7 @@ private slots:
 
     void cropIntoANewWindowAndInPlace() {
         Rig rig;
-        rig.host.tool = 10;
+        rig.host.tool = kToolCrop;
         TestWindow& w = rig.host.add(CastPicture());
         w.crop = {10, 5, 30, 20};
         rig.runner.tbStartClick();
@@ -236,10 +239,10 @@ private slots:
         QVERIFY(!SamePixels(rig.host.windows.back()->image(), *first));
 
         // ...and the file brings it back.
-        rig.settings.Operation = 4;
+        rig.settings.Operation = OperationByte(TOperationCode::LayerTransfer);
         rig.seam.fileAnswers = {FileDialogAnswer{true, {file}, 1}};
         rig.runner.mnOpenProcessingClick(nullptr, rig.seam, folder);
-        QCOMPARE(rig.settings.Operation, uint8_t(0));
+        QVERIFY(rig.runner.GetOperation() == TOperationCode::ImageCorrection);
         rig.host.active = 2;
         QCOMPARE(rig.host.activeOperationWindow(), &target);
         rig.runner.tbRepeatClick();
@@ -250,10 +253,10 @@ private slots:
         QVERIFY(junk.open(QIODevice::WriteOnly));
         junk.write("not a processing file");
         junk.close();
-        rig.settings.Operation = 2;
+        rig.settings.Operation = OperationByte(TOperationCode::LayerColorReplacement);
         rig.seam.fileAnswers = {FileDialogAnswer{true, {junk.fileName()}, 1}};
         rig.runner.mnOpenProcessingClick(nullptr, rig.seam, folder);
-        QCOMPARE(rig.settings.Operation, uint8_t(2));
+        QVERIFY(rig.runner.GetOperation() == TOperationCode::LayerColorReplacement);
         QVERIFY(rig.seam.messages.isEmpty());
     }
 
@@ -301,7 +304,7 @@ private slots:
             QVERIFY(!rig.runner.RunOperation(TOperationCode::LayerTransfer));
             break;
         case 1:
-            rig.host.tool = 10;
+            rig.host.tool = kToolCrop;
             rig.runner.tbStartClick();
             break;
         case 2:
@@ -314,11 +317,12 @@ private slots:
             QVERIFY(!rig.runner.RunOperation(TOperationCode::LayerFilling));
             break;
         case 4:
-            rig.settings.Operation = 1; // no layer correction has run in this program
+            // no layer correction has run in this program
+            rig.settings.Operation = OperationByte(TOperationCode::LayerCorrection);
             rig.runner.tbRepeatClick();
             break;
         case 5:
-            rig.host.tool = 10;
+            rig.host.tool = kToolCrop;
             w.crop = {0, 0, 30, 30};
             QTimer::singleShot(0, &rig.progress, [&] { rig.progress.btCancelClick(); });
             rig.runner.tbStartClick();
@@ -353,6 +357,41 @@ private slots:
                                        size_t(w.image().Width()) * 3) != 0;
         QCOMPARE(changedRows, 1);
         QVERIFY(w.saved);
+    }
+
+    // Last: the layer operations run here fill engine slots that the failure cases above need
+    // empty.
+    void repeatMarksTheResultCorrectedAsTheOperationSays_data() {
+        QTest::addColumn<TOperationCode>("operation");
+        QTest::addColumn<bool>("sourceCorrected");
+        QTest::addColumn<bool>("resultCorrected");
+        QTest::newRow("layer correction") << TOperationCode::LayerCorrection << false << true;
+        QTest::newRow("layer filling") << TOperationCode::LayerFilling << false << false;
+        QTest::newRow("layer filling of a corrected picture")
+            << TOperationCode::LayerFilling << true << true;
+    }
+
+    void repeatMarksTheResultCorrectedAsTheOperationSays() {
+        QFETCH(TOperationCode, operation);
+        QFETCH(bool, sourceCorrected);
+        QFETCH(bool, resultCorrected);
+        Rig rig;
+        TestWindow& w = rig.host.add(CastPicture());
+        w.mark(TRefKind::Color, CastScene::kWhite);
+        // The Operation menu names the operation and a recorded example runs it.
+        rig.runner.SetOperation(operation);
+        QVERIFY(rig.runner.RunOperation(operation));
+        QVERIFY(rig.runner.RepeatAvailable());
+
+        TestWindow& target = rig.host.add(CastPicture(99));
+        target.image().SetStateFlag(sourceCorrected);
+        rig.runner.tbRepeatClick();
+        QCOMPARE(rig.seam.messageTexts(), QStringList{});
+        QCOMPARE(rig.host.windows.size(), size_t(4));
+        TestWindow& repeated = *rig.host.windows.back();
+        QVERIFY(!SamePixels(repeated.image(), target.image())); // the operation ran again
+        QCOMPARE(repeated.image().StateFlag(), resultCorrected);
+        QCOMPARE(target.image().StateFlag(), sourceCorrected);
     }
 };
 
