@@ -1,5 +1,7 @@
 #include "collection_texts.h"
 
+#include "app/core/texts/text_positions.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -24,13 +26,13 @@ QString PaletteEntryHint(uint32_t color, const QString& comment) {
 int CollectionStatusTextPosition(TPaletteStatus status) {
     switch (status) {
     case TPaletteStatus::WrongSignature:
-        return 38;
+        return CommonText::NotACollectionFile;
     case TPaletteStatus::UnsupportedVersion:
-        return 39;
+        return CommonText::CollectionVersionNotSupported;
     case TPaletteStatus::ReadError:
-        return 24;
+        return CommonText::CollectionCannotBeRead;
     case TPaletteStatus::WriteError:
-        return 25;
+        return CommonText::CollectionCannotBeWritten;
     case TPaletteStatus::NoError:
         break;
     }
