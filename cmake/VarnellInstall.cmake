@@ -42,6 +42,11 @@ foreach(entry ${varnell_data_entries})
     endif()
 endforeach()
 
+# The install marker: a program folder that holds it is never written by the program, which
+# keeps its files in the user's data folder instead (app/core/storage/program_folder.h).
+install(FILES ${VARNELL_PACKAGING_DIR}/installed DESTINATION ${CMAKE_INSTALL_DATADIR}/varnell
+    COMPONENT runtime)
+
 install(FILES ${VARNELL_PACKAGING_DIR}/varnell.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
     COMPONENT runtime)
