@@ -80,12 +80,15 @@ endforeach()
 install(FILES ${VARNELL_PACKAGING_DIR}/icons/varnell.svg
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
     COMPONENT program)
-# Manual pages and changelogs are installed compressed, as Debian has them: gzip -9n, without
-# a name or time stamp, so that the same sources give the same packages.
+
+# The Debian revision of the packages: raised when the packaging changes and the program not.
 set(VARNELL_DEB_RELEASE 1)
 set(VARNELL_DEB_VERSION ${PROJECT_VERSION}-${VARNELL_DEB_RELEASE})
 set(VARNELL_PACKAGES varnell libtintcore0 libtintcore-dev)
 set(VARNELL_PACKAGE_COMPONENTS program library development)
+
+# Manual pages and changelogs are installed compressed, as Debian has them: gzip -9n, without
+# a name or time stamp, so that the same sources give the same packages.
 set(varnell_compressed_dir ${PROJECT_BINARY_DIR}/packaging)
 set(varnell_compressed)
 function(varnell_compressed_file source output)
