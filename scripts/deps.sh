@@ -11,6 +11,7 @@ packages=(
     libsane-dev sane-utils libsane1
     xvfb xauth xdg-utils imagemagick netpbm poppler-utils
     dpkg-dev fakeroot desktop-file-utils libxml2-utils shared-mime-info librsvg2-bin parallel
+    lintian
 )
 
 missing=()

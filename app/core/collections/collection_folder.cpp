@@ -6,12 +6,22 @@
 
 namespace varnell {
 
+namespace {
+
+// The collection that a first start shows, so that the strip is not empty.
+constexpr char kFirstCollectionName[] = "Colour checker.col";
+
+bool sameFolder(const QString& a, const QString& b) {
+    const QString canonical = QFileInfo(a).canonicalFilePath();
+    return !canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath();
+}
+
+} // namespace
+
 int SeedCollectionFolder(const QString& folder, const QString& shipped) {
     if (folder.isEmpty() || shipped.isEmpty())
         return 0;
-    const QFileInfo target(folder);
-    const QFileInfo source(shipped);
-    if (!source.isDir() || target.canonicalFilePath() == source.canonicalFilePath())
+    if (!QFileInfo(shipped).isDir() || sameFolder(folder, shipped))
         return 0;
     if (!QDir().mkpath(folder))
         return 0;
@@ -25,6 +35,29 @@ int SeedCollectionFolder(const QString& folder, const QString& shipped) {
             ++copied;
     }
     return copied;
+}
+
+bool PlaceCollectionFolder(Folders& folders, const QString& writeFolder, const QString& shipped) {
+    const QString own = QDir(writeFolder).filePath(QStringLiteral("Collection"));
+    const bool storedShipped = !folders.PaletteDirectory.isEmpty() &&
+                               sameFolder(folders.PaletteDirectory, shipped) &&
+                               !sameFolder(own, shipped);
+    if (!folders.PaletteDirectory.isEmpty() && !storedShipped)
+        return false;
+    folders.PaletteDirectory.clear();
+    ensureCollectionFolder(folders, writeFolder);
+    SeedCollectionFolder(folders.PaletteDirectory, shipped);
+    const QFileInfo file(folders.PaletteFileName);
+    if (storedShipped && !folders.PaletteFileName.isEmpty() &&
+        sameFolder(file.absolutePath(), shipped))
+        folders.PaletteFileName = QDir(folders.PaletteDirectory).filePath(file.fileName());
+    if (folders.PaletteFileName.isEmpty()) {
+        const QString checker =
+            QDir(folders.PaletteDirectory).filePath(QLatin1String(kFirstCollectionName));
+        if (QFileInfo::exists(checker))
+            folders.PaletteFileName = checker;
+    }
+    return true;
 }
 
 } // namespace varnell

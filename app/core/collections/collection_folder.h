@@ -1,7 +1,10 @@
 #pragma once
-// The collections folder of a first start: when it lies elsewhere than the program's own
-// "Collection" folder (an installed program writes to the user's data folder), the collections
-// that ship with the program are copied into it, so that there is something to pick from.
+// The collections folder at start. The program writes its collections only into a folder of
+// its own: the program's "Collection" folder in a build tree, the user's data folder for an
+// installed program, whose shipped collections are copied there so that there is something to
+// pick from and the shipped files themselves are never written.
+
+#include "app/core/storage/folder_settings.h"
 
 #include <QString>
 
@@ -10,5 +13,13 @@ namespace varnell {
 // Copies every "*.col" file of `shipped` that `folder` does not hold yet; files already there
 // are left as they are. Nothing when both name the same folder. Returns the number copied.
 int SeedCollectionFolder(const QString& folder, const QString& shipped);
+
+// Sets up `folders` for the session. The stored collection folder stays, unless none is stored
+// yet or it is the `shipped` folder while the program writes elsewhere (an installed program's
+// folder, stored by a root run of an earlier version): then the folder becomes
+// <writeFolder>/Collection, seeded with the shipped collections; a collection file of the
+// shipped folder becomes the user's copy of it, and without a collection file the shipped
+// colour checker is shown. Returns true when the folder was set up anew.
+bool PlaceCollectionFolder(Folders& folders, const QString& writeFolder, const QString& shipped);
 
 } // namespace varnell

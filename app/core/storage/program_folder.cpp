@@ -7,24 +7,45 @@
 
 namespace varnell {
 
+ProgramFolder locateProgramFolder(const QString& varnellHome, const QString& executableFolder) {
+    if (!varnellHome.isEmpty())
+        return {QDir(varnellHome).absolutePath(), ProgramFolderKind::Named};
+    if (QFileInfo(executableFolder + QStringLiteral("/Language")).isDir())
+        return {QDir(executableFolder).absolutePath(), ProgramFolderKind::BesideExecutable};
+    return {QDir(executableFolder + QStringLiteral("/../share/varnell")).absolutePath(),
+            ProgramFolderKind::Installed};
+}
+
+bool isInstalledProgramFolder(const ProgramFolder& folder) {
+    return folder.kind == ProgramFolderKind::Installed ||
+           QFileInfo::exists(QDir(folder.path).filePath(QLatin1String(kInstalledMarkerName)));
+}
+
+QString programWriteFolder(const ProgramFolder& folder, const QString& userDataFolder) {
+    const QFileInfo info(folder.path);
+    if (!isInstalledProgramFolder(folder) && info.isDir() && info.isWritable())
+        return folder.path;
+    return userDataFolder;
+}
+
+namespace {
+
+ProgramFolder thisProgramFolder() {
+    return locateProgramFolder(qEnvironmentVariable("VARNELL_HOME"),
+                               QCoreApplication::applicationDirPath());
+}
+
+} // namespace
+
 QString programFolder() {
-    const QString home = qEnvironmentVariable("VARNELL_HOME");
-    if (!home.isEmpty())
-        return QDir(home).absolutePath();
-    const QString exeDir = QCoreApplication::applicationDirPath();
-    if (QFileInfo(exeDir + QStringLiteral("/Language")).isDir())
-        return exeDir;
-    return QDir(exeDir + QStringLiteral("/../share/varnell")).absolutePath();
+    return thisProgramFolder().path;
 }
 
 QString writableProgramFolder() {
-    const QString folder = programFolder();
-    const QFileInfo info(folder);
-    if (info.isDir() && info.isWritable())
-        return folder;
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(data);
-    return data;
+    const QString folder = programWriteFolder(
+        thisProgramFolder(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    QDir().mkpath(folder);
+    return folder;
 }
 
 } // namespace varnell

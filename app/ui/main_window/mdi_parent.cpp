@@ -153,18 +153,8 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
     // 3. Folders and the local settings; the collection folder exists from now on.
     folders_ = readFolders();
     LoadLocalSettings(local_);
-    const bool firstCollectionFolder = folders_.PaletteDirectory.isEmpty();
-    ensureCollectionFolder(folders_, writableProgramFolder());
-    if (firstCollectionFolder)
-        SeedCollectionFolder(folders_.PaletteDirectory,
-                             QDir(services_.programFolder).filePath(QStringLiteral("Collection")));
-    // A first start shows the shipped colour-checker collection, so the strip is not empty.
-    if (firstCollectionFolder && folders_.PaletteFileName.isEmpty()) {
-        const QString checker =
-            QDir(folders_.PaletteDirectory).filePath(QStringLiteral("Colour checker.col"));
-        if (QFileInfo::exists(checker))
-            folders_.PaletteFileName = checker;
-    }
+    PlaceCollectionFolder(folders_, writableProgramFolder(),
+                          QDir(services_.programFolder).filePath(QStringLiteral("Collection")));
     collections_ = new CollectionCommands(
         this, c_, *qobject_cast<TPalettePanel*>(c_.cmpPalette), folders_, config_, messages_,
         CollectionHost{[this] { return activeImageWindow() != nullptr; },

@@ -66,6 +66,14 @@ QString shippedFolder() {
     return QStringLiteral(VARNELL_SOURCE_DIR "/data/Collection");
 }
 
+// A copy of the shipped collections in `folder`, which a test may write.
+void copyShippedCollections(const QString& folder) {
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const QString& name : QDir(shippedFolder()).entryList({QStringLiteral("*.col")}))
+        ASSERT_TRUE(
+            QFile::copy(shippedFolder() + QLatin1Char('/') + name, QDir(folder).filePath(name)));
+}
+
 } // namespace
 
 TEST(CollectionChunks, TheContentHasItsLayout) {
@@ -260,6 +268,56 @@ TEST(CollectionFolder, AFirstStartGetsTheShippedCollections) {
     // The shipped folder itself, or no shipped folder: nothing.
     EXPECT_EQ(SeedCollectionFolder(shippedFolder(), shippedFolder()), 0);
     EXPECT_EQ(SeedCollectionFolder(user, home.filePath(QStringLiteral("none"))), 0);
+}
+
+// The collection folder at start, for an installed program (its shipped folder elsewhere than
+// where it writes) and for a build tree (the shipped folder is its own "Collection").
+TEST(CollectionFolder, AnInstalledProgramKeepsTheUsersCollectionsInTheUsersFolder) {
+    QTemporaryDir home;
+    const QString shipped = home.filePath(QStringLiteral("share/varnell/Collection"));
+    copyShippedCollections(shipped);
+    const QString user = home.filePath(QStringLiteral("user"));
+    const QString own = user + QStringLiteral("/Collection");
+    const QString everyday = QStringLiteral("/Everyday colours.col");
+    struct Case {
+        const char* name;
+        Folders stored;
+        bool setUp;
+        Folders expected;
+    };
+    const Case cases[] = {
+        {"first start", {}, true, {{}, {}, own + "/Colour checker.col", own}},
+        // What a root run of an earlier version stored: the shipped folder itself.
+        {"stored shipped folder",
+         {{}, {}, shipped + everyday, shipped},
+         true,
+         {{}, {}, own + everyday, own}},
+        {"the user's own folder",
+         {{}, {}, home.filePath("mine/a.col"), home.filePath("mine")},
+         false,
+         {{}, {}, home.filePath("mine/a.col"), home.filePath("mine")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folders folders = c.stored;
+        EXPECT_EQ(PlaceCollectionFolder(folders, user, shipped), c.setUp);
+        EXPECT_EQ(folders.PaletteDirectory, c.expected.PaletteDirectory);
+        EXPECT_EQ(folders.PaletteFileName, c.expected.PaletteFileName);
+    }
+    EXPECT_EQ(fileBytes(own + everyday), fileBytes(shipped + everyday));
+}
+
+TEST(CollectionFolder, ABuildTreeUsesItsOwnCollectionFolder) {
+    QTemporaryDir program;
+    const QString shipped = program.filePath(QStringLiteral("Collection"));
+    copyShippedCollections(shipped);
+    for (const QString& stored : {QString(), shipped}) {
+        SCOPED_TRACE(stored.toStdString());
+        Folders folders;
+        folders.PaletteDirectory = stored;
+        EXPECT_EQ(PlaceCollectionFolder(folders, program.path(), shipped), stored.isEmpty());
+        EXPECT_EQ(folders.PaletteDirectory, shipped);
+    }
 }
 
 TEST(ShippedCollections, TheFilesAreWhatTheToolWrites) {

@@ -5,6 +5,7 @@
 #include "app/core/collections/collection_texts.h"
 #include "app/core/marks/ref_region_list.h"
 #include "app/core/storage/folder_settings.h"
+#include "app/core/storage/program_folder.h"
 #include "app/core/texts/language_text_source.h"
 #include "app/ui/collections/col_select.h"
 #include "app/ui/collections/collection_commands.h"
@@ -25,9 +26,11 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QToolButton>
 #include <QtTest>
 
@@ -134,6 +137,7 @@ private slots:
 
     void startUpScalesTheStripAndLoadsTheCollection();
     void shippedCollectionsAreOfferedInThePopupMenu();
+    void anInstalledProgramWritesTheUsersCopiesOfItsCollections();
     void selectionGivesTheHintAndTheCurrentColour();
     void addEditAndDeleteThroughTheColourDialog();
     void doubleClickAddsOrEdits();
@@ -387,6 +391,48 @@ void TestCollections::shippedCollectionsAreOfferedInThePopupMenu() {
     TPaletteList saved;
     QVERIFY(saved.LoadFromFile(folder + QStringLiteral("/Colour checker.col")));
     QCOMPARE(saved.Count(), 23);
+}
+
+// A program folder that the install rules marked, writable as it is for root: the strip shows
+// the user's copy of the shipped colour checker in the user's data folder, a change is saved
+// there at the end, and the shipped file stays as it was.
+void TestCollections::anInstalledProgramWritesTheUsersCopiesOfItsCollections() {
+    ShellFixture f;
+    const QDir program(f.folder());
+    QVERIFY(program.mkpath(QStringLiteral("Collection")));
+    const QString name = QStringLiteral("/Colour checker.col");
+    const QString shipped = program.filePath(QStringLiteral("Collection")) + name;
+    QVERIFY(QFile::copy(sourceData(QStringLiteral("Collection")) + name, shipped));
+    QFile marker(program.filePath(QLatin1String(kInstalledMarkerName)));
+    QVERIFY(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    const QString dataHome = program.filePath(QStringLiteral("user-data"));
+    const QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", dataHome.toLocal8Bit());
+    const auto restore = qScopeGuard([&] {
+        if (savedDataHome.isEmpty())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", savedDataHome);
+    });
+    const QString own = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+                        QStringLiteral("/Collection");
+    QVERIFY(own.startsWith(dataHome));
+    {
+        auto w = f.start();
+        QCOMPARE(w->folders().PaletteDirectory, own);
+        QCOMPARE(w->folders().PaletteFileName, own + name);
+        QCOMPARE(panelOf(*w).List().Count(), 24);
+        w->configSettings().SaveCollectionOnExit = true;
+        panelOf(*w).DeleteCurrent();
+        w->close();
+    }
+    TPaletteList user;
+    QVERIFY(user.LoadFromFile(own + name));
+    QCOMPARE(user.Count(), 23);
+    TPaletteList untouched;
+    QVERIFY(untouched.LoadFromFile(shipped));
+    QCOMPARE(untouched.Count(), 24);
 }
 
 void TestCollections::selectionGivesTheHintAndTheCurrentColour() {
