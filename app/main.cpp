@@ -58,8 +58,7 @@ struct CommandLine {
         parser.setApplicationDescription(QString::fromLatin1(kDescription));
         parser.addOption(help);
         parser.addOption(version);
-        parser.addPositionalArgument(QStringLiteral("PICTURE"),
-                                     QStringLiteral("Pictures to open."),
+        parser.addPositionalArgument(QStringLiteral("PICTURE"), QStringLiteral("Pictures to open."),
                                      QStringLiteral("[PICTURE...]"));
     }
 };
@@ -70,8 +69,7 @@ void printOut(const QString& text) {
 }
 
 void printError(const QString& text) {
-    std::fputs((kProgram + QStringLiteral(": ") + text + u'\n').toLocal8Bit().constData(),
-               stderr);
+    std::fputs((kProgram + QStringLiteral(": ") + text + u'\n').toLocal8Bit().constData(), stderr);
 }
 
 // The window system's platform that a start asks for: the -platform argument, else

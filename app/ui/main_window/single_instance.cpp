@@ -44,7 +44,8 @@ QString SingleInstance::displayName(const QProcessEnvironment& environment) {
     if (display.isEmpty()) {
         // [host]:display[.screen]: the screens of one X server are one display.
         static const QRegularExpression screen(QStringLiteral("(:\\d+)\\.\\d+$"));
-        display = environment.value(QStringLiteral("DISPLAY")).replace(screen, QStringLiteral("\\1"));
+        display =
+            environment.value(QStringLiteral("DISPLAY")).replace(screen, QStringLiteral("\\1"));
     }
     if (display.isEmpty())
         display = environment.value(QStringLiteral("QT_QPA_PLATFORM")).section(u':', 0, 0);
