@@ -36,13 +36,28 @@ QStringList fileNames(const QString& folder, const QString& pattern) {
     return names;
 }
 
+// The languages whose files ship with the program.
+constexpr struct {
+    QLocale::Language language;
+    LanguageId id;
+} kShippedLanguages[] = {
+    {QLocale::English, LangEnglish},
+    {QLocale::Russian, LangRussian},
+};
+
 } // namespace
 
-int SystemSubLanguage() {
-    const QLocale locale = QLocale::system();
-    if (locale.language() != QLocale::Chinese)
+int BuildLanguageId(const QLocale& session) {
+    for (const auto& shipped : kShippedLanguages)
+        if (session.language() == shipped.language)
+            return shipped.id;
+    return LangEnglish;
+}
+
+int SystemSubLanguage(const QLocale& session) {
+    if (session.language() != QLocale::Chinese)
         return 1;
-    return locale.territory() == QLocale::Taiwan ? SubLangChineseTraditional : 2;
+    return session.territory() == QLocale::Taiwan ? SubLangChineseTraditional : 2;
 }
 
 QString DefaultLanguageFile(int primaryLanguageId, int systemSubLanguage) {
@@ -53,6 +68,8 @@ QString DefaultLanguageFile(int primaryLanguageId, int systemSubLanguage) {
                    : QStringLiteral("ChineseSimplified.ini");
     case LangGerman:
         return QStringLiteral("German.ini");
+    case LangEnglish:
+        return QStringLiteral("English.ini");
     case LangSpanish:
         return QStringLiteral("Spanish.ini");
     case LangFrench:
@@ -77,12 +94,14 @@ QString DefaultLanguageFile(int primaryLanguageId, int systemSubLanguage) {
     }
 }
 
-QString DefaultLanguageFile() {
-    return DefaultLanguageFile(BuildLanguageId, SystemSubLanguage());
+QString DefaultLanguageFile(const QLocale& session) {
+    return DefaultLanguageFile(BuildLanguageId(session), SystemSubLanguage(session));
 }
 
 QString DefaultHelpFile(int primaryLanguageId) {
     switch (primaryLanguageId) {
+    case LangEnglish:
+        return QStringLiteral("English.hlp");
     case LangSpanish:
         return QStringLiteral("Spanish.hlp");
     case LangHungarian:
@@ -93,20 +112,37 @@ QString DefaultHelpFile(int primaryLanguageId) {
     }
 }
 
-QString DefaultHelpFile() {
-    return DefaultHelpFile(BuildLanguageId);
+QString DefaultHelpFile(const QLocale& session) {
+    return DefaultHelpFile(BuildLanguageId(session));
 }
 
-QString ChooseLanguageFile(const QString& programFolder, const std::optional<QString>& storedName) {
+QString ChooseLanguageFile(const QString& programFolder, const std::optional<QString>& storedName,
+                           const QLocale& session) {
     const QString folder = folderPath(programFolder) + QStringLiteral("Language/");
-    const QString fallback = DefaultLanguageFile();
+    const QString fallback = DefaultLanguageFile(session);
     return firstExisting(folder, storedName.value_or(fallback), fallback, PlainDefaultLanguageFile);
 }
 
-QString ChooseHelpFile(const QString& programFolder, const std::optional<QString>& storedName) {
+QString ChooseHelpFile(const QString& programFolder, const std::optional<QString>& storedName,
+                       const QLocale& session) {
     const QString folder = folderPath(programFolder);
-    const QString fallback = DefaultHelpFile();
+    const QString fallback = DefaultHelpFile(session);
     return firstExisting(folder, storedName.value_or(fallback), fallback, PlainDefaultHelpFile);
+}
+
+QString HtmlHelpName(const QString& name) {
+    static const QString hlp = QStringLiteral(".hlp");
+    return name.endsWith(hlp, Qt::CaseInsensitive)
+               ? name.left(name.size() - hlp.size()) + QStringLiteral(".html")
+               : name;
+}
+
+QString ChooseHtmlHelpFile(const QString& programFolder, const std::optional<QString>& storedName,
+                           const QLocale& session) {
+    const QString folder = folderPath(programFolder);
+    const QString fallback = HtmlHelpName(DefaultHelpFile(session));
+    return firstExisting(folder, HtmlHelpName(storedName.value_or(fallback)), fallback,
+                         HtmlHelpName(PlainDefaultHelpFile));
 }
 
 QStringList LanguageFileNames(const QString& programFolder) {

@@ -2,6 +2,7 @@
 // Which language file and which help file the program uses: the build's defaults and the
 // search with its fallbacks at start-up.
 
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +14,7 @@ namespace varnell {
 enum LanguageId : int {
     LangChinese = 0x04,
     LangGerman = 0x07,
+    LangEnglish = 0x09,
     LangSpanish = 0x0A,
     LangFrench = 0x0C,
     LangHebrew = 0x0D,
@@ -27,33 +29,46 @@ enum LanguageId : int {
 // The sublanguage that marks traditional Chinese.
 constexpr int SubLangChineseTraditional = 0x01;
 
-// The primary language of this build.
-constexpr int BuildLanguageId = LangRussian;
+// The primary language the program starts in: that of the user's session (QLocale::system()
+// follows LC_ALL, LC_MESSAGES, LANG) when a language file for it ships, English otherwise
+// (the C locale included). Only English and Russian files ship.
+int BuildLanguageId(const QLocale& session = QLocale::system());
 
 // The last fallbacks of the searches below.
 inline const QString PlainDefaultLanguageFile = QStringLiteral("Russian.ini");
 inline const QString PlainDefaultHelpFile = QStringLiteral("Russian.hlp");
 
-// The sublanguage of the system's language in the platform's numbering, as far as it matters
+// The sublanguage of the session's language in the platform's numbering, as far as it matters
 // here: 1 for traditional Chinese (Taiwan), 2 for other Chinese, 1 for everything else.
-int SystemSubLanguage();
+int SystemSubLanguage(const QLocale& session = QLocale::system());
 
 QString DefaultLanguageFile(int primaryLanguageId, int systemSubLanguage);
-QString DefaultLanguageFile(); // for BuildLanguageId and the system's sublanguage
+// For BuildLanguageId and the sublanguage of the session.
+QString DefaultLanguageFile(const QLocale& session = QLocale::system());
 QString DefaultHelpFile(int primaryLanguageId);
-QString DefaultHelpFile(); // for BuildLanguageId
+// For BuildLanguageId: the help file is in the language of the default language file.
+QString DefaultHelpFile(const QLocale& session = QLocale::system());
 
 // The language file to load at start-up. storedName is the setting "LanguageFileName" of
 // "DirSection", nullopt when the setting is missing (DefaultLanguageFile is used then). Tries
-// programFolder/Language/storedName, then programFolder/Language/DefaultLanguageFile(), and
+// programFolder/Language/storedName, then programFolder/Language/DefaultLanguageFile(session), and
 // ends with programFolder/Language/Russian.ini without testing it. A stored name is a bare file
 // name: one holding a folder separator names no file of the Language folder and is passed over.
-QString ChooseLanguageFile(const QString& programFolder, const std::optional<QString>& storedName);
+QString ChooseLanguageFile(const QString& programFolder, const std::optional<QString>& storedName,
+                           const QLocale& session = QLocale::system());
 
 // The help file: programFolder/storedName ("HelpFileName" of "DirSection", nullopt when
 // missing, DefaultHelpFile then), else programFolder/DefaultHelpFile(), else
 // programFolder/Russian.hlp without testing it.
-QString ChooseHelpFile(const QString& programFolder, const std::optional<QString>& storedName);
+QString ChooseHelpFile(const QString& programFolder, const std::optional<QString>& storedName,
+                       const QLocale& session = QLocale::system());
+
+// The help files of this program are HTML pages: a name ending in ".hlp" with ".html" in its
+// place, any other name as it is.
+QString HtmlHelpName(const QString& name);
+// ChooseHelpFile among the HTML help files: every name it tries goes through HtmlHelpName.
+QString ChooseHtmlHelpFile(const QString& programFolder, const std::optional<QString>& storedName,
+                           const QLocale& session = QLocale::system());
 
 // For the Options dialog: the names (without folder) of the files programFolder/Language/*.ini
 // and programFolder/*.hlp, sorted without regard to letter case.

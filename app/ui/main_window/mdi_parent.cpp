@@ -95,12 +95,8 @@ int toolStatusText(TToolMode tool) {
 } // namespace
 
 QString htmlHelpFile(const QString& programFolder, const QString& storedName) {
-    QString path = ChooseHelpFile(programFolder,
-                                  storedName.isEmpty() ? std::nullopt : std::optional(storedName));
-    // The help files of this program are HTML; the build defaults still name ".hlp" files.
-    if (path.endsWith(QStringLiteral(".hlp"), Qt::CaseInsensitive))
-        path = path.left(path.size() - 4) + QStringLiteral(".html");
-    return path;
+    return ChooseHtmlHelpFile(programFolder,
+                              storedName.isEmpty() ? std::nullopt : std::optional(storedName));
 }
 
 namespace {

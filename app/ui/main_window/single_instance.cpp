@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QVariant>
 
@@ -27,12 +28,31 @@ QString SingleInstance::serverName() {
     QString user = qEnvironmentVariable("USER");
     if (user.isEmpty())
         user = QString::number(getuid());
-    const QString name = QStringLiteral("TfrmMDIVRParent-") + user;
+    QString name = QStringLiteral("TfrmMDIVRParent-") + user;
+    if (const QString display = displayName(QProcessEnvironment::systemEnvironment());
+        !display.isEmpty())
+        name += u'-' + display;
     // In the user's own runtime folder no other user can take the name first.
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (!runtime.isEmpty() && QFileInfo(runtime).isDir())
         return runtime + QLatin1Char('/') + name;
     return name;
+}
+
+QString SingleInstance::displayName(const QProcessEnvironment& environment) {
+    QString display = environment.value(QStringLiteral("WAYLAND_DISPLAY"));
+    if (display.isEmpty()) {
+        // [host]:display[.screen]: the screens of one X server are one display.
+        static const QRegularExpression screen(QStringLiteral("(:\\d+)\\.\\d+$"));
+        display =
+            environment.value(QStringLiteral("DISPLAY")).replace(screen, QStringLiteral("\\1"));
+    }
+    if (display.isEmpty())
+        display = environment.value(QStringLiteral("QT_QPA_PLATFORM")).section(u':', 0, 0);
+    for (QChar& c : display)
+        if (!c.isLetterOrNumber() && c != u':' && c != u'.' && c != u'-' && c != u'_')
+            c = u'_';
+    return display;
 }
 
 bool SingleInstance::handOver(const QString& name, const QString& file, int timeoutMs) {

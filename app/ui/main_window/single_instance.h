@@ -1,9 +1,11 @@
 #pragma once
-// One running program per user: the first start listens on a local socket named after the main
-// window class and the user (readable by that user only); a later start hands over its first
-// argument, waits until the first instance has opened it, and ends.
+// One running program per user and display: the first start listens on a local socket named
+// after the main window class, the user and the display or desktop session (readable by that
+// user only); a later start on the same display hands over its first argument, waits until the
+// first instance has opened it, and ends. A start on another display runs a program of its own.
 
 #include <QObject>
+#include <QProcessEnvironment>
 #include <QString>
 
 #include <functional>
@@ -20,8 +22,15 @@ public:
     explicit SingleInstance(QString name, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // The program's socket: in the user's runtime folder when there is one.
+    // The program's socket for the user and the display of this start: in the user's runtime
+    // folder when there is one.
     static QString serverName();
+
+    // The display or desktop session a start's window goes to, as a part of the socket name:
+    // WAYLAND_DISPLAY, else DISPLAY without its screen number (":1.0" is the display ":1"),
+    // else the platform QT_QPA_PLATFORM names (a start without a display server), else empty.
+    // A character that a file name cannot hold becomes '_'.
+    static QString displayName(const QProcessEnvironment& environment);
 
     // Second start: sends `file` (empty: none) to a running instance. Returns true when an
     // instance answered (the caller then ends); false when none runs.

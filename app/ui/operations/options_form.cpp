@@ -126,18 +126,19 @@ TOptionsForm::TOptionsForm(const TextSource& texts, TConfigSettings& config, TLo
     chbDisplayPNGOptions->setChecked(local_.ShowPngOptions);
     edtProgressDelay->SetValue(config_.ProgressDelay);
 
+    // Without a stored name the files the program started with are selected: those of the
+    // session's language.
     const QStringList languages = LanguageFileNames(programFolder_);
     cmbLanguageFiles->addItems(languages);
     cmbLanguageFiles->setCurrentIndex(
-        StoredNameIndex(languages, storedName("LanguageFileName"), PlainDefaultLanguageFile));
+        StoredNameIndex(languages, storedName("LanguageFileName"), DefaultLanguageFile()));
     const QStringList helps = OptionsHelpFileNames(programFolder_);
     cmbHelpFiles->addItems(helps);
-    QString defaultHelp = PlainDefaultHelpFile;
-    defaultHelp.replace(QStringLiteral(".hlp"), QStringLiteral(".html"));
     std::optional<QString> storedHelp = storedName("HelpFileName");
-    if (storedHelp && storedHelp->endsWith(QStringLiteral(".hlp"), Qt::CaseInsensitive))
-        storedHelp = storedHelp->left(storedHelp->size() - 4) + QStringLiteral(".html");
-    cmbHelpFiles->setCurrentIndex(StoredNameIndex(helps, storedHelp, defaultHelp));
+    if (storedHelp)
+        storedHelp = HtmlHelpName(*storedHelp);
+    cmbHelpFiles->setCurrentIndex(
+        StoredNameIndex(helps, storedHelp, HtmlHelpName(DefaultHelpFile())));
     cmbLanguageFilesChange();
 
     connect(edtProgressDelay, &TIntEdit::valueChanged, this,

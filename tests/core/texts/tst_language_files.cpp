@@ -21,6 +21,7 @@ TEST(LanguageFiles, DefaultsByLanguageIdentifier) {
         {0x04, 1, "ChineseTraditional.ini", "Russian.hlp"},
         {0x04, 2, "ChineseSimplified.ini", "Russian.hlp"},
         {0x07, 1, "German.ini", "Russian.hlp"},
+        {0x09, 1, "English.ini", "English.hlp"},
         {0x0A, 1, "Spanish.ini", "Spanish.hlp"},
         {0x0C, 1, "French.ini", "Russian.hlp"},
         {0x0D, 1, "Hebrew.ini", "Russian.hlp"},
@@ -31,14 +32,37 @@ TEST(LanguageFiles, DefaultsByLanguageIdentifier) {
         {0x16, 1, "Portuguese.ini", "Russian.hlp"},
         {0x19, 1, "Russian.ini", "Russian.hlp"},
         {0x1A, 1, "Serbian.ini", "Russian.hlp"},
-        {0x09, 1, "Russian.ini", "Russian.hlp"}, // any other
+        {0x0B, 1, "Russian.ini", "Russian.hlp"}, // any other
     };
     for (const auto& c : cases) {
         EXPECT_EQ(DefaultLanguageFile(c.id, c.sub), c.language) << c.id;
         EXPECT_EQ(DefaultHelpFile(c.id), c.help) << c.id;
     }
-    EXPECT_EQ(DefaultLanguageFile(), "Russian.ini");
-    EXPECT_EQ(DefaultHelpFile(), "Russian.hlp");
+}
+
+TEST(LanguageFiles, FirstStartIsInTheSessionsLanguageWhenItsFileShips) {
+    // The language and help files of a first start: only English and Russian files ship, so
+    // every other language, and the C locale, starts in English.
+    const struct {
+        const char* locale;
+        int id;
+        const char* language;
+        const char* help;
+    } cases[] = {
+        {"C", LangEnglish, "English.ini", "English.hlp"},
+        {"en_US", LangEnglish, "English.ini", "English.hlp"},
+        {"en_GB", LangEnglish, "English.ini", "English.hlp"},
+        {"ru_RU", LangRussian, "Russian.ini", "Russian.hlp"},
+        {"de_DE", LangEnglish, "English.ini", "English.hlp"},
+        {"fr_FR", LangEnglish, "English.ini", "English.hlp"},
+        {"zh_TW", LangEnglish, "English.ini", "English.hlp"},
+    };
+    for (const auto& c : cases) {
+        const QLocale session(QString::fromLatin1(c.locale));
+        EXPECT_EQ(BuildLanguageId(session), c.id) << c.locale;
+        EXPECT_EQ(DefaultLanguageFile(session), c.language) << c.locale;
+        EXPECT_EQ(DefaultHelpFile(session), c.help) << c.locale;
+    }
 }
 
 TEST(LanguageFiles, StartUpChoiceFallsBackToTheDefaults) {
@@ -51,23 +75,51 @@ TEST(LanguageFiles, StartUpChoiceFallsBackToTheDefaults) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     const QString lang = root + "Language/";
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const QLocale russian(QLocale::Russian, QLocale::Russia);
     const struct {
         std::optional<QString> stored;
+        QLocale session;
         QString expected;
     } languageCases[] = {
-        {QString("English.ini"), lang + "English.ini"},
-        {std::nullopt, lang + "Russian.ini"},            // missing setting: the build default
-        {QString("German.ini"), lang + "Russian.ini"},   // not there: tried without a test
-        {QString("Stray.ini"), lang + "Russian.ini"},    // not in the Language folder
-        {QString("../Stray.ini"), lang + "Russian.ini"}, // a name, never a path
-        {QString(""), lang + "Russian.ini"},
+        {QString("English.ini"), russian, lang + "English.ini"},
+        {std::nullopt, english, lang + "English.ini"}, // missing setting: the session's file
+        {std::nullopt, german, lang + "English.ini"},  // no German file ships
+        {std::nullopt, russian, lang + "Russian.ini"}, // missing default: tried without a test
+        {QString("German.ini"), english, lang + "English.ini"}, // not there: the default
+        {QString("German.ini"), russian, lang + "Russian.ini"},
+        {QString("Stray.ini"), english, lang + "English.ini"},    // not in the Language folder
+        {QString("../Stray.ini"), english, lang + "English.ini"}, // a name, never a path
+        {QString(""), english, lang + "English.ini"},
     };
     for (const auto& c : languageCases)
-        EXPECT_EQ(ChooseLanguageFile(dir.path(), c.stored), c.expected)
-            << c.stored.value_or("(missing)").toStdString();
+        EXPECT_EQ(ChooseLanguageFile(dir.path(), c.stored, c.session), c.expected)
+            << c.stored.value_or("(missing)").toStdString() << " "
+            << c.session.name().toStdString();
 
-    EXPECT_EQ(ChooseHelpFile(dir.path(), QString("English.hlp")), root + "English.hlp");
-    EXPECT_EQ(ChooseHelpFile(dir.path(), QString("Spanish.hlp")), root + "Russian.hlp");
+    // The help file follows the language of the default language file.
+    EXPECT_EQ(ChooseHelpFile(dir.path(), std::nullopt, english), root + "English.hlp");
+    EXPECT_EQ(ChooseHelpFile(dir.path(), std::nullopt, russian), root + "Russian.hlp");
+    EXPECT_EQ(ChooseHelpFile(dir.path(), QString("English.hlp"), russian), root + "English.hlp");
+    EXPECT_EQ(ChooseHelpFile(dir.path(), QString("Spanish.hlp"), russian), root + "Russian.hlp");
+
+    // The program's own help files are HTML pages; the names above stand for them.
+    for (const char* name : {"English.html", "Russian.html"}) {
+        QFile file(root + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(ChooseHtmlHelpFile(dir.path(), std::nullopt, english), root + "English.html");
+    EXPECT_EQ(ChooseHtmlHelpFile(dir.path(), std::nullopt, german), root + "English.html");
+    EXPECT_EQ(ChooseHtmlHelpFile(dir.path(), std::nullopt, russian), root + "Russian.html");
+    EXPECT_EQ(ChooseHtmlHelpFile(dir.path(), QString("English.hlp"), russian),
+              root + "English.html");
+    EXPECT_EQ(ChooseHtmlHelpFile(dir.path(), QString("Russian.html"), english),
+              root + "Russian.html");
+    EXPECT_EQ(ChooseHtmlHelpFile(dir.path(), QString("Spanish.HLP"), english),
+              root + "English.html");
+    ASSERT_TRUE(QFile::remove(root + "English.html"));
+    ASSERT_TRUE(QFile::remove(root + "Russian.html"));
 
     // The lists of the Options dialog and the entry they select.
     EXPECT_EQ(LanguageFileNames(dir.path()), QStringList{"English.ini"});
@@ -78,18 +130,25 @@ TEST(LanguageFiles, StartUpChoiceFallsBackToTheDefaults) {
     EXPECT_EQ(StoredNameIndex(help, QString("Gone.hlp"), PlainDefaultHelpFile), 0);
     EXPECT_EQ(StoredNameIndex({}, std::nullopt, PlainDefaultHelpFile), -1);
 
-    // With no Russian file either, the last fallback is still named.
+    // With neither the default nor the Russian file, the last fallback is still named.
     ASSERT_TRUE(QFile::remove(root + "Russian.hlp"));
-    EXPECT_EQ(ChooseHelpFile(dir.path(), std::nullopt), root + "Russian.hlp");
+    ASSERT_TRUE(QFile::remove(root + "English.hlp"));
+    EXPECT_EQ(ChooseHelpFile(dir.path(), std::nullopt, english), root + "Russian.hlp");
+    ASSERT_TRUE(QFile::remove(lang + "English.ini"));
+    EXPECT_EQ(ChooseLanguageFile(dir.path(), std::nullopt, english), lang + "Russian.ini");
 }
 
 TEST(LanguageFiles, DefaultLanguageFileExistsInTheShippedData) {
-    // The build default is the last fallback of the start-up search: without it the program
-    // cannot start unless another language was chosen.
+    // Every language a first start can choose ships, and Russian, the last fallback of the
+    // start-up search: without them the program cannot start unless another was chosen.
     const QString folder = QStringLiteral(VARNELL_SOURCE_DIR) + "/data";
-    EXPECT_EQ(ChooseLanguageFile(folder, std::nullopt), folder + "/Language/Russian.ini");
-    EXPECT_TRUE(QFile::exists(folder + "/Language/Russian.ini"));
-    EXPECT_TRUE(QFile::exists(folder + "/Language/English.ini"));
+    for (const char* locale : {"C", "en_US", "ru_RU", "de_DE"}) {
+        const QLocale session(QString::fromLatin1(locale));
+        EXPECT_EQ(ChooseLanguageFile(folder, std::nullopt, session),
+                  folder + "/Language/" + DefaultLanguageFile(session))
+            << locale;
+    }
+    EXPECT_TRUE(QFile::exists(folder + "/Language/" + PlainDefaultLanguageFile));
 }
 
 TEST(LanguageFiles, ShippedLanguagesHaveTheSameTextsAndPlaceholders) {

@@ -57,6 +57,7 @@ private slots:
     void firstStartDefaults();
     void textsComeFromTheChosenLanguageFile_data();
     void textsComeFromTheChosenLanguageFile();
+    void storedFileNotInTheFolderGivesTheFirstStartLanguage();
     void missingLanguageFileEndsTheProgram();
     void openingFiles_data();
     void openingFiles();
@@ -163,13 +164,10 @@ void TestMainWindow::textsComeFromTheChosenLanguageFile_data() {
     QTest::addColumn<QString>("open");
     QTest::addColumn<QString>("invert");
     QTest::addColumn<QString>("start");
-    QTest::newRow("build default")
-        << QString() << QStringLiteral("&Открыть...") << QString() << QStringLiteral("Старт");
+    QTest::newRow("Russian") << QStringLiteral("Russian.ini") << QStringLiteral("&Открыть...")
+                             << QString() << QStringLiteral("Старт");
     QTest::newRow("English") << QStringLiteral("English.ini") << QStringLiteral("&Open...")
                              << QStringLiteral("Invert") << QStringLiteral("Start");
-    QTest::newRow("not in the folder")
-        << QStringLiteral("Klingon.ini") << QStringLiteral("&Открыть...") << QString()
-        << QStringLiteral("Старт");
 }
 
 void TestMainWindow::textsComeFromTheChosenLanguageFile() {
@@ -191,8 +189,26 @@ void TestMainWindow::textsComeFromTheChosenLanguageFile() {
     QVERIFY(!w->controls().RefNegativeButton->toolTip().isEmpty());
 }
 
+void TestMainWindow::storedFileNotInTheFolderGivesTheFirstStartLanguage() {
+    QStringList firstStart;
+    QStringList stored;
+    for (QStringList* texts : {&firstStart, &stored}) {
+        ShellFixture f;
+        if (texts == &stored)
+            f.setSetting(QStringLiteral("DirSection/LanguageFileName"),
+                         QStringLiteral("Klingon.ini"));
+        auto w = f.start();
+        QVERIFY(w->created());
+        *texts << w->controls().mnOpen->text() << w->controls().tbStart->text()
+               << w->controls().tbOpen->toolTip();
+    }
+    QCOMPARE(stored, firstStart);
+}
+
 void TestMainWindow::missingLanguageFileEndsTheProgram() {
     ShellFixture f;
+    // Neither the session's file nor the last fallback, Russian.
+    QVERIFY(QFile::remove(f.folder() + QStringLiteral("/Language/English.ini")));
     QVERIFY(QFile::remove(f.folder() + QStringLiteral("/Language/Russian.ini")));
     auto w = f.start();
     QVERIFY(!w->created());
@@ -271,6 +287,7 @@ void TestMainWindow::openDialogOpensEveryChosenFile() {
     const QString c = f.picture(QStringLiteral("c.png"));
     const QString missing = f.folder() + QStringLiteral("/pictures/b.png");
     f.setSetting(QStringLiteral("DirSection/ImageDirectory"), QDir::tempPath());
+    f.setSetting(QStringLiteral("DirSection/LanguageFileName"), QStringLiteral("Russian.ini"));
     auto w = f.start();
     f.seam.fileAnswers.append(FileDialogAnswer{true, {a, missing, c}, 5});
     w->controls().tbOpen->trigger();
@@ -523,6 +540,7 @@ void TestMainWindow::helpOpensItsContexts() {
     QFETCH(QString, item);
     QFETCH(QString, anchor);
     ShellFixture f;
+    f.setSetting(QStringLiteral("DirSection/HelpFileName"), QStringLiteral("Russian.html"));
     auto w = f.start();
     QCOMPARE(w->helpFile(), f.folder() + QStringLiteral("/Russian.html"));
     w->findChild<QAction*>(item)->trigger();

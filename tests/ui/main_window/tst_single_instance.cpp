@@ -7,6 +7,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QtTest>
 
 #include <unistd.h>
@@ -21,7 +22,9 @@ private slots:
     void withoutAnInstanceTheStartGoesOn();
     void socketIsTheUsersOnly();
     void staleSocketIsReplaced();
-    void programNameIsTheUsers();
+    void programNameIsTheUsersOnTheDisplay();
+    void displayNameTellsDisplaysApart_data();
+    void displayNameTellsDisplaysApart();
     void strayMessagesOpenNothing_data();
     void strayMessagesOpenNothing();
 
@@ -98,10 +101,36 @@ void TestSingleInstance::staleSocketIsReplaced() {
     QCOMPARE(handed, QStringList{QStringLiteral("/y.png")});
 }
 
-void TestSingleInstance::programNameIsTheUsers() {
-    const QString name = SingleInstance::serverName();
-    QVERIFY(QFileInfo(name).fileName().startsWith(QStringLiteral("TfrmMDIVRParent-")));
-    QVERIFY(name.endsWith(qEnvironmentVariable("USER", QString::number(getuid()))));
+void TestSingleInstance::programNameIsTheUsersOnTheDisplay() {
+    const QString name = QFileInfo(SingleInstance::serverName()).fileName();
+    const QString user = qEnvironmentVariable("USER", QString::number(getuid()));
+    const QString display = SingleInstance::displayName(QProcessEnvironment::systemEnvironment());
+    QCOMPARE(name, QStringLiteral("TfrmMDIVRParent-") + user +
+                       (display.isEmpty() ? QString() : QLatin1Char('-') + display));
+}
+
+void TestSingleInstance::displayNameTellsDisplaysApart_data() {
+    QTest::addColumn<QStringList>("environment"); // NAME=value
+    QTest::addColumn<QString>("display");
+    QTest::newRow("X display") << QStringList{"DISPLAY=:1"} << ":1";
+    QTest::newRow("its screen is the same display") << QStringList{"DISPLAY=:1.0"} << ":1";
+    QTest::newRow("forwarded X") << QStringList{"DISPLAY=localhost:10.0"} << "localhost:10";
+    QTest::newRow("Wayland session, X beside it")
+        << QStringList{"DISPLAY=:0", "WAYLAND_DISPLAY=wayland-0"} << "wayland-0";
+    QTest::newRow("Wayland socket path")
+        << QStringList{"WAYLAND_DISPLAY=/run/user/7/wayland-1"} << "_run_user_7_wayland-1";
+    QTest::newRow("no display server")
+        << QStringList{"QT_QPA_PLATFORM=offscreen:size=800x600"} << "offscreen";
+    QTest::newRow("nothing") << QStringList{} << "";
+}
+
+void TestSingleInstance::displayNameTellsDisplaysApart() {
+    QFETCH(QStringList, environment);
+    QFETCH(QString, display);
+    QProcessEnvironment env;
+    for (const QString& entry : environment)
+        env.insert(entry.section(u'=', 0, 0), entry.section(u'=', 1));
+    QCOMPARE(SingleInstance::displayName(env), display);
 }
 
 void TestSingleInstance::strayMessagesOpenNothing_data() {

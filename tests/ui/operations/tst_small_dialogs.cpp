@@ -4,6 +4,7 @@
 #include "app/core/operations/contrast_scale.h"
 #include "app/core/storage/folder_settings.h"
 #include "app/core/storage/registry_settings.h"
+#include "app/core/texts/language_files.h"
 #include "app/ui/common/dialog_seam.h"
 #include "app/ui/common/int_edit.h"
 #include "app/ui/common/message_functions.h"
@@ -22,6 +23,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -141,7 +143,9 @@ private slots:
             QCOMPARE(delay->Value(), 4);
             auto* languages = form.findChild<QComboBox*>(QStringLiteral("cmbLanguageFiles"));
             QCOMPARE(languages->count(), 2);
-            QCOMPARE(languages->currentText(), QStringLiteral("Russian.ini")); // the default
+            // Nothing stored: the file the program starts with, that of the session's language.
+            QCOMPARE(languages->currentText(),
+                     QFileInfo(ChooseLanguageFile(home.folder(), std::nullopt)).fileName());
             languages->setCurrentIndex(languages->findText(QStringLiteral("English.ini")));
             QCOMPARE(form.findChild<QLabel*>(QStringLiteral("lbLanguage"))->text(),
                      QStringLiteral("English"));
@@ -163,7 +167,8 @@ private slots:
             auto* languages = form.findChild<QComboBox*>(QStringLiteral("cmbLanguageFiles"));
             languages->setCurrentIndex(languages->findText(QStringLiteral("English.ini")));
             auto* helps = form.findChild<QComboBox*>(QStringLiteral("cmbHelpFiles"));
-            QCOMPARE(helps->currentText(), QStringLiteral("Russian.html"));
+            QCOMPARE(helps->currentText(),
+                     QFileInfo(ChooseHtmlHelpFile(home.folder(), std::nullopt)).fileName());
             helps->setCurrentIndex(helps->findText(QStringLiteral("English.html")));
             form.findChild<QPushButton*>(QStringLiteral("btOK"))->click();
             QCOMPARE(form.result(), int(QDialog::Accepted));
