@@ -172,7 +172,7 @@ gui=(env -i PATH=/usr/bin:/bin HOME="$work/home" LANG=C.UTF-8 USER=varnell-insta
 (cd "$work" && exec "${gui[@]}" "$prefix/bin/Varnell" "$picture") >"$work/varnell.log" 2>&1 &
 first=$!
 for _ in $(seq 100); do
-    [ -S "$work/tmp/TfrmMDIVRParent-varnell-install-check" ] && break
+    compgen -G "$work/tmp/TfrmMDIVRParent-varnell-install-check-*" >/dev/null && break
     kill -0 "$first" 2>/dev/null || break
     sleep 0.1
 done
