@@ -79,7 +79,10 @@ int main(int argc, char** argv) {
     if (std::string error = prepareOutputFolder(options.outputFolder); !error.empty())
         return badArguments(error);
 
-    const std::vector<PlannedPicture> plan = planOutputs(options);
+    const OutputPlan planned = planOutputs(options);
+    for (const std::string& note : planned.notes)
+        std::fprintf(stderr, "varnell-batch: %s\n", note.c_str());
+    const std::vector<PlannedPicture>& plan = planned.pictures;
     SaveSettings settings;
     settings.jpegQuality = options.jpegQuality;
     settings.tiffPackBits = options.tiffPackBits;
