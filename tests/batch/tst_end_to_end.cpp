@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -330,6 +331,47 @@ TEST_F(BatchEndToEnd, TransformsRunInTheOrderWritten) {
                   .status,
               0);
     EXPECT_EQ(load(at("in-varnell.bmp"))->Width(), 8);
+}
+
+// A picture of another depth is read as 24-bit colour, as Varnell reads it, and processed.
+TEST_F(BatchEndToEnd, PalettePictureIsProcessed) {
+    // A 3x2 BMP of 8-bit palette indices; rows bottom-up, padded to four bytes.
+    const int32_t width = 3;
+    const int32_t height = 2;
+    const std::vector<std::array<uint8_t, 3>> palette = {{10, 20, 30}, {200, 100, 50}};
+    const uint8_t indices[height][width] = {{0, 1, 0}, {1, 1, 0}};
+    const uint32_t rowBytes = 4;
+    const uint32_t paletteBytes = 4 * uint32_t(palette.size());
+    const uint32_t offset = 14 + 40 + paletteBytes;
+    std::vector<uint8_t> bytes = {'B', 'M'};
+    put32(bytes, offset + rowBytes * height);
+    put32(bytes, 0);
+    put32(bytes, offset);
+    put32(bytes, 40);
+    put32(bytes, uint32_t(width));
+    put32(bytes, uint32_t(height));
+    put16(bytes, 1);
+    put16(bytes, 8);
+    for (const uint32_t value : {0u, rowBytes * height, 2835u, 2835u, uint32_t(palette.size()), 0u})
+        put32(bytes, value);
+    for (const auto& [b, g, r] : palette)
+        bytes.insert(bytes.end(), {b, g, r, 0});
+    for (int32_t y = height - 1; y >= 0; --y) {
+        bytes.insert(bytes.end(), indices[y], indices[y] + width);
+        bytes.push_back(0);
+    }
+    writeBytes(at("palette.bmp"), bytes);
+
+    const RunResult result = run({"-q", "--invert", at("palette.bmp").string()});
+    ASSERT_EQ(result.status, 0) << result.err;
+    auto written = load(at("palette-varnell.bmp"));
+    ASSERT_EQ(written->BitCount(), 24);
+    std::vector<uint8_t> expected;
+    for (int32_t y = height - 1; y >= 0; --y)
+        for (int32_t x = 0; x < width; ++x)
+            for (const uint8_t value : palette[indices[y][x]])
+                expected.push_back(uint8_t(255 - value));
+    EXPECT_EQ(pixelsOf(*written), expected);
 }
 
 TEST_F(BatchEndToEnd, FailuresAreReportedAndTheOthersDone) {
