@@ -1,9 +1,10 @@
 #include "batch_options.h"
 
+#include "whole_number.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <charconv>
 #include <string_view>
 
 namespace varnell::batch {
@@ -74,12 +75,7 @@ const OptionInfo* findShort(char name) {
 }
 
 std::optional<int32_t> parseInt(std::string_view text) {
-    int32_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || text.empty())
-        return std::nullopt;
-    return value;
+    return parseWholeNumber<int32_t>(text);
 }
 
 // Splits "a<sep>b<sep>..." into exactly count integers.

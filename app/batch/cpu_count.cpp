@@ -1,8 +1,9 @@
 #include "cpu_count.h"
 
+#include "whole_number.h"
+
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -34,15 +35,6 @@ std::optional<std::string> readText(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::optional<int64_t> parseCount(std::string_view text) {
-    int64_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || text.empty())
-        return std::nullopt;
-    return value;
-}
-
 } // namespace
 
 int32_t affinityCpuCount() {
@@ -66,8 +58,8 @@ std::optional<int32_t> cpuLimitOf(std::string_view cpuMax) {
     const size_t space = cpuMax.find(' ');
     if (space == std::string_view::npos)
         return std::nullopt;
-    const auto quota = parseCount(cpuMax.substr(0, space));
-    const auto period = parseCount(cpuMax.substr(space + 1));
+    const auto quota = parseWholeNumber<int64_t>(cpuMax.substr(0, space));
+    const auto period = parseWholeNumber<int64_t>(cpuMax.substr(space + 1));
     if (!quota || !period || *quota <= 0 || *period <= 0)
         return std::nullopt;
     const int64_t cpus = (*quota + *period - 1) / *period;
