@@ -1,9 +1,10 @@
 #include "batch_options.h"
 
+#include "whole_number.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <charconv>
 #include <string_view>
 
 namespace varnell::batch {
@@ -74,12 +75,7 @@ const OptionInfo* findShort(char name) {
 }
 
 std::optional<int32_t> parseInt(std::string_view text) {
-    int32_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || text.empty())
-        return std::nullopt;
-    return value;
+    return parseWholeNumber<int32_t>(text);
 }
 
 // Splits "a<sep>b<sep>..." into exactly count integers.
@@ -334,8 +330,10 @@ std::string usageText() {
            "  --jpeg-quality 1..9         quality step of JPEG results (default 8)\n"
            "  --tiff-packbits             compress TIFF results with Packbits\n"
            "  --png-interlaced            write interlaced PNG results\n"
-           "  -j, --jobs N                pictures done in parallel (default: all cores)\n"
-           "  --overwrite                 replace existing results (default: refuse, report)\n"
+           "  -j, --jobs N                pictures done in parallel (default: the CPUs this\n"
+           "                              process may use)\n"
+           "  --overwrite                 replace existing results (default: refuse, report);\n"
+           "                              an input of the run is never replaced\n"
            "  -q, --quiet                 print nothing but errors\n"
            "  --help                      show this text\n"
            "  --version                   show the version\n"

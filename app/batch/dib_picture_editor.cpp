@@ -31,10 +31,6 @@ StepError DibPictureEditor::load(const std::string& path) {
         picture_.reset();
         return kitErrorText(code, texts_);
     }
-    if (picture_->BitCount() != 24) {
-        picture_.reset();
-        return "not a 24-bit colour picture";
-    }
     return {};
 }
 

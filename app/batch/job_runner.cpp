@@ -258,9 +258,14 @@ private:
             callbacks_.failure(message);
     }
 
+    // Called at every tick: the line is redrawn while pictures are left, for its rate and time
+    // left, but the end of the run is reported once.
     void report() {
-        if (callbacks_.progress)
-            callbacks_.progress(report_.done + report_.failed, count_);
+        const size_t finished = report_.done + report_.failed;
+        if (!callbacks_.progress || (finished == reported_ && finished == count_))
+            return;
+        reported_ = finished;
+        callbacks_.progress(finished, count_);
     }
 
     size_t count_;
@@ -273,6 +278,7 @@ private:
     int alive_ = 0;
     std::string pending_;
     RunReport report_;
+    size_t reported_ = 0; // pictures finished at the last progress report
 };
 
 RunReport runHere(size_t count, const PictureJob& job, const RunCallbacks& callbacks) {

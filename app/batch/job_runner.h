@@ -25,7 +25,7 @@ struct RunCallbacks {
     // A picture failed: its message.
     std::function<void(const std::string& message)> failure;
     // Pictures finished (done or failed) of the total; after each picture and about four times
-    // a second while the run goes on.
+    // a second while the run goes on. The end (finished == total) is reported once.
     std::function<void(size_t finished, size_t total)> progress;
     // The name a picture is reported under when its worker dies; "picture N" when empty.
     std::function<std::string(size_t index)> nameOf;

@@ -3,6 +3,7 @@
 
 #include "batch_options.h"
 #include "batch_texts.h"
+#include "cpu_count.h"
 #include "dib_picture_editor.h"
 #include "job_runner.h"
 #include "output_plan.h"
@@ -17,7 +18,6 @@
 #include <set>
 #include <string>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -54,8 +54,7 @@ int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Orrowin"));
     QCoreApplication::setApplicationName(QStringLiteral("Varnell"));
-    const int cores = int(std::thread::hardware_concurrency());
-    const ParseResult parsed = parseArguments(arguments, cores > 0 ? cores : 1);
+    const ParseResult parsed = parseArguments(arguments, availableCpuCount());
     if (!parsed.ok())
         return badArguments(parsed.error);
     const BatchOptions& options = parsed.options;
@@ -80,7 +79,10 @@ int main(int argc, char** argv) {
     if (std::string error = prepareOutputFolder(options.outputFolder); !error.empty())
         return badArguments(error);
 
-    const std::vector<PlannedPicture> plan = planOutputs(options);
+    const OutputPlan planned = planOutputs(options);
+    for (const std::string& note : planned.notes)
+        std::fprintf(stderr, "varnell-batch: %s\n", note.c_str());
+    const std::vector<PlannedPicture>& plan = planned.pictures;
     SaveSettings settings;
     settings.jpegQuality = options.jpegQuality;
     settings.tiffPackBits = options.tiffPackBits;

@@ -2,7 +2,11 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <system_error>
+#include <utility>
+
+#include <sys/stat.h>
 
 namespace varnell::batch {
 
@@ -10,11 +14,32 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A spelling-independent form of a path, for telling whether two names are the same file.
-std::string identity(const std::string& path) {
+// A file as the system knows it, whatever names and links reach it.
+using FileId = std::pair<dev_t, ino_t>;
+
+// The file a name reaches, through links; none when it does not exist.
+std::optional<FileId> fileIdOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    return FileId{st.st_dev, st.st_ino};
+}
+
+// A spelling-independent form of a name that reaches no file, for telling whether two such
+// names are the same.
+std::string spelling(const std::string& path) {
     std::error_code error;
     const fs::path canonical = fs::weakly_canonical(fs::absolute(path, error), error);
     return error ? fs::absolute(path).lexically_normal().string() : canonical.string();
+}
+
+// The folder entry a result is written as: its folder resolved, its own name kept, since a
+// link of that name is replaced, not written through.
+std::string entryOf(const std::string& path) {
+    const fs::path name(path);
+    return (fs::path(spelling(name.parent_path().empty() ? "." : name.parent_path().string())) /
+            name.filename())
+        .string();
 }
 
 } // namespace
@@ -28,42 +53,57 @@ std::string outputPathFor(const std::string& input, const BatchOptions& options)
     return (source.parent_path() / source.stem()).string() + kResultSuffix + extension;
 }
 
-std::vector<PlannedPicture> planOutputs(const BatchOptions& options) {
-    std::vector<PlannedPicture> plan;
-    plan.reserve(options.files.size());
+OutputPlan planOutputs(const BatchOptions& options) {
+    OutputPlan plan;
+    plan.pictures.reserve(options.files.size());
 
-    std::map<std::string, size_t> inputs; // identity -> first index naming it
-    for (size_t i = 0; i < options.files.size(); ++i)
-        inputs.emplace(identity(options.files[i]), i);
-
-    std::map<std::string, size_t> outputs; // identity -> picture that writes it
+    // Every input of the run, by the file it reaches, with the first name given for it.
+    std::map<FileId, size_t> inputs;
+    // Inputs that reach no file, by their spelling: the same name twice is still one picture.
+    std::map<std::string, size_t> missing;
+    std::vector<std::optional<FileId>> ids;
+    std::vector<bool> repeated;
     for (size_t i = 0; i < options.files.size(); ++i) {
-        const std::string self = identity(options.files[i]);
-        if (inputs.find(self)->second != i)
-            continue; // the same picture named again: done once
-        PlannedPicture picture;
-        picture.input = options.files[i];
-        picture.output = outputPathFor(picture.input, options);
-        const std::string target = identity(picture.output);
+        const std::string& name = options.files[i];
+        ids.push_back(fileIdOf(name));
+        const size_t first = ids.back() ? inputs.emplace(*ids.back(), i).first->second
+                                        : missing.emplace(spelling(name), i).first->second;
+        repeated.push_back(first != i);
+        if (first != i)
+            plan.notes.push_back(name + " is the same picture as " + options.files[first] +
+                                 "; it is done once");
+    }
 
-        const auto input = inputs.find(target);
-        const auto earlier = outputs.find(target);
+    std::map<std::string, size_t> outputs; // folder entry -> picture that writes it
+    for (size_t i = 0; i < options.files.size(); ++i) {
+        if (repeated[i])
+            continue;
+        const std::string& name = options.files[i];
+        const std::optional<FileId>& self = ids[i];
+        PlannedPicture picture;
+        picture.input = name;
+        picture.output = outputPathFor(name, options);
+        const std::string entry = entryOf(picture.output);
+        const std::optional<FileId> target = fileIdOf(picture.output);
+        const auto input = target ? inputs.find(*target) : inputs.end();
+        const auto earlier = outputs.find(entry);
         std::error_code error;
-        if (input != inputs.end() && input->first != self) {
+        if (input != inputs.end() && target == self) {
+            picture.refusal = "the result would replace the input itself; inputs are never "
+                              "replaced";
+        } else if (input != inputs.end()) {
             picture.refusal = "the result " + picture.output +
                               " would replace another input of this run; it is not written";
         } else if (earlier != outputs.end()) {
             picture.refusal = "the result " + picture.output + " is also the result of " +
                               options.files[earlier->second] + "; it is written once";
-        } else if (target == self && !options.overwrite) {
-            picture.refusal = "the result would replace the input itself; --overwrite allows it";
-        } else if (target != self && !options.overwrite && fs::exists(picture.output, error)) {
+        } else if (!options.overwrite && fs::exists(fs::symlink_status(picture.output, error))) {
             picture.refusal =
                 "the result " + picture.output + " exists already; --overwrite replaces it";
         }
         if (!picture.refused())
-            outputs.emplace(target, i);
-        plan.push_back(std::move(picture));
+            outputs.emplace(entry, i);
+        plan.pictures.push_back(std::move(picture));
     }
     return plan;
 }

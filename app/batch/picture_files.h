@@ -13,9 +13,14 @@ class TDIBImage;
 
 namespace varnell::batch {
 
-// Replaces the picture's content with the file's; the picture is left empty on failure.
+// Replaces the picture's content with the file's; the picture is left empty on failure. The
+// kit reads every depth its formats have into a 24-bit picture.
 int32_t loadPicture(const std::string& path, TDIBImage& picture);
-// Writes the picture; an existing file is replaced only when everything was written.
+// Writes the picture as a new file of path's folder and renames it to path when everything
+// was written, flushed and synced; on failure nothing is left and an existing file stays as
+// it was. A symbolic link at path is replaced itself, never written through, so that nothing
+// outside path's folder is written. An existing file at path that may not be written is not
+// replaced.
 int32_t savePicture(const TDIBImage& picture, const std::string& path,
                     const SaveSettings& settings);
 

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +23,9 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -191,8 +196,64 @@ protected:
         return result;
     }
 
+    // Runs the program with its standard output on a terminal of its own, where the progress
+    // line is drawn; returns what the terminal got, the standard error in err.
+    RunResult runOnTerminal(const std::vector<std::string>& arguments) {
+        int terminal = -1;
+        int side = -1;
+        RunResult result;
+        if (openpty(&terminal, &side, nullptr, nullptr, nullptr) != 0) {
+            ADD_FAILURE() << "no pseudo-terminal";
+            return result;
+        }
+        const std::string errPath = at("stderr.txt").string();
+        std::vector<std::string> words = {VARNELL_BATCH_EXE};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(side, STDOUT_FILENO);
+            dup2(err, STDERR_FILENO);
+            close(terminal);
+            setenv("HOME", folder_.c_str(), 1);
+            setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        close(side);
+        char chunk[4096];
+        for (ssize_t got; (got = read(terminal, chunk, sizeof chunk)) > 0;)
+            result.out.append(chunk, size_t(got));
+        close(terminal);
+        int raw = 0;
+        waitpid(pid, &raw, 0);
+        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        result.err = slurp(errPath);
+        return result;
+    }
+
+    // The names in the folder, hidden ones too.
+    std::vector<std::string> namesIn(const fs::path& folder) const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
     fs::path folder_;
 };
+
+size_t occurrences(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
 
 class ProcessingFileOfEachOperation : public BatchEndToEnd,
                                       public testing::WithParamInterface<int32_t> {};
@@ -272,6 +333,47 @@ TEST_F(BatchEndToEnd, TransformsRunInTheOrderWritten) {
     EXPECT_EQ(load(at("in-varnell.bmp"))->Width(), 8);
 }
 
+// A picture of another depth is read as 24-bit colour, as Varnell reads it, and processed.
+TEST_F(BatchEndToEnd, PalettePictureIsProcessed) {
+    // A 3x2 BMP of 8-bit palette indices; rows bottom-up, padded to four bytes.
+    const int32_t width = 3;
+    const int32_t height = 2;
+    const std::vector<std::array<uint8_t, 3>> palette = {{10, 20, 30}, {200, 100, 50}};
+    const uint8_t indices[height][width] = {{0, 1, 0}, {1, 1, 0}};
+    const uint32_t rowBytes = 4;
+    const uint32_t paletteBytes = 4 * uint32_t(palette.size());
+    const uint32_t offset = 14 + 40 + paletteBytes;
+    std::vector<uint8_t> bytes = {'B', 'M'};
+    put32(bytes, offset + rowBytes * height);
+    put32(bytes, 0);
+    put32(bytes, offset);
+    put32(bytes, 40);
+    put32(bytes, uint32_t(width));
+    put32(bytes, uint32_t(height));
+    put16(bytes, 1);
+    put16(bytes, 8);
+    for (const uint32_t value : {0u, rowBytes * height, 2835u, 2835u, uint32_t(palette.size()), 0u})
+        put32(bytes, value);
+    for (const auto& [b, g, r] : palette)
+        bytes.insert(bytes.end(), {b, g, r, 0});
+    for (int32_t y = height - 1; y >= 0; --y) {
+        bytes.insert(bytes.end(), indices[y], indices[y] + width);
+        bytes.push_back(0);
+    }
+    writeBytes(at("palette.bmp"), bytes);
+
+    const RunResult result = run({"-q", "--invert", at("palette.bmp").string()});
+    ASSERT_EQ(result.status, 0) << result.err;
+    auto written = load(at("palette-varnell.bmp"));
+    ASSERT_EQ(written->BitCount(), 24);
+    std::vector<uint8_t> expected;
+    for (int32_t y = height - 1; y >= 0; --y)
+        for (int32_t x = 0; x < width; ++x)
+            for (const uint8_t value : palette[indices[y][x]])
+                expected.push_back(uint8_t(255 - value));
+    EXPECT_EQ(pixelsOf(*written), expected);
+}
+
 TEST_F(BatchEndToEnd, FailuresAreReportedAndTheOthersDone) {
     const std::string good1 = savePicture("good1.bmp");
     const std::string good2 = savePicture("good2.png");
@@ -311,13 +413,142 @@ TEST_F(BatchEndToEnd, RefusesToReplaceWithoutOverwrite) {
     result = run({"--invert", "--overwrite", input});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(load(existing)->Width(), 37);
+}
 
-    // The result would be the input itself.
+// However the result's name reaches an input, the input stays as it was, --overwrite or not.
+TEST_F(BatchEndToEnd, InputsAreNeverReplaced) {
+    const std::string input = savePicture("in.bmp");
+    const std::string other = savePicture("other.bmp", 5, 5);
+    fs::create_directories(at("links"));
+    fs::create_symlink(input, at("links/in.bmp"));
     const std::string before = slurp(input);
-    result = run({"--invert", "-o", folder_.string(), input});
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* errPart;
+    };
+    const std::vector<Case> cases = {
+        {{"-o", folder_.string(), input}, "replace the input itself"},
+        {{"--overwrite", "-o", folder_.string(), input}, "replace the input itself"},
+        {{"--overwrite", "-o", at("links").string(), input}, "replace the input itself"},
+        {{"--overwrite", "-o", folder_.string(), "-f", "bmp", at("links/in.bmp")},
+         "replace the input itself"},
+    };
+    for (const Case& c : cases) {
+        const RunResult result = run(c.arguments);
+        EXPECT_EQ(result.status, 1) << result.err;
+        EXPECT_NE(result.err.find(c.errPart), std::string::npos) << result.err;
+        EXPECT_EQ(slurp(input), before);
+        EXPECT_TRUE(fs::is_symlink(at("links/in.bmp")));
+    }
+    // in.bmp's result beside it would be other.bmp's input, reached through a link.
+    fs::create_symlink(other, at("in-varnell.bmp"));
+    const std::string otherBefore = slurp(other);
+    const RunResult result = run({"--overwrite", "--gray", input, other});
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.err.find("replace the input itself"), std::string::npos) << result.err;
-    EXPECT_EQ(slurp(input), before);
+    EXPECT_NE(result.err.find("another input"), std::string::npos) << result.err;
+    EXPECT_EQ(slurp(other), otherBefore);
+    EXPECT_TRUE(fs::exists(at("other-varnell.bmp")));
+}
+
+// A link in the output folder is replaced by the result; the file it names, outside the
+// folder, is not written.
+TEST_F(BatchEndToEnd, ResultReplacesALinkRatherThanWritingThroughIt) {
+    const std::string input = savePicture("in.bmp");
+    fs::create_directories(at("elsewhere"));
+    fs::create_directories(at("out"));
+    writeBytes(at("elsewhere/keep.bmp"), {'k', 'e', 'e', 'p'});
+    fs::create_symlink(at("elsewhere/keep.bmp"), at("out/in.bmp"));
+
+    RunResult result = run({"--invert", "-o", at("out").string(), input});
+    EXPECT_EQ(result.status, 1) << "an existing result needs --overwrite";
+    result = run({"--invert", "--overwrite", "-o", at("out").string(), input});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(slurp(at("elsewhere/keep.bmp")), "keep");
+    EXPECT_FALSE(fs::is_symlink(at("out/in.bmp")));
+    EXPECT_EQ(load(at("out/in.bmp"))->Width(), 37);
+    EXPECT_EQ(namesIn(at("out")), std::vector<std::string>{"in.bmp"}) << "a staging file was left";
+}
+
+// A result that cannot take its place leaves the folder as it was: what stands there is not
+// touched and no file of the write is left behind.
+TEST_F(BatchEndToEnd, FailedWriteLeavesNothing) {
+    const std::string input = savePicture("in.bmp");
+    fs::create_directories(at("out/in.bmp"));
+    writeBytes(at("out/in.bmp/inside"), {'x'});
+    const RunResult result = run({"--gray", "--overwrite", "-o", at("out").string(), input});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find(input + ": " + at("out/in.bmp").string() + ": "), std::string::npos)
+        << result.err;
+    EXPECT_EQ(namesIn(at("out")), std::vector<std::string>{"in.bmp"});
+    EXPECT_EQ(namesIn(at("out/in.bmp")), std::vector<std::string>{"inside"});
+}
+
+// New results get the mode of a new file; a replaced result keeps its own.
+TEST_F(BatchEndToEnd, ResultsHaveTheModeOfNewFilesOrOfTheFileTheyReplace) {
+    const std::string input = savePicture("in.bmp");
+    const mode_t mask = umask(022);
+    ASSERT_EQ(run({"--gray", "-o", at("out").string(), input}).status, 0);
+    umask(mask);
+    EXPECT_EQ(fs::status(at("out/in.bmp")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                  fs::perms::others_read);
+    fs::permissions(at("out/in.bmp"), fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_EQ(run({"--invert", "--overwrite", "-o", at("out").string(), input}).status, 0);
+    EXPECT_EQ(fs::status(at("out/in.bmp")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+
+struct SameCase {
+    const char* name;
+    // How the second input names the first picture: "same", "link" or "folderLink".
+    const char* second;
+};
+
+class SamePictureTwice : public BatchEndToEnd, public testing::WithParamInterface<SameCase> {};
+
+TEST_P(SamePictureTwice, GivesOneResultAndSaysSoOnce) {
+    const std::string input = savePicture("in.bmp");
+    fs::create_symlink(input, at("link.bmp"));
+    fs::create_symlink(folder_, at("here"));
+    const std::string which = GetParam().second;
+    const std::string again = which == "same"   ? input
+                              : which == "link" ? at("link.bmp").string()
+                                                : at("here/in.bmp").string();
+    const RunResult result = run({"-j", "2", "--gray", "-o", at("out").string(), input, again});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "varnell-batch: " + again + " is the same picture as " + input +
+                              "; it is done once\n");
+    EXPECT_EQ(namesIn(at("out")), std::vector<std::string>{"in.bmp"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Batch, SamePictureTwice,
+                         testing::Values(SameCase{"sameName", "same"}, SameCase{"link", "link"},
+                                         SameCase{"throughFolderLink", "folderLink"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// On a terminal the progress line ends with the run's summary, drawn once, whether the
+// pictures run here or in workers.
+TEST_F(BatchEndToEnd, SummaryLineIsDrawnOnce) {
+    std::vector<std::string> inputs;
+    for (int i = 0; i < 6; ++i)
+        inputs.push_back(savePicture("p" + std::to_string(i) + ".bmp", 9, 7, i));
+    writeBytes(at("broken.bmp"), {'B', 'M', 1, 2, 3});
+    inputs.push_back(at("broken.bmp").string());
+    for (const char* jobs : {"1", "3"}) {
+        std::vector<std::string> arguments = {"-j",     jobs, "--overwrite",
+                                              "--gray", "-o", at("out").string()};
+        arguments.insert(arguments.end(), inputs.begin(), inputs.end());
+        const RunResult result = runOnTerminal(arguments);
+        EXPECT_EQ(result.status, 1) << jobs;
+        EXPECT_EQ(occurrences(result.out, "in all"), 1u) << jobs << ": " << result.out;
+        EXPECT_NE(result.out.find("7/7 pictures"), std::string::npos) << result.out;
+        EXPECT_EQ(occurrences(result.err, "1 of 7 pictures failed"), 1u) << result.err;
+        // -q leaves the terminal alone; the failures and their count still go to stderr.
+        arguments.insert(arguments.begin(), "-q");
+        const RunResult quiet = runOnTerminal(arguments);
+        EXPECT_EQ(quiet.out, "") << jobs;
+        EXPECT_EQ(occurrences(quiet.err, "1 of 7 pictures failed"), 1u) << quiet.err;
+    }
 }
 
 TEST_F(BatchEndToEnd, ExitStatusForArguments) {

@@ -132,6 +132,7 @@ TEST_P(RunPicturesTest, DoesEveryPictureOnceAndCountsFailures) {
     };
     std::multiset<std::string> failures;
     size_t lastFinished = 0;
+    size_t endsReported = 0;
     bool progressWentBack = false;
     RunCallbacks callbacks;
     callbacks.failure = [&](const std::string& message) {
@@ -141,6 +142,7 @@ TEST_P(RunPicturesTest, DoesEveryPictureOnceAndCountsFailures) {
         EXPECT_EQ(total, count);
         progressWentBack |= finished < lastFinished;
         lastFinished = finished;
+        endsReported += finished == total;
     };
     const RunReport report = runPictures(count, GetParam().workers, job, callbacks);
 
@@ -152,6 +154,8 @@ TEST_P(RunPicturesTest, DoesEveryPictureOnceAndCountsFailures) {
     EXPECT_EQ(report.failed, expected.size());
     EXPECT_EQ(report.done, count - expected.size());
     EXPECT_EQ(lastFinished, count);
+    // The last report is the summary line on a terminal: drawn once, not again at each tick.
+    EXPECT_EQ(endsReported, count > 0 ? 1u : 0u);
     EXPECT_FALSE(progressWentBack);
 }
 
