@@ -46,6 +46,13 @@ protected:
             collection_.Add(TPaletteList::NewEntry(color * 0x010203, QStringLiteral("colour")));
         for (int sheet = 0; sheet < 4; ++sheet)
             filling_.AddArea({sheet, 2, 300, 400}, sheet);
+        std::string pattern = (fs::temp_directory_path() / "varnell-lists-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        scratch_ = pattern;
+    }
+    void TearDown() override {
+        if (!scratch_.empty())
+            fs::remove_all(scratch_);
     }
 
     std::vector<ListFile> files() {
@@ -86,6 +93,7 @@ protected:
     QStringList messages_;
     TPaletteList collection_;
     TPageFilling filling_;
+    fs::path scratch_;
 };
 
 TEST_F(ListsOnAFullDisk, FullDiskKeepsEveryOldFile) {
@@ -98,17 +106,13 @@ TEST_F(ListsOnAFullDisk, FullDiskKeepsEveryOldFile) {
 }
 
 TEST_F(ListsOnAFullDisk, FailureAtAnyStepKeepsEveryOldFile) {
-    std::string pattern = (fs::temp_directory_path() / "varnell-lists-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const fs::path folder = pattern;
     for (const char* fault : kSaveFaults) {
         SCOPED_TRACE(fault);
         for (const ListFile& file : files()) {
             const ScopedSaveFault failing(fault);
-            expectFailureKeepsTheOldFile(folder, {}, file, [] {});
+            expectFailureKeepsTheOldFile(scratch_, {}, file, [] {});
         }
     }
-    fs::remove_all(folder);
 }
 
 } // namespace
