@@ -1,5 +1,7 @@
 #include "processing_file.h"
 
+#include "platform/core/safe_save.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -36,13 +38,11 @@ int32_t saveProcessingFile(const char* fileName, int32_t operation, const TRepea
     out.i32(operation);
     object.WriteData(out);
 
-    std::FILE* raw = std::fopen(fileName, "wb");
-    if (!raw)
-        return TNC_CANNOT_WRITE_FILE;
+    // Written beside the old file and put in its place only when complete.
     const std::vector<uint8_t>& bytes = out.data();
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), raw) == bytes.size();
-    const bool closed = std::fclose(raw) == 0;
-    return written && closed ? TNC_OK : TNC_CANNOT_WRITE_FILE;
+    return varnell::SafeSaveBytes(fileName, bytes.data(), bytes.size()) == 0
+               ? TNC_OK
+               : TNC_CANNOT_WRITE_FILE;
 }
 
 LoadedProcessing readProcessingFile(const char* fileName) {

@@ -2,6 +2,7 @@
 // progress reports through the exported interface.
 #include "engine_test_support.h"
 #include "platform/core/memory_block.h"
+#include "tests/support/full_disk.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,33 @@ TEST_F(Processing, RepeatAppliesTheKeptTableToAnotherPicture) {
     ASSERT_EQ(TNCDoRepeatedImageOperation(TNC_OP_IMAGE_CORRECTION, &r, nullptr), TNC_OK);
     EXPECT_EQ(cd.get(0, 1), (Px{120, 141, 161, 0}));
     EXPECT_EQ(cd.get(1, 1), (Px{60, 70, 80, 0}));
+}
+
+// A processing file that cannot be written completely, on a full disk or at any failing step
+// of the save, leaves the old file as it was and nothing beside it, and the save says so.
+TEST_F(Processing, FailedSaveKeepsTheOldFile) {
+    TestPicture a(4, 2), ad(4, 2);
+    runDoubling(a, ad, 2.0);
+    const std::vector<uint8_t> old = {'o', 'l', 'd'};
+    auto expectKept = [&](const fs::path& folder, std::vector<std::string> names) {
+        const fs::path target = folder / "old.prs";
+        EXPECT_EQ(TNCSaveLastProcessing(target.c_str(), TNC_OP_IMAGE_CORRECTION),
+                  TNC_CANNOT_WRITE_FILE);
+        EXPECT_EQ(readAll(target), old);
+        EXPECT_EQ(varnell::test::folderNames(folder), names) << "no temporary file is left";
+    };
+    for (const char* fault : varnell::test::kSaveFaults) {
+        SCOPED_TRACE(fault);
+        writeAll(dir_ / "old.prs", old);
+        const varnell::test::ScopedSaveFault failing(fault);
+        expectKept(dir_, {"old.prs"});
+    }
+    const varnell::test::SmallDisk disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.why();
+    writeAll(disk.folder() / "old.prs", old);
+    disk.fill();
+    expectKept(disk.folder(), {"filler", "old.prs"});
 }
 
 TEST_F(Processing, SavedImageCorrectionIs1052Bytes) {

@@ -2,13 +2,12 @@
 
 #include "file_kit_p.h"
 
+#include "platform/core/safe_save.h"
+
 #include <array>
 #include <cctype>
 #include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
-#include <memory>
-#include <random>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -92,81 +91,23 @@ private:
     uint64_t size_ = 0;
 };
 
-// The temporary file an export writes beside its target; renamed over the target when
-// everything was written, removed otherwise.
-class TemporaryFile {
-public:
-    ~TemporaryFile() {
-        if (file_)
-            std::fclose(file_);
-        if (!path_.empty())
-            ::unlink(path_.c_str());
-    }
-
-    int32_t create(const std::string& target) {
-        struct stat st {};
-        const bool exists = ::stat(target.c_str(), &st) == 0;
-        if (exists && (!S_ISREG(st.st_mode) || ::access(target.c_str(), W_OK) != 0))
-            return kKitCannotCreate;
-        const size_t slash = target.rfind('/');
-        const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-        const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-        static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-        std::random_device seed;
-        std::mt19937 random(seed());
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            std::string name = folder + "." + base + ".";
-            for (int i = 0; i < 6; ++i)
-                name += kChars[random() % (sizeof kChars - 1)];
-            const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd < 0) {
-                if (errno == EEXIST)
-                    continue;
-                return errno == ENOSPC ? kKitWriteError : kKitCannotCreate;
-            }
-            path_ = name;
-            if (exists)
-                ::fchmod(fd, st.st_mode & 07777);
-            file_ = ::fdopen(fd, "wb");
-            if (!file_) {
-                ::close(fd);
-                return kKitTooLarge;
-            }
-            std::setvbuf(file_, nullptr, _IOFBF, kFileBuffer);
-            return kKitOk;
-        }
+// The kit's code for a failed save of the file.
+int32_t saveErrorCode(const SafeSave& save) {
+    const int error = save.error();
+    switch (save.failedStep()) {
+    case SafeSaveStep::None:
+        return kKitOk;
+    case SafeSaveStep::Create:
+        if (error == ENOSPC || error == EDQUOT)
+            return kKitWriteError;
+        return error == ENOMEM ? kKitTooLarge : kKitCannotCreate;
+    case SafeSaveStep::Write:
+    case SafeSaveStep::Sync:
+        return kKitWriteError;
+    case SafeSaveStep::Rename:
         return kKitCannotCreate;
     }
-
-    FILE* file() const { return file_; }
-    const std::string& path() const { return path_; }
-
-    // Flushes the file to the disk and puts it in place of the target.
-    int32_t commit(const std::string& target) {
-        bool ok = std::fflush(file_) == 0;
-        ok = (::fsync(fileno(file_)) == 0 || errno == EINVAL || errno == EROFS) && ok;
-        ok = std::fclose(file_) == 0 && ok;
-        file_ = nullptr;
-        if (!ok)
-            return kKitWriteError;
-        if (::rename(path_.c_str(), target.c_str()) != 0)
-            return kKitCannotCreate;
-        path_.clear();
-        return kKitOk;
-    }
-
-private:
-    FILE* file_ = nullptr;
-    std::string path_;
-};
-
-// Saving through a symbolic link replaces the file it points to, not the link.
-std::string resolvedTarget(const char* name) {
-    struct stat st {};
-    if (::lstat(name, &st) != 0 || !S_ISLNK(st.st_mode))
-        return name;
-    std::unique_ptr<char, decltype(&std::free)> real(::realpath(name, nullptr), &std::free);
-    return real ? std::string(real.get()) : std::string(name);
+    return kKitWriteError;
 }
 
 } // namespace
@@ -254,18 +195,19 @@ int32_t ipExportInd(KitFileRecord* record) {
     Progress progress(record->progress);
     if (!progress.report(0, 1))
         return kKitStopped;
-    const std::string target = resolvedTarget(record->fileName);
-    TemporaryFile temp;
-    if (const int32_t code = temp.create(target); code != kKitOk)
-        return code;
-    ExportJob job{temp.file(), temp.path().c_str(), dib, record->flags, progress};
+    SafeSave save(record->fileName);
+    FILE* stream = save.stream();
+    if (save.error() != 0)
+        return saveErrorCode(save);
+    ExportJob job{stream, &save, save.temporaryPath().c_str(), dib, record->flags, progress};
     int32_t code = codecs.write(job);
     if (code == kKitOk && progress.stopped())
         code = kKitStopped;
     if (code == kKitOk && !progress.finish())
         code = kKitStopped;
-    if (code == kKitOk)
-        code = temp.commit(target);
+    // A codec that missed a failed write of the stream is overruled by the save's own record.
+    if (code == kKitOk && save.commit() != 0)
+        code = saveErrorCode(save);
     return code;
 }
 

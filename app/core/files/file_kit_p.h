@@ -3,6 +3,7 @@
 // reporter, limits, and buffered byte access to files.
 
 #include "file_kit.h"
+#include "platform/core/safe_save.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -168,9 +169,11 @@ struct ImportJob {
     DibOutput& dib;
 };
 
-// One export: the opened temporary file, the picture, the flags and the progress.
+// One export: the temporary file (as a stream, and the save itself for a codec that writes
+// with calls of its own), the picture, the flags and the progress.
 struct ExportJob {
     FILE* file;
+    SafeSave* save;
     const char* path;
     const DibInput& dib;
     uint32_t flags;

@@ -4,6 +4,9 @@
 
 #include "file_kit_p.h"
 
+#include "platform/core/safe_save.h"
+
+#include <functional>
 #include <string>
 
 #include <tiffio.h>
@@ -20,8 +23,10 @@ public:
     Handle& operator=(const Handle&) = delete;
     ~Handle() { close(); }
 
-    // Opens libtiff on a duplicate of the file's descriptor, from its start; mode "r" or "w".
-    bool open(FILE* file, const char* path, const char* mode);
+    // Opens libtiff for reading on a duplicate of the descriptor, from its start.
+    bool open(int descriptor, const char* path, const char* mode);
+    // Opens libtiff for writing the save's file: every write goes through the save's checks.
+    bool create(SafeSave& save, const char* path);
     // Flushes a file being written: false on a write failure.
     bool flush();
     void close();
@@ -32,6 +37,7 @@ public:
     int32_t errorCode(int32_t fallback) const;
 
 private:
+    bool openWith(TIFFOpenOptions* options, const std::function<TIFF*(TIFFOpenOptions*)>& open);
     static int onError(TIFF*, void* self, const char* module, const char* format, va_list args);
     static int onWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
     TIFF* tif_ = nullptr;

@@ -229,7 +229,7 @@ int32_t readTiff(ImportJob& job) {
         return kKitReadError;
     tiff::Handle h;
     // Read, not mapped ("m"): the file's pages do not add to the memory a load takes.
-    if (!h.open(job.file, job.path, "rm")) {
+    if (!h.open(fileno(job.file), job.path, "rm")) {
         // A classic file whose first directory lies beyond its end was cut short.
         const uint32_t first =
             little ? getU32(magic + 4)

@@ -8,7 +8,7 @@ namespace varnell::kit {
 int32_t writeTiff(ExportJob& job) {
     const DibInput& dib = job.dib;
     tiff::Handle h;
-    if (!h.open(job.file, job.path, "w"))
+    if (!h.create(*job.save, job.path))
         return h.errorCode(kKitCannotCreate);
     TIFF* tif = h.get();
     const bool packBits = (job.flags & kKitTiffPackBits) == kKitTiffPackBits;

@@ -1,7 +1,9 @@
 #include "my_lists.h"
 
+#include "platform/core/safe_save.h"
+
+#include <QBuffer>
 #include <QFile>
-#include <QSaveFile>
 
 namespace varnell {
 
@@ -18,14 +20,19 @@ bool LoadDeviceFromFile(const QString& path, const std::function<bool(QIODevice&
 
 bool SaveDeviceToFile(const QString& path, const std::function<bool(QIODevice&)>& save) {
     try {
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
+        // A file that cannot even be created fails before anything is made. The whole file
+        // is then made in memory and saved in one piece, so that a failure at any point
+        // leaves the file that was there.
+        SafeSave file(QFile::encodeName(path).toStdString());
+        if (file.error() != 0)
             return false;
-        if (!save(file)) {
-            file.cancelWriting();
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!save(buffer))
             return false;
-        }
-        return file.commit();
+        file.write(bytes.constData(), static_cast<size_t>(bytes.size()));
+        return file.commit() == 0;
     } catch (const std::exception&) {
         return false;
     }

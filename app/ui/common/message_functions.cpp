@@ -1,5 +1,6 @@
 #include "message_functions.h"
 
+#include "app/core/files/file_kit.h"
 #include "app/core/texts/text_positions.h"
 #include "app/core/texts/text_source.h"
 
@@ -24,6 +25,11 @@ void MessageFunctions::ShowInfo(const QString& text) const {
 
 void MessageFunctions::ShowWarning(const QString& text) const {
     show(MessageKind::Warning, CommonText::WarningCaption, text);
+}
+
+void MessageFunctions::ShowWriteError() const {
+    ShowError(texts_.text(QString::fromLatin1(InputOutputText::kSection),
+                          kitErrorTextIndex(kKitWriteError)));
 }
 
 bool MessageFunctions::AskYesNo(const QString& text) const {

@@ -25,6 +25,8 @@ public:
     void ShowError(const QString& text) const;
     void ShowInfo(const QString& text) const;
     void ShowWarning(const QString& text) const;
+    // A file of the program could not be saved: the file kit's text for a write error.
+    void ShowWriteError() const;
     // true when the user answered Yes.
     bool AskYesNo(const QString& text) const;
     // Yes, No or Cancel, captioned with the product name (the close question of a window).

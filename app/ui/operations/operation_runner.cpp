@@ -361,7 +361,8 @@ void TOperationRunner::mnSaveProcessingAsClick(QWidget* parent, DialogSeam& seam
     if (QFileInfo(file).suffix().isEmpty())
         file += QString::fromLatin1(kProcessingExtension);
     folder = QFileInfo(file).absolutePath();
-    TNCSaveLastProcessing(QFile::encodeName(file).constData(), k);
+    if (TNCSaveLastProcessing(QFile::encodeName(file).constData(), k) != TNC_OK)
+        messages_.ShowWriteError();
 }
 
 void TOperationRunner::mnOpenProcessingClick(QWidget* parent, DialogSeam& seam, QString& folder) {

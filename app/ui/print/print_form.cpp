@@ -9,6 +9,7 @@
 #include "app/core/texts/text_source.h"
 #include "app/ui/common/dialog_seam.h"
 #include "app/ui/common/dib_draw.h"
+#include "app/ui/common/message_functions.h"
 #include "print_form_p.h"
 #include "print_form_paint_box.h"
 
@@ -169,7 +170,9 @@ void TPrintForm::btStartClick() {
     settings_.Copies = edtCopies_->value();
     settings_.Units = layout_->Units();
     RecordFilledAreas(filling_, *layout_, Sheet());
-    SavePrintSettings(filling_, prnPath_);
+    // The page goes to the printer all the same; only the layout for the next time is lost.
+    if (!SavePrintSettings(filling_, prnPath_))
+        MessageFunctions(seam_, texts_, this).ShowWriteError();
     accept();
 }
 

@@ -27,7 +27,7 @@ int32_t writeWithThreads(const std::string& path, const MemoryBlock& block, int 
     if (!file)
         return -1;
     kit::Progress progress(nullptr);
-    kit::ExportJob job{file, path.c_str(), dib, kKitExportFlags, progress};
+    kit::ExportJob job{file, nullptr, path.c_str(), dib, kKitExportFlags, progress};
     const int32_t code = kit::png::writeSlices(job, threads);
     std::fclose(file);
     return code;

@@ -15,6 +15,7 @@
 #include "app/ui/main_window/main_actions.h"
 #include "app/ui/operations/bottom_panel.h"
 #include "app/ui/operations/correction_preview_form.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/ui/shell_fixture.h"
 
 #include <QAction>
@@ -98,6 +99,11 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 // A colour dialog answer: the colour and comment typed in, then OK.
 std::function<int(QDialog&)> colorAnswer(int r, int g, int b, const QString& comment) {
     return [=](QDialog& d) {
@@ -148,6 +154,8 @@ private slots:
     void loadErrorsShowTheirMessages_data();
     void loadErrorsShowTheirMessages();
     void saveErrorsShowTheirMessage();
+    void failedSavesSayItAndKeepTheFile_data();
+    void failedSavesSayItAndKeepTheFile();
     void openAndSaveCollectionFiles();
     void closingSavesOrAsks();
     void viewPicturesToggles();
@@ -668,6 +676,41 @@ void TestCollections::saveErrorsShowTheirMessage() {
     QCOMPARE(f.seam.messageTexts(), QStringList{f.common(25)});
     QVERIFY(panel.Modified());
     QVERIFY(w->folders().PaletteFileName.isEmpty());
+}
+
+void TestCollections::failedSavesSayItAndKeepTheFile_data() {
+    QTest::addColumn<QByteArray>("fault");
+    for (const char* fault : test::kSaveFaults)
+        QTest::newRow(fault) << QByteArray(fault);
+}
+
+// A collection that cannot be written completely (a full disk) is not saved, neither by a
+// command nor when the program closes: the user is told, the file stays as it was and nothing
+// is left beside it.
+void TestCollections::failedSavesSayItAndKeepTheFile() {
+    QFETCH(QByteArray, fault);
+    ShellFixture f;
+    const QString file = f.folder() + QStringLiteral("/Colour checker.col");
+    auto w = f.start();
+    w->collections()->AddColorMessage(0x00ABCDEF);
+    QVERIFY(w->collections()->SaveCollection(file));
+    const QByteArray before = readFile(file);
+    const QStringList names = QDir(f.folder()).entryList(QDir::Files | QDir::Hidden);
+    w->collections()->AddColorMessage(0x00111111);
+    f.seam.messages.clear();
+
+    const test::ScopedSaveFault failing(fault.constData());
+    QVERIFY(!w->collections()->SaveCollection(file));
+    QCOMPARE(f.seam.messageTexts(), QStringList{f.common(25)});
+    QCOMPARE(f.seam.messages.first().kind, MessageKind::Error);
+    QVERIFY(panelOf(*w).Modified());
+
+    f.seam.messages.clear();
+    w->configSettings().SaveCollectionOnExit = true;
+    w->close();
+    QCOMPARE(f.seam.messageTexts(), QStringList{f.common(25)});
+    QCOMPARE(readFile(file), before);
+    QCOMPARE(QDir(f.folder()).entryList(QDir::Files | QDir::Hidden), names);
 }
 
 void TestCollections::openAndSaveCollectionFiles() {

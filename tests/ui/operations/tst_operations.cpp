@@ -4,10 +4,12 @@
 #include "app/core/picture/image_transforms.h"
 #include "app/ui/common/message_functions.h"
 #include "app/ui/operations/progress_form.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/table_texts.h"
 #include "tests/support/ui/operation_fixture.h"
 #include "tests/support/ui/scripted_dialog_seam.h"
 
+#include <QDir>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -208,6 +210,34 @@ private slots:
         QCOMPARE(rig.seam.messageTexts(), QStringList{});
         QVERIFY(filtered);
         QCOMPARE(w.lastLayerRange, 7);
+    }
+
+    // A processing file that cannot be written completely (a full disk) is told to the user
+    // with the program's write error, and the old file stays as it was with nothing beside it.
+    void failedProcessingSaveSaysItAndKeepsTheFile() {
+        QTemporaryDir dir;
+        Rig rig;
+        castWindow(rig);
+        rig.runner.tbStartClick();
+        const QString file = dir.filePath(QStringLiteral("warm.prs"));
+        QFile old(file);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old processing");
+        old.close();
+        for (const char* fault : test::kSaveFaults) {
+            const test::ScopedSaveFault failing(fault);
+            rig.seam.messages.clear();
+            rig.seam.fileAnswers = {FileDialogAnswer{true, {file}, 1}};
+            QString folder;
+            rig.runner.mnSaveProcessingAsClick(nullptr, rig.seam, folder);
+            QCOMPARE(rig.seam.messageTexts(), QStringList{QStringLiteral("INPUT_OUTPUT 7")});
+            QCOMPARE(rig.seam.messages.first().kind, MessageKind::Error);
+            QVERIFY(old.open(QIODevice::ReadOnly));
+            QCOMPARE(old.readAll(), QByteArray("old processing"));
+            old.close();
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                     QStringList{QStringLiteral("warm.prs")});
+        }
     }
 
     void processingFileSavedAndOpenedGivesTheSameResult() {

@@ -5,12 +5,14 @@
 #include "app/core/print/print_settings_file.h"
 #include "app/core/storage/local_settings.h"
 #include "app/ui/print/print_form.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/picture_fixture.h"
 #include "tests/support/table_texts.h"
 #include "tests/support/ui/scripted_dialog_seam.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
@@ -124,6 +126,33 @@ TEST_F(PrintForm, PrinterSetupReadsTheMetricsAgain) {
     // The sheet keeps its size in the preview; a dot is half as large.
     EXPECT_EQ(form->Preview().Sheet.Right, 148);
     EXPECT_DOUBLE_EQ(double(form->Preview().FactorX), 148.0 / 1750);
+}
+
+// Print settings that cannot be written completely (a full disk) are told to the user with the
+// program's write error; the old file stays as it was with nothing beside it, and the page is
+// printed all the same.
+TEST_F(PrintForm, FailedSettingsSaveSaysItAndKeepsTheFile) {
+    {
+        QFile old(prn());
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old settings");
+    }
+    const QString writeError = QStringLiteral("Write error, or the disk is full");
+    texts_.set(QStringLiteral("INPUT_OUTPUT"), 7, writeError);
+    for (const char* fault : test::kSaveFaults) {
+        SCOPED_TRACE(fault);
+        const test::ScopedSaveFault failing(fault);
+        seam_.messages.clear();
+        auto form = open();
+        form->btStartClick();
+        EXPECT_EQ(form->result(), QDialog::Accepted);
+        EXPECT_EQ(seam_.messageTexts(), QStringList{writeError});
+        QFile old(prn());
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), QByteArray("old settings"));
+        EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("Varnell.prn")});
+    }
 }
 
 TEST_F(PrintForm, SettingsComeFromAndGoToTheLocalRecord) {
