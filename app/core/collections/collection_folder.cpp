@@ -60,4 +60,14 @@ bool PlaceCollectionFolder(Folders& folders, const QString& writeFolder, const Q
     return true;
 }
 
+QString CollectionSaveTarget(const QString& path, const QString& writeFolder,
+                             const QString& shipped) {
+    const QString own = QDir(writeFolder).filePath(QStringLiteral("Collection"));
+    const QFileInfo file(path);
+    if (!sameFolder(file.absolutePath(), shipped) || sameFolder(own, shipped))
+        return path;
+    QDir().mkpath(own);
+    return QDir(own).filePath(file.fileName());
+}
+
 } // namespace varnell

@@ -22,4 +22,11 @@ int SeedCollectionFolder(const QString& folder, const QString& shipped);
 // colour checker is shown. Returns true when the folder was set up anew.
 bool PlaceCollectionFolder(Folders& folders, const QString& writeFolder, const QString& shipped);
 
+// Where the collection of `path` is saved when the user picks no file (on closing, or before
+// another collection is opened): that file, unless it lies in the `shipped` folder of a program
+// whose own collection folder is another one (an installed program): then the file of that
+// name in <writeFolder>/Collection, so that a shipped file is never written.
+QString CollectionSaveTarget(const QString& path, const QString& writeFolder,
+                             const QString& shipped);
+
 } // namespace varnell

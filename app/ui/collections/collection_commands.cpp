@@ -1,5 +1,6 @@
 #include "collection_commands.h"
 
+#include "app/core/collections/collection_folder.h"
 #include "app/core/collections/collection_texts.h"
 #include "app/core/picture/dib_image.h"
 #include "app/core/storage/config_settings.h"
@@ -289,7 +290,8 @@ void CollectionCommands::CollectionFileMenuItemClick(const QString& caption) {
         if (folders_.PaletteFileName.isEmpty())
             mnSavePaletteAsClick();
         else
-            SaveCollection(folders_.PaletteFileName);
+            SaveCollection(
+                CollectionSaveTarget(folders_.PaletteFileName, writeFolder_, shippedFolder_));
     }
     LoadCollection(QDir(folders_.PaletteDirectory).filePath(caption));
 }
@@ -396,9 +398,15 @@ void CollectionCommands::CollectionOrganizerSpeedButtonClick() {
     changed();
 }
 
+void CollectionCommands::SetSaveFolders(const QString& writeFolder, const QString& shipped) {
+    writeFolder_ = writeFolder;
+    shippedFolder_ = shipped;
+}
+
 void CollectionCommands::SaveOnClose() {
     if (config_.SaveCollectionOnExit && !folders_.PaletteFileName.isEmpty()) {
-        SaveCollection(folders_.PaletteFileName);
+        SaveCollection(
+            CollectionSaveTarget(folders_.PaletteFileName, writeFolder_, shippedFolder_));
         return;
     }
     if (panel_.Modified() &&

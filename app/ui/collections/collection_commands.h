@@ -98,6 +98,9 @@ public:
     // Closing: the collection is saved under its name (SaveCollectionOnExit) or, when it was
     // changed, the user is asked.
     void SaveOnClose();
+    // The folders for CollectionSaveTarget: where the program writes, and the shipped
+    // collections' folder.
+    void SetSaveFolders(const QString& writeFolder, const QString& shipped);
 
     // The requests of the two collection file dialogs (title, filter, folder).
     FileDialogRequest openDialogRequest() const;
@@ -121,6 +124,8 @@ private:
     CollectionHost host_;
     TXDataMemoryStream clipboard_;
     TCollectionOrganizerForm* organizer_ = nullptr;
+    QString writeFolder_;
+    QString shippedFolder_;
 };
 
 } // namespace varnell

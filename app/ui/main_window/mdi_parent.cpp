@@ -149,8 +149,10 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
     // 3. Folders and the local settings; the collection folder exists from now on.
     folders_ = readFolders();
     LoadLocalSettings(local_);
-    PlaceCollectionFolder(folders_, writableProgramFolder(),
-                          QDir(services_.programFolder).filePath(QStringLiteral("Collection")));
+    const QString writeFolder = writableProgramFolder();
+    const QString shippedCollections =
+        QDir(services_.programFolder).filePath(QStringLiteral("Collection"));
+    PlaceCollectionFolder(folders_, writeFolder, shippedCollections);
     collections_ = new CollectionCommands(
         this, c_, *qobject_cast<TPalettePanel*>(c_.cmpPalette), folders_, config_, messages_,
         CollectionHost{[this] { return activeImageWindow() != nullptr; },
@@ -160,6 +162,7 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
                                panel_->tuneForm().SetBaseColor(rgb[2], rgb[1], rgb[0]);
                        },
                        [this] { UpdateControls(); }});
+    collections_->SetSaveFolders(writeFolder, shippedCollections);
     connect(this, &TfrmMDIVRParent::colorAdded, collections_, &CollectionCommands::AddColorMessage);
     collections_->SetPaletteFileName(folders_.PaletteFileName);
     // 4. Recording and player flags (the show list comes with the example work).

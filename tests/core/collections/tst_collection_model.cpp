@@ -320,6 +320,34 @@ TEST(CollectionFolder, ABuildTreeUsesItsOwnCollectionFolder) {
     }
 }
 
+// A collection saved without a chosen file goes to the user's copy when it lies among an
+// installed program's shipped files, and to itself everywhere else.
+TEST(CollectionFolder, AShippedCollectionIsSavedAsTheUsersCopy) {
+    QTemporaryDir home;
+    const QString shipped = home.filePath(QStringLiteral("share/varnell/Collection"));
+    copyShippedCollections(shipped);
+    const QString user = home.filePath(QStringLiteral("user"));
+    const QString checker = QStringLiteral("/Colour checker.col");
+    struct Case {
+        const char* name;
+        QString path;
+        QString writeFolder;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"shipped, installed", shipped + checker, user, user + "/Collection" + checker},
+        {"the user's own", user + "/Collection/a.col", user, user + "/Collection/a.col"},
+        {"elsewhere", home.filePath("mine/a.col"), user, home.filePath("mine/a.col")},
+        // A build tree writes into its own Collection folder, which is the shipped one.
+        {"shipped, build tree", shipped + checker, home.filePath("share/varnell"),
+         shipped + checker},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CollectionSaveTarget(c.path, c.writeFolder, shipped), c.expected);
+    }
+}
+
 TEST(ShippedCollections, TheFilesAreWhatTheToolWrites) {
     QTemporaryDir out;
     for (const TShippedCollection& c : ShippedCollections()) {

@@ -403,7 +403,7 @@ void TestCollections::shippedCollectionsAreOfferedInThePopupMenu() {
 
 // A program folder that the install rules marked, writable as it is for root: the strip shows
 // the user's copy of the shipped colour checker in the user's data folder, a change is saved
-// there at the end, and the shipped file stays as it was.
+// there at the end, and the shipped file stays as it was, even when the user opens it.
 void TestCollections::anInstalledProgramWritesTheUsersCopiesOfItsCollections() {
     ShellFixture f;
     const QDir program(f.folder());
@@ -438,6 +438,17 @@ void TestCollections::anInstalledProgramWritesTheUsersCopiesOfItsCollections() {
     TPaletteList user;
     QVERIFY(user.LoadFromFile(own + name));
     QCOMPARE(user.Count(), 23);
+    // The shipped file opened by the user and changed is saved as the user's copy too.
+    {
+        auto w = f.start();
+        QVERIFY(w->collections()->LoadCollection(shipped));
+        QCOMPARE(panelOf(*w).List().Count(), 24);
+        panelOf(*w).DeleteCurrent();
+        panelOf(*w).DeleteCurrent();
+        w->close();
+    }
+    QVERIFY(user.LoadFromFile(own + name));
+    QCOMPARE(user.Count(), 22);
     TPaletteList untouched;
     QVERIFY(untouched.LoadFromFile(shipped));
     QCOMPARE(untouched.Count(), 24);
