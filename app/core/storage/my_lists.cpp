@@ -1,26 +1,18 @@
 #include "my_lists.h"
 
-#include "platform/core/regular_file.h"
 #include "platform/core/safe_save.h"
+#include "regular_qfile.h"
 
 #include <QBuffer>
 #include <QFile>
-
-#include <unistd.h>
 
 namespace varnell {
 
 bool LoadDeviceFromFile(const QString& path, const std::function<bool(QIODevice&)>& load) {
     try {
-        // Only a regular file is read: a named pipe under a stored name cannot block.
-        const int fd = OpenRegularFileForReading(QFile::encodeName(path).constData());
-        if (fd < 0)
-            return false;
         QFile file;
-        if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-            ::close(fd);
+        if (!OpenRegularFile(file, path))
             return false;
-        }
         return load(file);
     } catch (const std::exception&) {
         return false;
