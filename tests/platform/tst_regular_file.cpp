@@ -14,16 +14,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The folder of this test program's files, made empty for each test.
 class RegularFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "varnell-regular-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
     }
     void TearDown() override { fs::remove_all(folder_); }
 
-    fs::path folder_;
+    const fs::path folder_ =
+        fs::temp_directory_path() / ("varnell-regular-file-" + std::to_string(::getpid()));
 };
 
 TEST_F(RegularFileTest, ReadsARegularFileWithBlockingReads) {
