@@ -5,6 +5,7 @@
 #include "app/core/picture/image_transforms.h"
 #include "batch_texts.h"
 #include "picture_files.h"
+#include "processing_fault.h"
 #include "tintcore.h"
 
 namespace varnell::batch {
@@ -18,6 +19,15 @@ StepError creatingTransform(std::unique_ptr<TDIBImage>& picture, TTransformResul
         return "the transform was stopped";
     picture = std::move(result.Image);
     return {};
+}
+
+// The text for a processing file the engine would not take: for a file it refuses as not a
+// processing file, the value that is wrong where one is.
+StepError processingFileError(int32_t code, const std::string& processingFile) {
+    if (code == TNC_NOT_PROCESSING_FILE)
+        if (std::string fault = processingValueFault(processingFile); !fault.empty())
+            return fault;
+    return engineErrorText(code);
 }
 
 } // namespace
@@ -85,7 +95,7 @@ StepError DibPictureEditor::applyProcessing(const std::string& processingFile) {
     if (preset_ != processingFile) {
         preset_.clear();
         if (const int32_t code = TNCSetPresetFile(processingFile.c_str()); code != TNC_OK)
-            return processingFile + ": " + engineErrorText(code);
+            return processingFile + ": " + processingFileError(code, processingFile);
         preset_ = processingFile;
     }
     const int32_t code = TNCApplyPresetCorrection(picture_->Block());
@@ -101,7 +111,7 @@ StepError DibPictureEditor::save(const std::string& path, const SaveSettings& se
 
 StepError checkProcessingFile(const std::string& processingFile) {
     const int32_t code = TNCSetPresetFile(processingFile.c_str());
-    return code == TNC_OK ? StepError{} : engineErrorText(code);
+    return code == TNC_OK ? StepError{} : processingFileError(code, processingFile);
 }
 
 } // namespace varnell::batch

@@ -44,6 +44,16 @@ enum {
     TNC_NO_PRESET = 8
 };
 
+/* What a processing file may hold, as the program's fields offer it: the passes of the colour
+ * filter and the tone (gamma) of the two corrections. A file with other values is refused with
+ * TNC_NOT_PROCESSING_FILE. */
+enum {
+    TNC_MIN_FILTER_PASSES = 1,
+    TNC_MAX_FILTER_PASSES = 10
+};
+#define TNC_MIN_TONE 0.01
+#define TNC_MAX_TONE 9.99
+
 /* Reference kinds of TReference.Kind. */
 enum {
     TNC_REF_WHITE = 0,

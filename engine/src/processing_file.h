@@ -15,7 +15,8 @@ struct LoadedProcessing {
     std::unique_ptr<TRepeatBase> object; // available, on result 0
 };
 // 6 when the file cannot be opened or read (also a body that ends early or announces more
-// ranges than it holds), 7 for a wrong signature or an unknown operation code.
+// ranges than it holds, and a name that is not a regular file), 7 for a wrong signature, an
+// unknown operation code, or filter passes or a tone outside what the program offers.
 LoadedProcessing readProcessingFile(const char* fileName);
 
 } // namespace tintcore

@@ -1,6 +1,12 @@
 #include "ini_file.h"
 
-#include <fstream>
+#include "regular_file.h"
+
+#include <cstdio>
+#include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace varnell {
 
@@ -84,16 +90,24 @@ IniFile IniFile::fromText(std::string_view text) {
 }
 
 bool IniFile::loadFromFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    // Only a regular file is read: a named pipe under the name cannot block the start.
+    const int fd = OpenRegularFileForReading(path.c_str());
+    if (fd < 0)
         return false;
-    file.seekg(0, std::ios::end);
-    const std::streamoff size = file.tellg();
-    if (size < 0 || static_cast<unsigned long long>(size) > kMaxFileSize)
+    struct Closer {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    const std::unique_ptr<std::FILE, Closer> file(::fdopen(fd, "rb"));
+    if (!file) {
+        ::close(fd);
         return false;
-    file.seekg(0, std::ios::beg);
-    std::string text(static_cast<size_t>(size), '\0');
-    if (size > 0 && !file.read(text.data(), size))
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_size < 0 ||
+        static_cast<unsigned long long>(st.st_size) > kMaxFileSize)
+        return false;
+    std::string text(static_cast<size_t>(st.st_size), '\0');
+    if (!text.empty() && std::fread(text.data(), 1, text.size(), file.get()) != text.size())
         return false;
     *this = fromText(text);
     return true;

@@ -6,6 +6,7 @@
 #include "app/batch/picture_files.h"
 #include "app/core/picture/dib_image.h"
 #include "app/core/picture/image_transforms.h"
+#include "tests/support/fifo.h"
 #include "tests/support/picture_fixture.h"
 #include "tintcore.h"
 
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -580,6 +582,55 @@ TEST_F(BatchEndToEnd, ExitStatusForArguments) {
     }
     EXPECT_NE(run({"--help"}).out.find("Usage: varnell-batch"), std::string::npos);
     EXPECT_EQ(run({"--version"}).out, std::string("varnell-batch ") + VARNELL_VERSION + "\n");
+}
+
+// Processing files that Varnell never writes are refused before any picture is touched, with
+// what is wrong in them; a named pipe under the name is refused at once. A run that would hang
+// or go on for weeks is ended after a few seconds and fails.
+TEST_F(BatchEndToEnd, HostileProcessingFilesAreRefusedWithTheReason) {
+    const std::string input = savePicture("in.bmp");
+    const auto patched = [](int32_t operation, size_t at, const std::vector<uint8_t>& value) {
+        std::vector<uint8_t> bytes = processingFile(operation);
+        std::copy(value.begin(), value.end(), bytes.begin() + std::ptrdiff_t(at));
+        return bytes;
+    };
+    const auto tone = [](double value) {
+        std::array<uint8_t, 8> bytes{};
+        std::memcpy(bytes.data(), &value, sizeof value); // a little-endian machine
+        return std::vector<uint8_t>(bytes.begin(), bytes.end());
+    };
+    const size_t toneAt = 20 + 4 * 256;
+    const std::string limited = "timeout 10 ";
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* errPart;
+    } cases[] = {
+        {"passes.prs", patched(TNC_OP_COLOR_FILTER, 20, {0xFF, 0xFF, 0xFF, 0x7F}),
+         "passes.prs: the colour filter's passes are 2147483647, not 1 to 10"},
+        {"negative.prs", patched(TNC_OP_COLOR_FILTER, 20, {0xFF, 0xFF, 0xFF, 0xFF}),
+         "negative.prs: the colour filter's passes are -1, not 1 to 10"},
+        {"nan.prs", patched(TNC_OP_IMAGE_CORRECTION, toneAt, tone(std::nan(""))),
+         "nan.prs: the tone is nan, not a number from 0.01 to 9.99"},
+        {"zero.prs", patched(TNC_OP_LAYER_CORRECTION, toneAt, tone(0.0)),
+         "zero.prs: the tone is 0, not a number from 0.01 to 9.99"},
+        {"huge.prs", patched(TNC_OP_IMAGE_CORRECTION, toneAt, tone(-1e308)),
+         "huge.prs: the tone is -1e+308, not a number from 0.01 to 9.99"},
+    };
+    for (const auto& c : cases) {
+        writeBytes(at(c.name), c.bytes);
+        const RunResult result =
+            run({"-p", at(c.name).string(), "-o", at("out").string(), input}, limited);
+        EXPECT_EQ(result.status, 2) << c.name;
+        EXPECT_NE(result.err.find(c.errPart), std::string::npos) << result.err;
+        EXPECT_FALSE(fs::exists(at("out/in.bmp"))) << c.name;
+    }
+
+    ASSERT_TRUE(test::makeFifo(at("pipe.prs")));
+    const RunResult result = run({"-p", at("pipe.prs").string(), input}, limited);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.err.find("pipe.prs: the processing file cannot be read"), std::string::npos)
+        << result.err;
 }
 
 // The README's scale-out recipe, on this machine (-S : runs the jobs locally, no ssh).

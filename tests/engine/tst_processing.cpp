@@ -2,10 +2,13 @@
 // progress reports through the exported interface.
 #include "engine_test_support.h"
 #include "platform/core/memory_block.h"
+#include "tests/support/fifo.h"
 #include "tests/support/full_disk.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -357,6 +360,119 @@ struct PackedPicture {
         return p;
     }
 };
+
+// Processing files written byte by byte: the header, then the body of the operation.
+std::vector<uint8_t> processingHeader(int32_t operation) {
+    std::vector<uint8_t> b(20, 0);
+    std::memcpy(b.data(), "KQPRESET", 8);
+    putU32(b, 12, 1);
+    putU32(b, 16, static_cast<uint32_t>(operation));
+    return b;
+}
+void appendU32(std::vector<uint8_t>& b, uint32_t v) {
+    b.resize(b.size() + 4);
+    putU32(b, b.size() - 4, v);
+}
+// The colour filter over one pixel's range: 40 bytes.
+std::vector<uint8_t> filterFile(int32_t passes) {
+    std::vector<uint8_t> b = processingHeader(TNC_OP_COLOR_FILTER);
+    appendU32(b, static_cast<uint32_t>(passes));
+    appendU32(b, 1);
+    for (const uint16_t bound : {0, 65535, 0, 65535, 0, 255})
+        b.insert(b.end(), {static_cast<uint8_t>(bound), static_cast<uint8_t>(bound >> 8)});
+    return b;
+}
+// An identity table and the tone; the layer correction adds one range that takes every pixel.
+std::vector<uint8_t> correctionFile(int32_t operation, double tone) {
+    std::vector<uint8_t> b = processingHeader(operation);
+    for (int channel = 0; channel < 4; ++channel)
+        for (int v = 0; v < 256; ++v)
+            b.push_back(static_cast<uint8_t>(v));
+    const uint64_t bits = std::bit_cast<uint64_t>(tone);
+    appendU32(b, static_cast<uint32_t>(bits));
+    appendU32(b, static_cast<uint32_t>(bits >> 32));
+    if (operation == TNC_OP_LAYER_CORRECTION) {
+        const std::vector<uint8_t> filter = filterFile(1);
+        b.insert(b.end(), filter.begin() + 24, filter.end()); // count and range
+    }
+    return b;
+}
+
+struct HostileFile {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    int32_t result;
+};
+void PrintTo(const HostileFile& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class HostileFiles : public Processing, public ::testing::WithParamInterface<HostileFile> {};
+
+// Values the program's own fields never give are refused as not a processing file, at once and
+// without touching the slot; the limits themselves are taken.
+TEST_P(HostileFiles, AreRefusedAsNotProcessingFiles) {
+    const HostileFile& c = GetParam();
+    writeAll(file("h.prs"), c.bytes);
+    const int32_t operation = static_cast<int32_t>(c.bytes[16]);
+    int32_t reported = -1;
+    EXPECT_EQ(TNCLoadLastProcessing(file("h.prs").c_str(), &reported), c.result);
+    EXPECT_EQ(reported, operation);
+    EXPECT_EQ(TNCSetPresetFile(file("h.prs").c_str()), c.result);
+    if (c.result != TNC_OK)
+        return;
+    // A taken file runs on a picture.
+    PackedPicture pic(3, 2, {40, 80, 120, 0});
+    EXPECT_EQ(TNCApplyPresetCorrection(pic.block.get()), TNC_OK);
+}
+
+const double kNaN = std::nan("");
+const double kInfinity = HUGE_VAL;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostileFiles,
+    ::testing::Values(
+        HostileFile{"filterMaxInt32Passes", filterFile(INT32_MAX), TNC_NOT_PROCESSING_FILE},
+        HostileFile{"filterNegativePasses", filterFile(-1), TNC_NOT_PROCESSING_FILE},
+        HostileFile{"filterMinInt32Passes", filterFile(INT32_MIN), TNC_NOT_PROCESSING_FILE},
+        HostileFile{"filterNoPasses", filterFile(0), TNC_NOT_PROCESSING_FILE},
+        HostileFile{"filterElevenPasses", filterFile(TNC_MAX_FILTER_PASSES + 1),
+                    TNC_NOT_PROCESSING_FILE},
+        HostileFile{"filterOnePass", filterFile(TNC_MIN_FILTER_PASSES), TNC_OK},
+        HostileFile{"filterTenPasses", filterFile(TNC_MAX_FILTER_PASSES), TNC_OK},
+        HostileFile{"toneNaN", correctionFile(TNC_OP_IMAGE_CORRECTION, kNaN),
+                    TNC_NOT_PROCESSING_FILE},
+        HostileFile{"toneZero", correctionFile(TNC_OP_IMAGE_CORRECTION, 0.0),
+                    TNC_NOT_PROCESSING_FILE},
+        HostileFile{"toneHugeNegative", correctionFile(TNC_OP_IMAGE_CORRECTION, -1e308),
+                    TNC_NOT_PROCESSING_FILE},
+        HostileFile{"toneInfinite", correctionFile(TNC_OP_IMAGE_CORRECTION, kInfinity),
+                    TNC_NOT_PROCESSING_FILE},
+        HostileFile{"toneBelowTheField", correctionFile(TNC_OP_IMAGE_CORRECTION, 0.0099),
+                    TNC_NOT_PROCESSING_FILE},
+        HostileFile{"toneAboveTheField", correctionFile(TNC_OP_IMAGE_CORRECTION, 10.0),
+                    TNC_NOT_PROCESSING_FILE},
+        HostileFile{"toneLowestOfTheField", correctionFile(TNC_OP_IMAGE_CORRECTION, TNC_MIN_TONE),
+                    TNC_OK},
+        HostileFile{"toneHighestOfTheField", correctionFile(TNC_OP_IMAGE_CORRECTION, TNC_MAX_TONE),
+                    TNC_OK},
+        HostileFile{"layerToneNaN", correctionFile(TNC_OP_LAYER_CORRECTION, kNaN),
+                    TNC_NOT_PROCESSING_FILE},
+        HostileFile{"layerToneNegative", correctionFile(TNC_OP_LAYER_CORRECTION, -1.0),
+                    TNC_NOT_PROCESSING_FILE},
+        HostileFile{"layerToneOne", correctionFile(TNC_OP_LAYER_CORRECTION, 1.0), TNC_OK}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A named pipe under the name is refused at once, as a file that cannot be read.
+TEST_F(Processing, NamedPipeIsNotWaitedFor) {
+    const fs::path pipe = dir_ / "pipe.prs";
+    ASSERT_TRUE(varnell::test::makeFifo(pipe));
+    const varnell::test::HangGuard guard;
+    int32_t op = -1;
+    EXPECT_EQ(TNCLoadLastProcessing(pipe.c_str(), &op), TNC_CANNOT_READ_FILE);
+    EXPECT_EQ(op, -1);
+    EXPECT_EQ(TNCSetPresetFile(pipe.c_str()), TNC_CANNOT_READ_FILE);
+}
 
 TEST_F(Processing, PresetAppliesInPlaceToAPictureBlock) {
     TestPicture a(4, 2), ad(4, 2);

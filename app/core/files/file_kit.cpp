@@ -2,12 +2,12 @@
 
 #include "file_kit_p.h"
 
+#include "platform/core/regular_file.h"
 #include "platform/core/safe_save.h"
 
 #include <array>
 #include <cctype>
 #include <cerrno>
-#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -65,12 +65,11 @@ public:
     // Only regular files are read: opening without waiting, a named pipe cannot hang the
     // import.
     int32_t open(const char* path) {
-        const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        const int fd = OpenRegularFileForReading(path);
         if (fd < 0)
             return errno == ENOMEM ? kKitTooLarge : kKitCannotOpen;
         struct stat st {};
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        if (::fstat(fd, &st) != 0) {
             ::close(fd);
             return kKitCannotOpen;
         }

@@ -1,6 +1,7 @@
 #include "my_lists.h"
 
 #include "platform/core/safe_save.h"
+#include "regular_qfile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -9,8 +10,8 @@ namespace varnell {
 
 bool LoadDeviceFromFile(const QString& path, const std::function<bool(QIODevice&)>& load) {
     try {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+        QFile file;
+        if (!OpenRegularFile(file, path))
             return false;
         return load(file);
     } catch (const std::exception&) {

@@ -21,8 +21,8 @@
 
 namespace varnell {
 
-// Opens path for reading and runs load on it; false when the file cannot be opened or load
-// fails. Never throws.
+// Opens path for reading and runs load on it; false when the file cannot be opened, is not a
+// regular file (a named pipe is not waited for) or load fails. Never throws.
 bool LoadDeviceFromFile(const QString& path, const std::function<bool(QIODevice&)>& load);
 // Writes through a temporary file that replaces path only when save succeeds, so a failed save
 // leaves the earlier file untouched. Never throws.

@@ -5,6 +5,7 @@
 #include "app/core/picture/dib_image.h"
 #include "app/core/storage/config_settings.h"
 #include "app/core/storage/folder_settings.h"
+#include "app/core/storage/regular_qfile.h"
 #include "app/core/texts/text_positions.h"
 #include "app/core/texts/text_source.h"
 #include "app/ui/common/icons.h"
@@ -341,8 +342,8 @@ bool CollectionCommands::LoadCollection(const QString& path) {
         panel_.Reset();
         return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (!OpenRegularFile(file, path)) {
         SetPaletteFileName(QString());
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "app/core/collections/collection_chunks.h"
 #include "app/core/collections/collection_texts.h"
+#include "app/core/storage/regular_qfile.h"
 #include "app/core/texts/text_positions.h"
 #include "app/core/texts/text_source.h"
 #include "app/ui/common/dib_draw.h"
@@ -359,8 +360,8 @@ bool TCollectionOrganizerForm::loadWorking(const QString& path) {
     TPaletteList* list = working();
     if (!list)
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!OpenRegularFile(file, path))
         return false; // ignored without a message
     if (!workingIsPanels()) {
         // Paste From: the temporary list takes the file; the file name stays.

@@ -1,12 +1,37 @@
 #include "help_viewer.h"
 
+#include "app/core/storage/regular_qfile.h"
+
+#include <QFile>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
 
 namespace varnell {
 
-HelpViewer::HelpViewer(QWidget* parent) : QDialog(parent), browser_(new QTextBrowser(this)) {
+namespace {
+
+// A browser that reads the help file and its pictures only when they are regular files: a
+// named pipe under the help file's name cannot block the program, it shows as a file that is
+// not there.
+class RegularFileBrowser : public QTextBrowser {
+public:
+    using QTextBrowser::QTextBrowser;
+
+    QVariant loadResource(int type, const QUrl& name) override {
+        const QUrl url = name.isRelative() ? source().resolved(name) : name;
+        if (!url.isLocalFile())
+            return QTextBrowser::loadResource(type, name);
+        QFile file;
+        if (!OpenRegularFile(file, url.toLocalFile()))
+            return {};
+        return file.readAll();
+    }
+};
+
+} // namespace
+
+HelpViewer::HelpViewer(QWidget* parent) : QDialog(parent), browser_(new RegularFileBrowser(this)) {
     setObjectName(QStringLiteral("HelpViewer"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowFlag(Qt::WindowMinMaxButtonsHint, true);

@@ -1,4 +1,5 @@
 #include "app/core/collections/palette_list.h"
+#include "tests/support/fifo.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -235,6 +236,19 @@ TEST(PaletteList, FilesAndWriteErrors) {
     EXPECT_EQ(back.Status(), TPaletteStatus::ReadError);
     EXPECT_FALSE(list.SaveToFile(dir.filePath("missing/folder.col")));
     EXPECT_EQ(list.Status(), TPaletteStatus::WriteError);
+}
+
+// A named pipe under a collection's name is refused at once, as a file that cannot be read.
+TEST(PaletteList, ANamedPipeIsNotWaitedFor) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pipe = dir.filePath("pipe.col");
+    ASSERT_TRUE(test::makeFifo(pipe.toStdString()));
+    TPaletteList list;
+    list.Add(TPaletteList::NewEntry(1, "before"));
+    const test::HangGuard guard;
+    EXPECT_FALSE(list.LoadFromFile(pipe));
+    EXPECT_EQ(list.Status(), TPaletteStatus::ReadError);
 }
 
 TEST(PaletteList, StreamsOfUnknownSizeReadPicturesAndRefuseShortOnes) {

@@ -1,6 +1,7 @@
 // "Varnell.prn": the filled areas written and read back byte for byte, damaged files, and the
 // file's place in the writable program folder.
 #include "app/core/print/print_settings_file.h"
+#include "tests/support/fifo.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,6 +85,12 @@ TEST_F(PrintSettingsFile, AMissingOrDamagedFileGivesNoFilledAreas) {
     TPageFilling filling;
     EXPECT_FALSE(LoadPrintSettings(filling, dir_.filePath(QStringLiteral("none.prn"))));
     EXPECT_EQ(filling.Count(), 0);
+    const QString pipe = dir_.filePath(QStringLiteral("pipe.prn"));
+    ASSERT_TRUE(test::makeFifo(pipe.toStdString()));
+    {
+        const test::HangGuard guard; // a named pipe is not waited for
+        EXPECT_FALSE(LoadPrintSettings(filling, pipe));
+    }
 
     writeBytes(path(), QByteArray(4, '\0'));
     EXPECT_TRUE(LoadPrintSettings(filling, path())); // no areas is a sound file

@@ -2,6 +2,7 @@
 #include "app/core/texts/language_texts.h"
 #include "platform/core/ini_file.h"
 #include "show_bytes.h"
+#include "tests/support/fifo.h"
 #include "tests/support/qt_print.h"
 
 #include <QBuffer>
@@ -249,6 +250,11 @@ TEST_F(ShowFile, LanguagesOnlyStopsBeforeTheCommands) {
 
 TEST_F(ShowFile, FilesThatCannotBeOpenedFailWithoutAMessage) {
     EXPECT_FALSE(show_.LoadFromFile(path("missing.shw")));
+    ASSERT_TRUE(test::makeFifo(path("pipe.shw").toStdString()));
+    {
+        const test::HangGuard guard; // a named pipe is not waited for
+        EXPECT_FALSE(show_.LoadFromFile(path("pipe.shw")));
+    }
     EXPECT_FALSE(show_.SaveToFile(path("no/such/folder/x.shw")));
     EXPECT_TRUE(messages_.isEmpty());
     EXPECT_EQ(show_.FileName(), "");

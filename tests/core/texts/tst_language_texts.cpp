@@ -1,5 +1,6 @@
 #include "app/core/texts/language_texts.h"
 #include "platform/core/ini_file.h"
+#include "tests/support/fifo.h"
 #include "tests/support/qt_print.h"
 
 #include <QFile>
@@ -94,4 +95,11 @@ TEST(Language, FilesAndTheLanguageName) {
     EXPECT_EQ(table.GetString("Common", 2), "Warning");
     EXPECT_FALSE(table.LoadFromFile(dir.filePath("Missing.ini")));
     EXPECT_EQ(table.SectionCount(), 0) << "a failed load empties the table";
+
+    // A named pipe under the name is refused at once, by the load and by the name's reader.
+    const QString pipe = dir.filePath("Pipe.ini");
+    ASSERT_TRUE(test::makeFifo(pipe.toStdString()));
+    const test::HangGuard guard;
+    EXPECT_EQ(TLanguage::ReadLanguageName(pipe), "");
+    EXPECT_FALSE(table.LoadFromFile(pipe));
 }

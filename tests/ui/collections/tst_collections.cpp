@@ -15,6 +15,7 @@
 #include "app/ui/main_window/main_actions.h"
 #include "app/ui/operations/bottom_panel.h"
 #include "app/ui/operations/correction_preview_form.h"
+#include "tests/support/fifo.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/ui/shell_fixture.h"
 
@@ -142,6 +143,7 @@ private slots:
     void panelPaintsColoursAndPictures();
 
     void startUpScalesTheStripAndLoadsTheCollection();
+    void startUpIsNotHeldByANamedPipe();
     void shippedCollectionsAreOfferedInThePopupMenu();
     void anInstalledProgramWritesTheUsersCopiesOfItsCollections();
     void selectionGivesTheHintAndTheCurrentColour();
@@ -361,6 +363,22 @@ void TestCollections::startUpScalesTheStripAndLoadsTheCollection() {
     QVERIFY(w2->folders().PaletteFileName.isEmpty());
     QVERIFY(panelOf(*w2).IsEmpty());
     QVERIFY(!w2->findChild<QAction*>(QStringLiteral("mnEditCollection"))->isEnabled());
+}
+
+// A named pipe stored as the collection file is not waited for: the program comes up with an
+// empty collection, as for a file that is gone, and opening the pipe by hand does the same.
+void TestCollections::startUpIsNotHeldByANamedPipe() {
+    ShellFixture f;
+    const QString pipe = f.folder() + QStringLiteral("/pipe.col");
+    QVERIFY(test::makeFifo(QFile::encodeName(pipe).toStdString()));
+    f.setSetting(QStringLiteral("DirSection/PaletteFileName"), pipe);
+    const test::HangGuard guard;
+    auto w = f.start();
+    QVERIFY(f.seam.messages.isEmpty());
+    QVERIFY(w->folders().PaletteFileName.isEmpty());
+    QVERIFY(panelOf(*w).IsEmpty());
+    QVERIFY(!w->collections()->LoadCollection(pipe));
+    QVERIFY(panelOf(*w).IsEmpty());
 }
 
 void TestCollections::shippedCollectionsAreOfferedInThePopupMenu() {
