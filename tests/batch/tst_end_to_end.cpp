@@ -740,21 +740,30 @@ TEST_F(BatchEndToEnd, KilledWorkersLeaveNoTemporaryFile) {
     EXPECT_NE(slurp(at("stderr.txt")).find("ended unexpectedly (signal 9)"), std::string::npos);
 }
 
-// Workers whose parent was killed end at once, removing what they were writing, rather than
-// do the pictures that are left (seconds of work: each is made 4000 x 3000).
+// Workers whose parent was killed end at once rather than go on with their pictures alone
+// (each some seconds of work: made 4000 x 3000 and turned over 400 times).
 TEST_F(BatchEndToEnd, WorkersEndWithTheirParent) {
-    std::vector<std::string> arguments = {"-j",        "2",  "--resize",
-                                          "4000x3000", "-o", at("out").string()};
-    for (int i = 0; i < 60; ++i)
-        arguments.push_back(savePicture("p" + std::to_string(i) + ".bmp", 400, 300, i));
+    std::vector<std::string> arguments = {"-j", "2", "--resize", "4000x3000"};
+    for (int i = 0; i < 400; ++i) {
+        arguments.push_back("--rotate");
+        arguments.push_back("180");
+    }
+    arguments.push_back("-o");
+    arguments.push_back(at("out").string());
+    for (int i = 0; i < 4; ++i)
+        arguments.push_back(savePicture("p" + std::to_string(i) + ".bmp", 100, 75, i));
     const pid_t pid = startQuietly(arguments);
-    ASSERT_TRUE(waitForWriting(at("out")));
-    const std::vector<pid_t> workers = childrenOf(pid);
+    std::vector<pid_t> workers;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while ((workers = childrenOf(pid)).size() < 2 && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_EQ(workers.size(), 2u);
+    // Both are well into their first picture.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     kill(pid, SIGKILL);
     ASSERT_EQ(waitpid(pid, nullptr, 0), pid);
     for (const pid_t worker : workers)
-        EXPECT_TRUE(endsWithin(worker, std::chrono::milliseconds(2000))) << "worker " << worker;
+        EXPECT_TRUE(endsWithin(worker, std::chrono::milliseconds(1500))) << "worker " << worker;
     EXPECT_EQ(hiddenNamesIn(at("out")), std::vector<std::string>{});
 }
 
@@ -777,6 +786,21 @@ std::vector<uint8_t> hostileBmp() {
     bytes.resize(kOffset, 0);
     bytes.insert(bytes.end(), body.begin(), body.end());
     return bytes;
+}
+
+// The size a picture is weighed by comes from its file's header in every format the kit
+// writes; a file that is not a picture has none.
+TEST_F(BatchEndToEnd, PictureSizeIsReadFromTheHeaderOfEachFormat) {
+    const auto picture = makePicture(37, 23, 0);
+    for (const char* name : {"p.bmp", "p.jpg", "p.tif", "p.png", "p.pcx"}) {
+        const auto dimensions = varnell::batch::pictureDimensions(save(*picture, name));
+        ASSERT_TRUE(dimensions.has_value()) << name;
+        EXPECT_EQ(dimensions->width, 37) << name;
+        EXPECT_EQ(dimensions->height, 23) << name;
+    }
+    writeBytes(at("text.png"), {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'});
+    EXPECT_FALSE(varnell::batch::pictureDimensions(at("text.png").string()).has_value());
+    EXPECT_FALSE(varnell::batch::pictureDimensions(at("missing.jpg").string()).has_value());
 }
 
 // The claimed picture would take 768M decoded: under a budget of 64M it fails unread, saying
