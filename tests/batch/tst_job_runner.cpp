@@ -269,20 +269,30 @@ RunCallbacks weighedCallbacks(std::vector<std::string>& failures,
     return callbacks;
 }
 
+// Pictures weighed by bytesOf whose jobs hold them a while, run under a budget.
+struct WeighedRun {
+    RunReport run(size_t count, int workers, std::function<uint64_t(size_t)> bytesOf,
+                  uint64_t budget) {
+        const PictureJob job = [this](size_t) {
+            tally.hold();
+            return prepared(true);
+        };
+        return runPictures(count, workers, job, weighedCallbacks(failures, std::move(bytesOf)),
+                           budget);
+    }
+    SharedTally tally;
+    std::vector<std::string> failures;
+};
+
 // Four workers under a budget of two pictures: two are in hand at a time, never more, and
 // every picture is done.
 TEST(RunPictures, PicturesInHandStayWithinTheMemoryBudget) {
-    SharedTally tally;
-    const PictureJob job = [&](size_t) {
-        tally.hold();
-        return prepared(true);
-    };
-    std::vector<std::string> failures;
-    const RunCallbacks callbacks = weighedCallbacks(failures, [](size_t) { return kPictureBytes; });
-    const RunReport report = runPictures(12, 4, job, callbacks, 2 * kPictureBytes + 50);
+    WeighedRun weighed;
+    const RunReport report = weighed.run(
+        12, 4, [](size_t) { return kPictureBytes; }, 2 * kPictureBytes + 50);
     EXPECT_EQ(report.done, 12u);
-    EXPECT_TRUE(failures.empty());
-    EXPECT_EQ(tally.most(), 2);
+    EXPECT_TRUE(weighed.failures.empty());
+    EXPECT_EQ(weighed.tally.most(), 2);
 }
 
 struct BudgetCase {
@@ -295,18 +305,14 @@ class LargerThanTheBudget : public testing::TestWithParam<BudgetCase> {};
 // A picture larger than the whole budget fails unrun, with its size and the budget named; the
 // others are done.
 TEST_P(LargerThanTheBudget, FailsWithItsSizeAndIsNotRun) {
-    SharedTally tally;
-    const PictureJob job = [&](size_t) {
-        tally.hold();
-        return prepared(true);
-    };
-    std::vector<std::string> failures;
-    const RunCallbacks callbacks = weighedCallbacks(
-        failures, [](size_t index) { return index == 2 ? 3 * 1024 * 1024 : kPictureBytes; });
-    const RunReport report = runPictures(5, GetParam().workers, job, callbacks, 1024 * 1024);
+    WeighedRun weighed;
+    const RunReport report = weighed.run(
+        5, GetParam().workers,
+        [](size_t index) { return index == 2 ? 3 * 1024 * 1024 : kPictureBytes; }, 1024 * 1024);
     EXPECT_EQ(report.done, 4u);
     EXPECT_EQ(report.failed, 1u);
-    EXPECT_EQ(tally.ran(), 4);
+    EXPECT_EQ(weighed.tally.ran(), 4);
+    const std::vector<std::string>& failures = weighed.failures;
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures[0], "pic2: the 9 x 9 picture takes 3M of memory, more than the whole "
                            "memory budget of 1M (--memory-budget)");
