@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
         if (plan[index].refused())
             return memory;
         if (const auto dimensions = pictureDimensions(plan[index].input)) {
-            memory.bytes = decodedPictureBytes(dimensions->width, dimensions->height);
+            memory.bytes = picturePeakBytes(dimensions->width, dimensions->height, options.steps);
             memory.size =
                 std::to_string(dimensions->width) + " x " + std::to_string(dimensions->height);
         }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <utility>
 
 namespace varnell::batch {
 
@@ -78,6 +79,34 @@ uint64_t decodedPictureBytes(int64_t width, int64_t height) {
     const uint64_t row =
         (uint64_t(width) * kBytesPerPixel + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
     return kDibHeaderBytes + row * uint64_t(height);
+}
+
+uint64_t picturePeakBytes(int64_t width, int64_t height, const std::vector<Step>& steps) {
+    uint64_t held = decodedPictureBytes(width, height);
+    uint64_t peak = held;
+    for (const Step& step : steps) {
+        switch (step.kind) {
+        case StepKind::Rotate:
+            if (step.degrees != 180)
+                std::swap(width, height);
+            break;
+        case StepKind::Resize:
+        case StepKind::Crop:
+            width = step.width;
+            height = step.height;
+            break;
+        case StepKind::Flip:
+            break;
+        case StepKind::Gray:
+        case StepKind::Invert:
+        case StepKind::Processing:
+            continue; // in place
+        }
+        const uint64_t made = decodedPictureBytes(width, height);
+        peak = std::max(peak, held + made);
+        held = made;
+    }
+    return peak;
 }
 
 } // namespace varnell::batch

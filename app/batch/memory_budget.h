@@ -3,10 +3,13 @@
 // when the run starts, or what --memory-budget says. A picture is weighed by its decoded size
 // before it is decoded, from its file's header.
 
+#include "batch_options.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace varnell::batch {
 
@@ -24,5 +27,8 @@ std::optional<uint64_t> defaultMemoryBudget();
 
 // The bytes of the packed 24-bit picture the file kit decodes a width x height picture into.
 uint64_t decodedPictureBytes(int64_t width, int64_t height);
+// The most a width x height picture takes in hand while the steps run: a transform that makes
+// a new picture (rotate, flip, resize, crop) holds the old one and the new one together.
+uint64_t picturePeakBytes(int64_t width, int64_t height, const std::vector<Step>& steps);
 
 } // namespace varnell::batch

@@ -1,5 +1,6 @@
 // Sizes of the memory budget as --memory-budget reads and messages write them, the memory
-// available as /proc/meminfo tells it, and the decoded size of a picture.
+// available as /proc/meminfo tells it, and what a picture takes decoded and while its steps
+// run.
 
 #include "app/batch/memory_budget.h"
 
@@ -7,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 using namespace varnell::batch;
 
@@ -61,5 +63,38 @@ TEST(DecodedPictureBytes, AreTheKitsPaddedRowsAndHeader) {
     EXPECT_EQ(decodedPictureBytes(5, 2), 40u + 16 * 2);
     EXPECT_EQ(decodedPictureBytes(0, 10), 0u);
 }
+
+struct PeakCase {
+    const char* name;
+    std::vector<std::string> steps; // as written on the command line
+    uint64_t peak;
+};
+
+class PicturePeakTest : public testing::TestWithParam<PeakCase> {};
+
+TEST_P(PicturePeakTest, HoldsTheOldAndTheNewPictureOfATransform) {
+    std::vector<std::string> arguments = GetParam().steps;
+    arguments.push_back("a.bmp");
+    const ParseResult parsed = parseArguments(arguments, 1);
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    EXPECT_EQ(picturePeakBytes(100, 50, parsed.options.steps), GetParam().peak);
+}
+
+const uint64_t kWide = decodedPictureBytes(100, 50);
+
+INSTANTIATE_TEST_SUITE_P(
+    Batch, PicturePeakTest,
+    testing::Values(
+        PeakCase{"none", {}, kWide},
+        PeakCase{"in_place", {"--gray", "--invert", "-p", "x.prs"}, kWide},
+        PeakCase{"rotate_half", {"--rotate", "180"}, 2 * kWide},
+        // A quarter turn makes a 50 x 100 picture, of rows padded from 150 to 152 bytes.
+        PeakCase{"rotate_quarter", {"--rotate", "90"}, kWide + decodedPictureBytes(50, 100)},
+        PeakCase{"flip", {"--flip", "h"}, 2 * kWide},
+        PeakCase{"resize_up", {"--resize", "200x100"}, kWide + decodedPictureBytes(200, 100)},
+        PeakCase{"crop_then_resize",
+                 {"--crop", "0,0,100,25", "--resize", "100x150"},
+                 decodedPictureBytes(100, 25) + decodedPictureBytes(100, 150)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
