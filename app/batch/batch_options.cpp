@@ -1,5 +1,6 @@
 #include "batch_options.h"
 
+#include "memory_budget.h"
 #include "whole_number.h"
 
 #include <algorithm>
@@ -25,6 +26,7 @@ enum class OptionId {
     TiffPackBits,
     PngInterlaced,
     Jobs,
+    MemoryBudget,
     Overwrite,
     Quiet,
     Help,
@@ -52,6 +54,7 @@ constexpr std::array kOptions{
     OptionInfo{OptionId::TiffPackBits, 0, "tiff-packbits", false},
     OptionInfo{OptionId::PngInterlaced, 0, "png-interlaced", false},
     OptionInfo{OptionId::Jobs, 'j', "jobs", true},
+    OptionInfo{OptionId::MemoryBudget, 0, "memory-budget", true},
     OptionInfo{OptionId::Overwrite, 0, "overwrite", false},
     OptionInfo{OptionId::Quiet, 'q', "quiet", false},
     OptionInfo{OptionId::Help, 'h', "help", false},
@@ -206,6 +209,14 @@ std::string apply(const OptionInfo& option, const std::string& value, BatchOptio
         options.jobs = *jobs;
         return {};
     }
+    case OptionId::MemoryBudget: {
+        const auto bytes = parseByteSize(value);
+        if (!bytes)
+            return "--memory-budget takes a size in bytes, with K, M or G after it, not '" + value +
+                   "'";
+        options.memoryBudget = *bytes;
+        return {};
+    }
     case OptionId::TiffPackBits:
         options.tiffPackBits = true;
         return {};
@@ -332,13 +343,19 @@ std::string usageText() {
            "  --png-interlaced            write interlaced PNG results\n"
            "  -j, --jobs N                pictures done in parallel (default: the CPUs this\n"
            "                              process may use)\n"
+           "  --memory-budget SIZE        memory the pictures in hand may take together, in\n"
+           "                              bytes or with K, M or G (default: half of the\n"
+           "                              memory available at the start); a picture waits\n"
+           "                              until it fits, one larger than all of it fails\n"
            "  --overwrite                 replace existing results (default: refuse, report);\n"
            "                              an input of the run is never replaced\n"
            "  -q, --quiet                 print nothing but errors\n"
            "  --help                      show this text\n"
            "  --version                   show the version\n"
            "\n"
-           "Exit status: 0 every picture was done, 1 some failed, 2 bad arguments.\n";
+           "Exit status: 0 every picture was done, 1 some failed, 2 bad arguments;\n"
+           "SIGINT, SIGTERM or SIGHUP removes the results being written and ends the run by\n"
+           "that signal (status 128 + its number).\n";
 }
 
 } // namespace varnell::batch

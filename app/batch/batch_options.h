@@ -37,6 +37,7 @@ struct BatchOptions {
     bool tiffPackBits = false;
     bool pngInterlaced = false;
     int32_t jobs = 1;
+    uint64_t memoryBudget = 0; // bytes of the pictures in hand together; 0: the default
     bool overwrite = false;
     bool quiet = false;
     bool help = false;

@@ -1,5 +1,8 @@
 #include "job_runner.h"
 
+#include "memory_budget.h"
+#include "stop_signals.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -16,6 +19,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,6 +35,12 @@ constexpr int kTickMilliseconds = 250;
 constexpr size_t kMaxMessage = 3000;
 // The last record of a worker that ran out of pictures: "end <worker>".
 constexpr const char* kFarewell = "end ";
+// A worker whose parent died before it could ask to be told ends with this status.
+constexpr int kExitOrphaned = 1;
+// How long a worker sleeps before it looks again whether its picture fits the budget left;
+// workers wait for different times, so that two that keep making room for each other part.
+constexpr int kBudgetWaitMilliseconds = 5;
+constexpr int kBudgetWaitSpread = 4;
 
 std::string pictureName(const RunCallbacks& callbacks, size_t index) {
     return callbacks.nameOf ? callbacks.nameOf(index) : "picture " + std::to_string(index + 1);
@@ -52,32 +62,67 @@ PictureOutcome guarded(const PictureJob& job, size_t index, const RunCallbacks& 
     }
 }
 
-// Runs the pictures that next() hands out, one after the other. started(index) tells which
-// picture is in hand (-1 none); report(index, outcome) is called as each picture ends, before
-// the picture is let go, so that a process that dies in between loses nothing.
-template <class Next, class Started, class Report>
-void runInTurn(const PictureJob& job, const RunCallbacks& callbacks, Next next, Started started,
-               Report report) {
-    for (int64_t index; (index = next()) >= 0;) {
+// The memory a picture takes in hand, or why it is not done: it takes more than the budget.
+struct Weighing {
+    uint64_t bytes = 0;
+    std::string refusal;
+};
+
+Weighing weigh(const RunCallbacks& callbacks, uint64_t budget, size_t index) {
+    if (!callbacks.memoryOf || budget == kNoMemoryBudget)
+        return {};
+    const PictureMemory memory = callbacks.memoryOf(index);
+    if (memory.bytes <= budget)
+        return {memory.bytes, {}};
+    return {0, pictureName(callbacks, index) + ": the " + memory.size + " picture takes " +
+                   byteSizeText(memory.bytes) +
+                   " of memory, more than the whole memory budget of " + byteSizeText(budget) +
+                   " (--memory-budget)"};
+}
+
+// Runs the pictures that next() hands out, one after the other, until a stop signal comes.
+// started(index) tells which picture is in hand (-1 none); take(bytes) waits until the
+// picture's memory fits in the budget left and holds it, take(0) lets it go; report(index,
+// outcome) is called as each picture ends, before the picture is let go, so that a process
+// that dies in between loses nothing. A picture stopped by a signal is not reported.
+template <class Next, class Started, class Take, class Report>
+void runInTurn(const PictureJob& job, const RunCallbacks& callbacks, uint64_t budget, Next next,
+               Started started, Take take, Report report) {
+    for (int64_t index; stopSignal() == 0 && (index = next()) >= 0;) {
         started(index);
-        report(size_t(index), guarded(job, size_t(index), callbacks));
+        const Weighing weighing = weigh(callbacks, budget, size_t(index));
+        PictureOutcome outcome{false, weighing.refusal};
+        if (weighing.refusal.empty()) {
+            take(weighing.bytes);
+            outcome = guarded(job, size_t(index), callbacks);
+            take(0);
+        }
+        if (stopSignal() != 0)
+            return;
+        report(size_t(index), outcome);
         started(-1);
     }
 }
 
-// The counter of the next picture and, per worker, the picture it has in hand (-1: none), in
-// memory shared by the workers and this process.
+// The counter of the next picture and, per worker, the picture it has in hand (-1: none), the
+// memory it holds of the budget and the staging file it writes, in memory shared by the
+// workers and this process.
 class SharedCounters {
 public:
     explicit SharedCounters(int workers) : workers_(workers) {
-        bytes_ = sizeof(std::atomic<int64_t>) * (1 + size_t(workers));
+        const size_t slots = 1 + kSlotsPerWorker * size_t(workers);
+        bytes_ = sizeof(std::atomic<int64_t>) * slots + sizeof(ScratchNote) * size_t(workers);
         void* memory =
             mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
         if (memory == MAP_FAILED)
             return;
         slots_ = static_cast<std::atomic<int64_t>*>(memory);
-        for (int i = 0; i <= workers; ++i)
-            new (&slots_[i]) std::atomic<int64_t>(i == 0 ? 0 : -1);
+        new (&slots_[0]) std::atomic<int64_t>(0);
+        for (int worker = 0; worker < workers; ++worker) {
+            new (&inHand(worker)) std::atomic<int64_t>(-1);
+            new (&taken(worker)) std::atomic<int64_t>(0);
+        }
+        notes_ = new (slots_ + slots) ScratchNote[size_t(workers)];
     }
     ~SharedCounters() {
         if (slots_)
@@ -88,15 +133,45 @@ public:
 
     bool valid() const { return slots_ != nullptr; }
     std::atomic<int64_t>& next() { return slots_[0]; }
-    std::atomic<int64_t>& inHand(int worker) { return slots_[1 + worker]; }
+    std::atomic<int64_t>& inHand(int worker) { return slots_[1 + kSlotsPerWorker * worker]; }
+    // The bytes of the budget the worker's picture holds.
+    std::atomic<int64_t>& taken(int worker) { return slots_[2 + kSlotsPerWorker * worker]; }
+    ScratchNote& note(int worker) { return notes_[worker]; }
+
+    // Waits until bytes fit beside what the other workers hold and holds them (0: holds
+    // nothing). Each worker writes only its own share and then adds up every share: of two
+    // workers that take at the same time at least one sees the other, so that together they
+    // never hold more than the budget; a worker that died holds nothing once its share is
+    // cleared.
+    void take(int worker, uint64_t bytes, uint64_t budget) {
+        std::atomic<int64_t>& own = taken(worker);
+        own.store(int64_t(bytes));
+        while (bytes > 0 && heldByAll() > budget) {
+            own.store(0);
+            const int wait = kBudgetWaitMilliseconds * (1 + worker % kBudgetWaitSpread);
+            poll(nullptr, 0, wait);
+            own.store(int64_t(bytes));
+        }
+    }
 
 private:
+    static constexpr int kSlotsPerWorker = 2;
+
+    uint64_t heldByAll() {
+        uint64_t sum = 0;
+        for (int worker = 0; worker < workers_; ++worker)
+            sum += uint64_t(taken(worker).load());
+        return sum;
+    }
+
     int workers_;
     size_t bytes_ = 0;
     std::atomic<int64_t>* slots_ = nullptr;
+    ScratchNote* notes_ = nullptr;
 };
 
-void writeRecord(int fd, size_t index, const PictureOutcome& outcome) {
+// False when the record could not be written: the parent is gone (EPIPE).
+bool writeRecord(int fd, size_t index, const PictureOutcome& outcome) {
     std::string message = outcome.message.substr(0, kMaxMessage);
     std::replace(message.begin(), message.end(), '\n', ' ');
     const std::string record =
@@ -108,22 +183,32 @@ void writeRecord(int fd, size_t index, const PictureOutcome& outcome) {
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
-            return;
+            return false;
         data += written;
         left -= size_t(written);
     }
+    return true;
 }
 
 [[noreturn]] void workerMain(const PictureJob& job, const RunCallbacks& callbacks, size_t count,
-                             SharedCounters& shared, int worker, int fd) {
+                             uint64_t budget, SharedCounters& shared, int worker, int fd) {
+    beginWorkerStops(&shared.note(worker));
+    // A parent that is gone reads no more records: the worker ends rather than go on alone.
+    std::signal(SIGPIPE, SIG_IGN);
     runInTurn(
-        job, callbacks,
+        job, callbacks, budget,
         [&]() -> int64_t {
             const int64_t index = shared.next().fetch_add(1);
             return index < int64_t(count) ? index : -1;
         },
         [&](int64_t index) { shared.inHand(worker).store(index); },
-        [&](size_t index, const PictureOutcome& outcome) { writeRecord(fd, index, outcome); });
+        [&](uint64_t bytes) { shared.take(worker, bytes, budget); },
+        [&](size_t index, const PictureOutcome& outcome) {
+            if (!writeRecord(fd, index, outcome))
+                _exit(kExitOrphaned);
+        });
+    if (stopSignal() != 0)
+        endByStopSignal();
     const std::string farewell = kFarewell + std::to_string(worker) + "\n";
     [[maybe_unused]] const ssize_t written = write(fd, farewell.data(), farewell.size());
     _exit(0);
@@ -131,8 +216,9 @@ void writeRecord(int fd, size_t index, const PictureOutcome& outcome) {
 
 class ParallelRun {
 public:
-    ParallelRun(size_t count, int workers, const PictureJob& job, const RunCallbacks& callbacks)
-        : count_(count), job_(job), callbacks_(callbacks), shared_(workers),
+    ParallelRun(size_t count, int workers, const PictureJob& job, const RunCallbacks& callbacks,
+                uint64_t budget)
+        : count_(count), budget_(budget), job_(job), callbacks_(callbacks), shared_(workers),
           pids_(size_t(workers), -1), state_(count, Pending) {}
 
     bool start() {
@@ -148,11 +234,16 @@ public:
         while (alive_ > 0) {
             pollfd wait{fds_[0], POLLIN, 0};
             poll(&wait, 1, kTickMilliseconds);
+            if (stopSignal() != 0 && !stopping_)
+                stopWorkers();
             readRecords();
             reap();
             report();
         }
         readRecords();
+        report_.stopSignal = stopSignal();
+        if (report_.stopSignal != 0)
+            return report_;
         for (size_t index = 0; index < count_; ++index)
             if (state_[index] == Pending)
                 fail(index, pictureName(callbacks_, index) +
@@ -172,10 +263,16 @@ private:
 
     void spawn(int worker) {
         std::fflush(nullptr);
+        const pid_t parent = getpid();
         const pid_t pid = fork();
         if (pid == 0) {
+            // A worker ends with its parent, as if stopped by a signal; a parent that died
+            // before the worker asked is seen by the worker having another parent now.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (getppid() != parent)
+                _exit(kExitOrphaned);
             close(fds_[0]);
-            workerMain(job_, callbacks_, count_, shared_, worker, fds_[1]);
+            workerMain(job_, callbacks_, count_, budget_, shared_, worker, fds_[1]);
         }
         if (pid > 0) {
             pids_[size_t(worker)] = pid;
@@ -194,6 +291,13 @@ private:
             --alive_;
             if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
                 continue;
+            // What the worker was writing is removed and the memory it held is free again.
+            ScratchNote& note = shared_.note(int(worker));
+            removeScratch(note.path);
+            note.path[0] = '\0';
+            shared_.taken(int(worker)).store(0);
+            if (stopping_)
+                continue;
             // Whatever the worker wrote before it died counts; its pictures in hand fail.
             readRecords();
             const std::string how = WIFSIGNALED(status)
@@ -206,6 +310,15 @@ private:
             if (shared_.next().load() < int64_t(count_))
                 spawn(int(worker));
         }
+    }
+
+    // Passes the stop signal on to the workers; each ends by it once its result in hand, if it
+    // was writing one, is stopped and removed.
+    void stopWorkers() {
+        stopping_ = true;
+        for (const pid_t pid : pids_)
+            if (pid > 0)
+                kill(pid, stopSignal());
     }
 
     void readRecords() {
@@ -269,6 +382,7 @@ private:
     }
 
     size_t count_;
+    uint64_t budget_;
     const PictureJob& job_;
     const RunCallbacks& callbacks_;
     SharedCounters shared_;
@@ -279,14 +393,18 @@ private:
     std::string pending_;
     RunReport report_;
     size_t reported_ = 0; // pictures finished at the last progress report
+    bool stopping_ = false;
+    // A stop signal is taken in the loop of run(), which stops the workers.
+    StopHeldOff holdOff_;
 };
 
-RunReport runHere(size_t count, const PictureJob& job, const RunCallbacks& callbacks) {
+RunReport runHere(size_t count, const PictureJob& job, const RunCallbacks& callbacks,
+                  uint64_t budget) {
     RunReport report;
     int64_t next = 0;
     runInTurn(
-        job, callbacks, [&]() -> int64_t { return next < int64_t(count) ? next++ : -1; },
-        [](int64_t) {},
+        job, callbacks, budget, [&]() -> int64_t { return next < int64_t(count) ? next++ : -1; },
+        [](int64_t) {}, [](uint64_t) {},
         [&](size_t, const PictureOutcome& outcome) {
             if (outcome.done) {
                 ++report.done;
@@ -298,19 +416,20 @@ RunReport runHere(size_t count, const PictureJob& job, const RunCallbacks& callb
             if (callbacks.progress)
                 callbacks.progress(report.done + report.failed, count);
         });
+    report.stopSignal = stopSignal();
     return report;
 }
 
 } // namespace
 
 RunReport runPictures(size_t count, int workers, const PictureJob& job,
-                      const RunCallbacks& callbacks) {
+                      const RunCallbacks& callbacks, uint64_t memoryBudget) {
     const int used = int(std::min<size_t>(size_t(std::max(workers, 1)), count));
     if (used <= 1)
-        return runHere(count, job, callbacks);
-    ParallelRun run(count, used, job, callbacks);
+        return runHere(count, job, callbacks, memoryBudget);
+    ParallelRun run(count, used, job, callbacks, memoryBudget);
     if (!run.start())
-        return runHere(count, job, callbacks);
+        return runHere(count, job, callbacks, memoryBudget);
     return run.run();
 }
 

@@ -1,13 +1,17 @@
 // varnell-batch: applies processing files and transforms to many pictures.
-// Exit status 0 when every picture was done, 1 when some failed, 2 for bad arguments.
+// Exit status 0 when every picture was done, 1 when some failed, 2 for bad arguments; a run
+// stopped by SIGINT, SIGTERM or SIGHUP ends by that signal.
 
 #include "batch_options.h"
 #include "batch_texts.h"
 #include "cpu_count.h"
 #include "dib_picture_editor.h"
 #include "job_runner.h"
+#include "memory_budget.h"
 #include "output_plan.h"
+#include "picture_files.h"
 #include "progress_line.h"
+#include "stop_signals.h"
 
 #include "app/core/texts/language_texts.h"
 
@@ -67,6 +71,11 @@ int main(int argc, char** argv) {
         return kExitDone;
     }
 
+    installStopHandlers();
+    uint64_t memoryBudget = options.memoryBudget;
+    if (memoryBudget == 0)
+        memoryBudget = defaultMemoryBudget().value_or(kNoMemoryBudget);
+
     varnell::TLanguage texts;
     loadLanguageTexts(texts);
     std::set<std::string> checked;
@@ -101,9 +110,22 @@ int main(int argc, char** argv) {
     };
     callbacks.progress = [&](size_t finished, size_t total) { progress.update(finished, total); };
     callbacks.nameOf = [&](size_t index) { return plan[index].input; };
+    callbacks.memoryOf = [&](size_t index) {
+        PictureMemory memory;
+        if (plan[index].refused())
+            return memory;
+        if (const auto dimensions = pictureDimensions(plan[index].input)) {
+            memory.bytes = picturePeakBytes(dimensions->width, dimensions->height, options.steps);
+            memory.size =
+                std::to_string(dimensions->width) + " x " + std::to_string(dimensions->height);
+        }
+        return memory;
+    };
 
-    const RunReport report = runPictures(plan.size(), options.jobs, job, callbacks);
+    const RunReport report = runPictures(plan.size(), options.jobs, job, callbacks, memoryBudget);
     progress.breakLine();
+    if (report.stopSignal != 0)
+        endByStopSignal();
     if (report.failed > 0) {
         std::fprintf(stderr, "varnell-batch: %zu of %zu pictures failed\n", report.failed,
                      plan.size());

@@ -1,10 +1,21 @@
 #include "picture_files.h"
 
+#include "stop_signals.h"
+
+#include "app/core/files/bmp_p.h"
 #include "app/core/files/file_kit.h"
+#include "app/core/files/jpeg_p.h"
+#include "app/core/files/pcx_p.h"
+#include "app/core/files/tiff_p.h"
 #include "app/core/picture/dib_image.h"
 
+#include <array>
 #include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -26,6 +37,7 @@ public:
     ~StagingFile() {
         if (!path_.empty())
             ::unlink(path_.c_str());
+        clearScratch();
     }
 
     // The result's mode is an existing file's own, else a new file's.
@@ -41,10 +53,12 @@ public:
         hidden += "-XXXXXX";
         hidden += extension;
         std::string pattern = hidden.string();
-        const int fd = ::mkostemps(pattern.data(), int(extension.size()), O_CLOEXEC);
+        // The name is chosen where the parent of a worker reads it, before the file exists.
+        char* chosen = scratchName(pattern);
+        const int fd = ::mkostemps(chosen, int(extension.size()), O_CLOEXEC);
         if (fd < 0)
             return errno == ENOSPC ? kKitWriteError : kKitCannotCreate;
-        path_ = pattern;
+        path_ = chosen;
         const mode_t mask = ::umask(0);
         ::umask(mask);
         const mode_t mode =
@@ -60,6 +74,7 @@ public:
         if (::rename(path_.c_str(), target.c_str()) != 0)
             return kKitCannotCreate;
         path_.clear();
+        clearScratch();
         return kKitOk;
     }
 
@@ -67,7 +82,109 @@ private:
     std::string path_;
 };
 
+using FileCloser = decltype(&std::fclose);
+using OpenedFile = std::unique_ptr<FILE, FileCloser>;
+
+constexpr size_t kPngHeaderBytes = 24; // signature, IHDR length and type, width, height
+constexpr std::array<uint8_t, 8> kPngSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr size_t kPngWidthAt = 16;
+
+uint32_t bigEndian32(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+std::optional<PictureDimensions> bmpDimensions(FILE* file, uint64_t size) {
+    kit::FileReader in(file, size);
+    kit::bmp::Header header;
+    if (kit::bmp::readHeader(in, header) != kKitOk)
+        return std::nullopt;
+    return PictureDimensions{header.width, header.height};
+}
+
+std::optional<PictureDimensions> pcxDimensions(FILE* file) {
+    std::array<uint8_t, kit::pcx::kHeaderSize> bytes{};
+    if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size() ||
+        bytes[0] != kit::pcx::kManufacturer)
+        return std::nullopt;
+    const kit::pcx::Header header = kit::pcx::parseHeader(bytes.data());
+    return PictureDimensions{header.width, header.height};
+}
+
+std::optional<PictureDimensions> pngDimensions(FILE* file) {
+    std::array<uint8_t, kPngHeaderBytes> bytes{};
+    if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size() ||
+        !std::equal(kPngSignature.begin(), kPngSignature.end(), bytes.begin()))
+        return std::nullopt;
+    return PictureDimensions{bigEndian32(&bytes[kPngWidthAt]),
+                             bigEndian32(&bytes[kPngWidthAt + 4])};
+}
+
+struct JpegHeader {
+    jpeg_decompress_struct info{};
+    kit::jpeg::ErrorManager errors{};
+    bool created = false;
+};
+
+// Every libjpeg call is made here, below the setjmp; only plain values live in this frame.
+bool readJpegHeader(JpegHeader& header, FILE* file) {
+    if (setjmp(header.errors.jump))
+        return false;
+    header.info.err = kit::jpeg::installErrors(header.errors, true);
+    jpeg_create_decompress(&header.info);
+    header.created = true;
+    jpeg_stdio_src(&header.info, file);
+    jpeg_read_header(&header.info, TRUE);
+    return true;
+}
+
+std::optional<PictureDimensions> jpegDimensions(FILE* file) {
+    JpegHeader header;
+    const bool read = readJpegHeader(header, file);
+    std::optional<PictureDimensions> dimensions;
+    if (read)
+        dimensions = PictureDimensions{header.info.image_width, header.info.image_height};
+    if (header.created)
+        jpeg_destroy_decompress(&header.info);
+    return dimensions;
+}
+
+std::optional<PictureDimensions> tiffDimensions(FILE* file, const std::string& path) {
+    kit::tiff::Handle handle;
+    if (!handle.open(::fileno(file), path.c_str(), "r"))
+        return std::nullopt;
+    uint32_t width = 0;
+    uint32_t height = 0;
+    if (!TIFFGetField(handle.get(), TIFFTAG_IMAGEWIDTH, &width) ||
+        !TIFFGetField(handle.get(), TIFFTAG_IMAGELENGTH, &height))
+        return std::nullopt;
+    return PictureDimensions{width, height};
+}
+
 } // namespace
+
+std::optional<PictureDimensions> pictureDimensions(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    const OpenedFile file(std::fopen(path.c_str(), "rbe"), &std::fclose);
+    if (!file)
+        return std::nullopt;
+    switch (kitFormatForName(path)) {
+    case KitFormat::Bmp:
+        return bmpDimensions(file.get(), uint64_t(st.st_size));
+    case KitFormat::Jpeg:
+        return jpegDimensions(file.get());
+    case KitFormat::Tiff:
+        return tiffDimensions(file.get(), path);
+    case KitFormat::Png:
+        return pngDimensions(file.get());
+    case KitFormat::Pcx:
+        return pcxDimensions(file.get());
+    case KitFormat::None:
+        break;
+    }
+    return std::nullopt;
+}
 
 int32_t loadPicture(const std::string& path, TDIBImage& picture) {
     picture.Release();
@@ -82,12 +199,15 @@ int32_t savePicture(const TDIBImage& picture, const std::string& path,
     options.Interlaced = settings.pngInterlaced;
     options.TiffCompression = settings.tiffPackBits ? 1 : 0;
     options.JpegQuality = settings.jpegQuality;
+    // A stop signal while the files below exist stops the kit at its next progress report.
+    const StopHeldOff holdOff;
     StagingFile staging;
     if (const int32_t code = staging.create(path); code != kKitOk)
         return code;
     // The kit writes its own temporary file, checks every write and the flush, syncs it and
     // renames it over the staging file; the staging file then takes the result's name.
-    if (const int32_t code = picture.SaveToFile(staging.path(), nullptr, options); code != kKitOk)
+    if (const int32_t code = picture.SaveToFile(staging.path(), stopWhenSignalled, options);
+        code != kKitOk)
         return code;
     return staging.putInPlaceOf(path);
 }

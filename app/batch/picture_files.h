@@ -5,6 +5,7 @@
 #include "picture_editor.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace varnell {
@@ -13,6 +14,16 @@ class TDIBImage;
 
 namespace varnell::batch {
 
+struct PictureDimensions {
+    int64_t width = 0;
+    int64_t height = 0;
+};
+
+// The width and height the header of a picture file gives, read with the file kit's own
+// header readers and without decoding the picture; none when the header cannot be read, and
+// loading the file then tells why.
+std::optional<PictureDimensions> pictureDimensions(const std::string& path);
+
 // Replaces the picture's content with the file's; the picture is left empty on failure. The
 // kit reads every depth its formats have into a 24-bit picture.
 int32_t loadPicture(const std::string& path, TDIBImage& picture);
@@ -20,7 +31,8 @@ int32_t loadPicture(const std::string& path, TDIBImage& picture);
 // was written, flushed and synced; on failure nothing is left and an existing file stays as
 // it was. A symbolic link at path is replaced itself, never written through, so that nothing
 // outside path's folder is written. An existing file at path that may not be written is not
-// replaced.
+// replaced. A stop signal (stop_signals.h) stops the writing and removes what was written;
+// the process ends by the signal when the save has returned.
 int32_t savePicture(const TDIBImage& picture, const std::string& path,
                     const SaveSettings& settings);
 

@@ -1,7 +1,9 @@
 // varnell-batch run as a program on small pictures made here: processing files of every
 // operation give the pixels of the engine's own repeat, transforms run in the order written,
 // failures are reported while the other pictures are done, results are never written over
-// existing files or inputs without --overwrite, and the exit status tells which happened.
+// existing files or inputs without --overwrite, and the exit status tells which happened. A
+// run stopped by a signal, a killed worker or a killed parent leave no half-written file, and
+// the pictures in hand stay within the memory budget.
 
 #include "app/batch/picture_files.h"
 #include "app/core/picture/dib_image.h"
@@ -14,7 +16,9 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +27,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -198,6 +203,33 @@ protected:
         return result;
     }
 
+    // Starts the program with its standard output on out, its standard error in stderr.txt
+    // and the stop signals at their default actions; closeInChild is closed in the program.
+    pid_t start(const std::vector<std::string>& arguments, int out, int closeInChild = -1) {
+        const std::string errPath = at("stderr.txt").string();
+        std::vector<std::string> words = {VARNELL_BATCH_EXE};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(out, STDOUT_FILENO);
+            dup2(err, STDERR_FILENO);
+            if (closeInChild >= 0)
+                close(closeInChild);
+            for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+                std::signal(signal, SIG_DFL);
+            setenv("HOME", folder_.c_str(), 1);
+            setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        return pid;
+    }
+
     // Runs the program with its standard output on a terminal of its own, where the progress
     // line is drawn; returns what the terminal got, the standard error in err.
     RunResult runOnTerminal(const std::vector<std::string>& arguments) {
@@ -209,23 +241,7 @@ protected:
             return result;
         }
         const std::string errPath = at("stderr.txt").string();
-        std::vector<std::string> words = {VARNELL_BATCH_EXE};
-        words.insert(words.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& word : words)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
-        const pid_t pid = fork();
-        if (pid == 0) {
-            const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(side, STDOUT_FILENO);
-            dup2(err, STDERR_FILENO);
-            close(terminal);
-            setenv("HOME", folder_.c_str(), 1);
-            setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
+        const pid_t pid = start(arguments, side, terminal);
         close(side);
         char chunk[4096];
         for (ssize_t got; (got = read(terminal, chunk, sizeof chunk)) > 0;)
@@ -236,6 +252,26 @@ protected:
         result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
         result.err = slurp(errPath);
         return result;
+    }
+
+    // Starts the program with its standard output in stdout.txt.
+    pid_t startQuietly(const std::vector<std::string>& arguments) {
+        const int out = open(at("stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const pid_t pid = start(arguments, out);
+        close(out);
+        return pid;
+    }
+
+    // Pictures whose results take long enough to write for a signal to land in the middle:
+    // count copies of a 4000 x 3000 picture (36 MB decoded).
+    std::vector<std::string> largePictures(int count) {
+        std::vector<std::string> names = {savePicture("large0.bmp", 4000, 3000)};
+        for (int i = 1; i < count; ++i) {
+            const std::string name = at("large" + std::to_string(i) + ".bmp").string();
+            fs::copy_file(names[0], name);
+            names.push_back(name);
+        }
+        return names;
     }
 
     // The names in the folder, hidden ones too.
@@ -648,6 +684,203 @@ TEST_F(BatchEndToEnd, GnuParallelRecipe) {
     EXPECT_EQ(result.status, 0) << result.err;
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(fs::exists(at("corrected") / ("p" + std::to_string(i) + ".bmp"))) << i;
+}
+
+std::vector<std::string> hiddenNamesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with("."))
+            names.push_back(entry.path().filename().string());
+    return names;
+}
+
+// Waits until a result is being written in folder, its hidden staging file there.
+bool waitForWriting(const fs::path& folder) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < limit) {
+        if (fs::exists(folder) && !hiddenNamesIn(folder).empty())
+            return true;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return false;
+}
+
+// The state letter of /proc/<pid>/stat ('Z' for a zombie), 0 when the process is gone.
+char processState(pid_t pid) {
+    const std::string stat = slurp("/proc/" + std::to_string(pid) + "/stat");
+    const size_t close = stat.rfind(')');
+    return close == std::string::npos || close + 2 >= stat.size() ? 0 : stat[close + 2];
+}
+
+std::vector<pid_t> childrenOf(pid_t parent) {
+    std::vector<pid_t> children;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const std::string stat = slurp(entry.path() / "stat");
+        const size_t close = stat.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        // ") S <ppid> ..."
+        if (std::atoi(stat.c_str() + close + 4) == parent)
+            children.push_back(pid_t(std::stoi(name)));
+    }
+    return children;
+}
+
+bool endsWithin(pid_t pid, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (char state; (state = processState(pid)) != 0 && state != 'Z';) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+struct StopCase {
+    const char* name;
+    int signal;
+    const char* jobs;
+};
+
+class StopSignalTest : public BatchEndToEnd, public testing::WithParamInterface<StopCase> {};
+
+// A stop signal while results are written removes them, workers and all, and the program ends
+// by the signal.
+TEST_P(StopSignalTest, RemovesTheResultsBeingWrittenAndEndsByTheSignal) {
+    std::vector<std::string> arguments = {"-j", GetParam().jobs, "-o", at("out").string()};
+    for (const std::string& name : largePictures(2))
+        arguments.push_back(name);
+    const pid_t pid = startQuietly(arguments);
+    ASSERT_TRUE(waitForWriting(at("out")));
+    const std::vector<pid_t> workers = childrenOf(pid);
+    kill(pid, GetParam().signal);
+    int raw = 0;
+    ASSERT_EQ(waitpid(pid, &raw, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(raw) && WTERMSIG(raw) == GetParam().signal) << raw;
+    EXPECT_EQ(hiddenNamesIn(at("out")), std::vector<std::string>{});
+    for (const pid_t worker : workers)
+        EXPECT_EQ(processState(worker), 0) << "worker " << worker;
+}
+
+INSTANTIATE_TEST_SUITE_P(Batch, StopSignalTest,
+                         testing::Values(StopCase{"sigint", SIGINT, "1"},
+                                         StopCase{"sigterm", SIGTERM, "1"},
+                                         StopCase{"sighup", SIGHUP, "1"},
+                                         StopCase{"sigint_workers", SIGINT, "2"},
+                                         StopCase{"sigterm_workers", SIGTERM, "2"},
+                                         StopCase{"sighup_workers", SIGHUP, "2"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The workers killed outright while writing have their files removed by the program, which
+// reports their pictures as failed.
+TEST_F(BatchEndToEnd, KilledWorkersLeaveNoTemporaryFile) {
+    std::vector<std::string> arguments = {"-j", "2", "-o", at("out").string()};
+    for (const std::string& name : largePictures(2))
+        arguments.push_back(name);
+    const pid_t pid = startQuietly(arguments);
+    ASSERT_TRUE(waitForWriting(at("out")));
+    for (const pid_t worker : childrenOf(pid))
+        kill(worker, SIGKILL);
+    int raw = 0;
+    ASSERT_EQ(waitpid(pid, &raw, 0), pid);
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 1) << raw;
+    EXPECT_EQ(hiddenNamesIn(at("out")), std::vector<std::string>{});
+    EXPECT_NE(slurp(at("stderr.txt")).find("ended unexpectedly (signal 9)"), std::string::npos);
+}
+
+// Workers whose parent was killed end at once rather than go on with their pictures alone
+// (each some seconds of work: made 4000 x 3000 and turned over 400 times).
+TEST_F(BatchEndToEnd, WorkersEndWithTheirParent) {
+    std::vector<std::string> arguments = {"-j", "2", "--resize", "4000x3000"};
+    for (int i = 0; i < 400; ++i) {
+        arguments.push_back("--rotate");
+        arguments.push_back("180");
+    }
+    arguments.push_back("-o");
+    arguments.push_back(at("out").string());
+    for (int i = 0; i < 4; ++i)
+        arguments.push_back(savePicture("p" + std::to_string(i) + ".bmp", 100, 75, i));
+    const pid_t pid = startQuietly(arguments);
+    std::vector<pid_t> workers;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while ((workers = childrenOf(pid)).size() < 2 && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(workers.size(), 2u);
+    // Both are well into their first picture.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kill(pid, SIGKILL);
+    ASSERT_EQ(waitpid(pid, nullptr, 0), pid);
+    for (const pid_t worker : workers)
+        EXPECT_TRUE(endsWithin(worker, std::chrono::milliseconds(1500))) << "worker " << worker;
+    EXPECT_EQ(hiddenNamesIn(at("out")), std::vector<std::string>{});
+}
+
+// A BMP of a kilobyte whose header claims 16384 x 16383 pixels, with an RLE body that ends at
+// once.
+std::vector<uint8_t> hostileBmp() {
+    constexpr uint32_t kPalette = 256 * 4;
+    constexpr uint32_t kOffset = 14 + 40 + kPalette;
+    const std::vector<uint8_t> body = {0, 1}; // end of the picture
+    std::vector<uint8_t> bytes = {'B', 'M'};
+    put32(bytes, kOffset + uint32_t(body.size()));
+    put32(bytes, 0);
+    put32(bytes, kOffset);
+    for (const uint32_t value : {40u, 16384u, 16383u})
+        put32(bytes, value);
+    put16(bytes, 1); // planes
+    put16(bytes, 8); // bits per pixel
+    for (const uint32_t value : {1u, uint32_t(body.size()), 2835u, 2835u, 256u, 0u})
+        put32(bytes, value); // RLE8, data size, resolution, colours
+    bytes.resize(kOffset, 0);
+    bytes.insert(bytes.end(), body.begin(), body.end());
+    return bytes;
+}
+
+// The size a picture is weighed by comes from its file's header in every format the kit
+// writes; a file that is not a picture has none.
+TEST_F(BatchEndToEnd, PictureSizeIsReadFromTheHeaderOfEachFormat) {
+    const auto picture = makePicture(37, 23, 0);
+    for (const char* name : {"p.bmp", "p.jpg", "p.tif", "p.png", "p.pcx"}) {
+        const auto dimensions = varnell::batch::pictureDimensions(save(*picture, name));
+        ASSERT_TRUE(dimensions.has_value()) << name;
+        EXPECT_EQ(dimensions->width, 37) << name;
+        EXPECT_EQ(dimensions->height, 23) << name;
+    }
+    writeBytes(at("text.png"), {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'});
+    EXPECT_FALSE(varnell::batch::pictureDimensions(at("text.png").string()).has_value());
+    EXPECT_FALSE(varnell::batch::pictureDimensions(at("missing.jpg").string()).has_value());
+}
+
+// The claimed picture would take 768M decoded: under a budget of 64M it fails unread, saying
+// so, while a picture that fits is done.
+TEST_F(BatchEndToEnd, PictureLargerThanTheBudgetFailsNamingItsSize) {
+    writeBytes(at("hostile.bmp"), hostileBmp());
+    const std::string hostile = at("hostile.bmp").string();
+    const std::string small = savePicture("small.bmp");
+    const RunResult result =
+        run({"-j", "2", "--memory-budget", "64M", "-o", at("out").string(), hostile, small});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find(hostile + ": the 16384 x 16383 picture takes 768M of memory, "
+                                        "more than the whole memory budget of 64M"),
+              std::string::npos)
+        << result.err;
+    EXPECT_TRUE(fs::exists(at("out/small.bmp")));
+    EXPECT_FALSE(fs::exists(at("out/hostile.bmp")));
+}
+
+// Under a budget that holds two of the pictures at a time, four jobs still do them all.
+TEST_F(BatchEndToEnd, PicturesThatFitAreAllDoneUnderASmallBudget) {
+    std::vector<std::string> arguments = {"-j",   "4",  "--memory-budget",
+                                          "600K", "-o", at("out").string()};
+    for (int i = 0; i < 8; ++i) // 270K decoded each
+        arguments.push_back(savePicture("p" + std::to_string(i) + ".png", 300, 300, i));
+    const RunResult result = run(arguments);
+    EXPECT_EQ(result.status, 0) << result.err;
+    for (int i = 0; i < 8; ++i)
+        EXPECT_TRUE(fs::exists(at("out/p" + std::to_string(i) + ".png"))) << i;
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The work on one picture (load, steps in order, save) over a recording editor, and the
 // runner that spreads pictures over worker processes: every picture is done exactly once,
-// failures are counted and reported while the others are done, and a worker that dies costs
-// only its own picture.
+// failures are counted and reported while the others are done, a worker that dies costs
+// only its own picture, and the pictures in hand together stay within the memory budget.
 
 #include "app/batch/job_runner.h"
 
@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 using namespace varnell::batch;
@@ -220,6 +221,120 @@ TEST(RunPictures, WorkerThatDiesCostsOnlyItsPicture) {
               std::string::npos)
         << failures[0];
     EXPECT_EQ(failures[1], "pic7: thrown");
+}
+
+// Counters the jobs of every worker process share with the test.
+class SharedTally {
+public:
+    SharedTally() {
+        void* memory = mmap(nullptr, sizeof(Counts), PROT_READ | PROT_WRITE,
+                            MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        EXPECT_NE(memory, MAP_FAILED);
+        counts_ = new (memory) Counts;
+    }
+    ~SharedTally() { munmap(counts_, sizeof(Counts)); }
+    SharedTally(const SharedTally&) = delete;
+    SharedTally& operator=(const SharedTally&) = delete;
+
+    // A job holds its picture for a while; the most pictures held at once are kept.
+    void hold() {
+        const int now = ++counts_->inHand;
+        for (int most = counts_->most;
+             now > most && !counts_->most.compare_exchange_weak(most, now);)
+            ;
+        ++counts_->ran;
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        --counts_->inHand;
+    }
+    int most() const { return counts_->most; }
+    int ran() const { return counts_->ran; }
+
+private:
+    struct Counts {
+        std::atomic<int> inHand{0};
+        std::atomic<int> most{0};
+        std::atomic<int> ran{0};
+    };
+    Counts* counts_ = nullptr;
+};
+
+constexpr uint64_t kPictureBytes = 100;
+
+RunCallbacks weighedCallbacks(std::vector<std::string>& failures,
+                              std::function<uint64_t(size_t)> bytesOf) {
+    RunCallbacks callbacks;
+    callbacks.failure = [&failures](const std::string& message) { failures.push_back(message); };
+    callbacks.nameOf = [](size_t index) { return "pic" + std::to_string(index); };
+    callbacks.memoryOf = [bytesOf](size_t index) { return PictureMemory{bytesOf(index), "9 x 9"}; };
+    return callbacks;
+}
+
+// Pictures weighed by bytesOf whose jobs hold them a while, run under a budget.
+struct WeighedRun {
+    RunReport run(size_t count, int workers, std::function<uint64_t(size_t)> bytesOf,
+                  uint64_t budget) {
+        const PictureJob job = [this](size_t) {
+            tally.hold();
+            return prepared(true);
+        };
+        return runPictures(count, workers, job, weighedCallbacks(failures, std::move(bytesOf)),
+                           budget);
+    }
+    SharedTally tally;
+    std::vector<std::string> failures;
+};
+
+// Four workers under a budget of two pictures: two are in hand at a time, never more, and
+// every picture is done.
+TEST(RunPictures, PicturesInHandStayWithinTheMemoryBudget) {
+    WeighedRun weighed;
+    const RunReport report = weighed.run(
+        12, 4, [](size_t) { return kPictureBytes; }, 2 * kPictureBytes + 50);
+    EXPECT_EQ(report.done, 12u);
+    EXPECT_TRUE(weighed.failures.empty());
+    EXPECT_EQ(weighed.tally.most(), 2);
+}
+
+struct BudgetCase {
+    const char* name;
+    int workers;
+};
+
+class LargerThanTheBudget : public testing::TestWithParam<BudgetCase> {};
+
+// A picture larger than the whole budget fails unrun, with its size and the budget named; the
+// others are done.
+TEST_P(LargerThanTheBudget, FailsWithItsSizeAndIsNotRun) {
+    WeighedRun weighed;
+    const RunReport report = weighed.run(
+        5, GetParam().workers,
+        [](size_t index) { return index == 2 ? 3 * 1024 * 1024 : kPictureBytes; }, 1024 * 1024);
+    EXPECT_EQ(report.done, 4u);
+    EXPECT_EQ(report.failed, 1u);
+    EXPECT_EQ(weighed.tally.ran(), 4);
+    const std::vector<std::string>& failures = weighed.failures;
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0], "pic2: the 9 x 9 picture takes 3M of memory, more than the whole "
+                           "memory budget of 1M (--memory-budget)");
+}
+
+INSTANTIATE_TEST_SUITE_P(Batch, LargerThanTheBudget,
+                         testing::Values(BudgetCase{"here", 1}, BudgetCase{"workers", 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A worker killed with its picture in hand gives its share of the budget back: the pictures
+// after it, each needing nearly all of the budget, are still done.
+TEST(RunPictures, KilledWorkersShareOfTheBudgetIsFreeAgain) {
+    const PictureJob job = [](size_t index) {
+        if (index == 0)
+            std::raise(SIGKILL);
+        return prepared(true);
+    };
+    std::vector<std::string> failures;
+    const RunCallbacks callbacks = weighedCallbacks(failures, [](size_t) { return kPictureBytes; });
+    const RunReport report = runPictures(6, 2, job, callbacks, kPictureBytes + 1);
+    EXPECT_EQ(report.done, 5u);
+    EXPECT_EQ(report.failed, 1u);
 }
 
 } // namespace

@@ -129,6 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorCase{"quality_10", {"--jpeg-quality=10", "a.jpg"}, "1 to 9"},
                     ErrorCase{"jobs_0", {"-j", "0", "a.jpg"}, "--jobs"},
                     ErrorCase{"jobs_text", {"--jobs", "many", "a.jpg"}, "--jobs"},
+                    ErrorCase{"budget_zero", {"--memory-budget", "0", "a.jpg"}, "K, M or G"},
+                    ErrorCase{"budget_unit", {"--memory-budget=2T", "a.jpg"}, "K, M or G"},
                     ErrorCase{"empty_output", {"-o", "", "a.jpg"}, "folder"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -144,14 +146,15 @@ TEST(BatchOptions, DefaultsWithoutOptions) {
     EXPECT_FALSE(options.pngInterlaced);
     EXPECT_FALSE(options.overwrite);
     EXPECT_FALSE(options.quiet);
+    EXPECT_EQ(options.memoryBudget, 0u);
     EXPECT_EQ(options.files, (Args{"a.jpg", "b.png"}));
 }
 
 TEST(BatchOptions, OutputOptions) {
-    const ParseResult result =
-        parseArguments({"-o", "out", "-f", "TIF", "--jpeg-quality", "3", "--tiff-packbits",
-                        "--png-interlaced", "-j2", "--overwrite", "-q", "a.jpg"},
-                       6);
+    const ParseResult result = parseArguments({"-o", "out", "-f", "TIF", "--jpeg-quality", "3",
+                                               "--tiff-packbits", "--png-interlaced", "-j2",
+                                               "--overwrite", "-q", "--memory-budget=3G", "a.jpg"},
+                                              6);
     ASSERT_TRUE(result.ok()) << result.error;
     const BatchOptions& options = result.options;
     EXPECT_EQ(options.outputFolder, "out");
@@ -162,6 +165,7 @@ TEST(BatchOptions, OutputOptions) {
     EXPECT_EQ(options.jobs, 2);
     EXPECT_TRUE(options.overwrite);
     EXPECT_TRUE(options.quiet);
+    EXPECT_EQ(options.memoryBudget, uint64_t{3} << 30);
 }
 
 TEST(BatchOptions, HelpAndVersionNeedNoFiles) {
