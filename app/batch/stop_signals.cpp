@@ -1,6 +1,7 @@
 #include "stop_signals.h"
 
 #include "app/core/files/file_kit.h"
+#include "platform/core/safe_save.h"
 
 #include <cstring>
 #include <filesystem>
@@ -98,9 +99,8 @@ void removeScratch(const std::string& path) {
     const std::filesystem::path staging(path);
     std::error_code error;
     std::filesystem::remove(staging, error);
-    std::string prefix(1, '.');
-    prefix += staging.filename().string();
-    prefix += '.';
+    const std::string prefix =
+        std::filesystem::path(SafeSaveTemporaryPrefix(path)).filename().string();
     const std::filesystem::path folder =
         staging.has_parent_path() ? staging.parent_path() : std::filesystem::path(".");
     for (const auto& entry : std::filesystem::directory_iterator(folder, error))

@@ -56,8 +56,8 @@ char* scratchName(std::string& pattern);
 // The staging file was put in place or removed: the note holds nothing.
 void clearScratch();
 
-// Removes the staging file at path and the file kit's temporary files beside it, which are
-// named after it ("." + its name + "." + random letters).
+// Removes the staging file at path and the temporary files that the file kit's safe save of it
+// left beside it (SafeSaveTemporaryPrefix).
 void removeScratch(const std::string& path);
 
 } // namespace varnell::batch

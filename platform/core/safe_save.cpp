@@ -43,6 +43,13 @@ ssize_t streamWrite(void* cookie, const char* data, size_t n) {
 
 } // namespace
 
+std::string SafeSaveTemporaryPrefix(const std::string& target) {
+    const size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    return folder + "." + base + ".";
+}
+
 SafeSave::Fault SafeSave::faultFromEnvironment() {
     const char* value = std::getenv(kSafeSaveFaultVariable);
     if (!value)
@@ -78,15 +85,13 @@ void SafeSave::create() {
     // Only a file that could be overwritten in place is replaced.
     if (exists && (!S_ISREG(st.st_mode) || ::access(target_.c_str(), W_OK) != 0))
         return fail(SafeSaveStep::Create, EACCES);
-    const size_t slash = target_.rfind('/');
-    const std::string folder = slash == std::string::npos ? "" : target_.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
+    const std::string prefix = SafeSaveTemporaryPrefix(target_);
     static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::random_device seed;
     std::mt19937 random(seed());
     std::uniform_int_distribution<size_t> pick(0, sizeof kChars - 2);
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        std::string name = folder + "." + base + ".";
+        std::string name = prefix;
         for (int i = 0; i < kRandomChars; ++i)
             name += kChars[pick(random)];
         // A new file like any other: its mode comes from the umask.

@@ -23,6 +23,11 @@ enum class SafeSaveStep : uint8_t { None, Create, Write, Sync, Rename };
 // from 1), "sync" fails the sync to the disk, "rename" fails putting the file in place.
 inline constexpr char kSafeSaveFaultVariable[] = "VARNELL_SAFE_SAVE_FAULT";
 
+// The start of the names of the temporary files that a save of `target` writes beside it:
+// the target's folder, "." + its file name + "." (random letters follow). Whoever cleans up
+// after a killed process finds them by it.
+std::string SafeSaveTemporaryPrefix(const std::string& target);
+
 class SafeSave {
 public:
     // Creates the temporary file beside the target (a symbolic link is followed: the file it
