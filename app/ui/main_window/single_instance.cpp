@@ -6,7 +6,6 @@
 #include <QLocalSocket>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QVariant>
 
 #include <unistd.h>
 
@@ -14,8 +13,9 @@ namespace varnell {
 
 namespace {
 
-constexpr char kReady = 1;              // the first instance has handled the hand-over
-constexpr qint32 kMaxNameBytes = 65536; // a longer message is not a file name
+constexpr char kReady = 1;                      // the first instance has handled the hand-over
+constexpr qint32 kMaxNameBytes = 65536;         // a longer message is not a file name
+constexpr qint64 kHeaderBytes = sizeof(qint32); // the name's length in bytes, little-endian
 
 } // namespace
 
@@ -98,9 +98,9 @@ void SingleInstance::onConnection() {
 }
 
 void SingleInstance::onReadable(QLocalSocket* socket) {
-    if (socket->property("handled").toBool() || socket->bytesAvailable() < 4)
+    if (socket->bytesAvailable() < kHeaderBytes)
         return;
-    QByteArray head = socket->peek(4);
+    QByteArray head = socket->peek(kHeaderBytes);
     QDataStream in(head);
     in.setByteOrder(QDataStream::LittleEndian);
     qint32 size = 0;
@@ -109,13 +109,26 @@ void SingleInstance::onReadable(QLocalSocket* socket) {
         socket->abort();
         return;
     }
-    if (socket->bytesAvailable() < 4 + size)
+    if (socket->bytesAvailable() < kHeaderBytes + size)
         return;
-    socket->read(4);
+    socket->read(kHeaderBytes);
     const QString file = QString::fromUtf8(socket->read(size));
-    socket->setProperty("handled", true);
+    // The connection is this hand-over's until it is answered: nothing more is read from it,
+    // and it stays alive when the later start stops waiting while the handler runs an event
+    // loop of its own (an error box for a file that cannot be opened).
+    disconnect(socket, nullptr, this, nullptr);
+    disconnect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
     if (handler_)
         handler_(file);
+    answer(socket);
+}
+
+void SingleInstance::answer(QLocalSocket* socket) {
+    if (socket->state() != QLocalSocket::ConnectedState) {
+        socket->deleteLater();
+        return;
+    }
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
     socket->write(&kReady, 1);
     socket->flush();
     socket->disconnectFromServer();

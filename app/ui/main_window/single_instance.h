@@ -48,6 +48,8 @@ public:
 private:
     void onConnection();
     void onReadable(QLocalSocket* socket);
+    // Tells the later start that its hand-over is done and lets the connection go.
+    void answer(QLocalSocket* socket);
 
     QString name_;
     QLocalServer* server_ = nullptr;

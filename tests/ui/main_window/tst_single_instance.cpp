@@ -27,6 +27,7 @@ private slots:
     void displayNameTellsDisplaysApart();
     void strayMessagesOpenNothing_data();
     void strayMessagesOpenNothing();
+    void startThatStopsWaitingDuringTheHandler();
 
 private:
     static QString uniqueName() {
@@ -162,6 +163,33 @@ void TestSingleInstance::strayMessagesOpenNothing() {
     // The instance still answers a proper start afterwards.
     QCOMPARE(run(name, {QStringLiteral("/z.bmp")}), 0);
     QCOMPARE(calls, 1);
+}
+
+void TestSingleInstance::startThatStopsWaitingDuringTheHandler() {
+    // The first instance shows an error box for a file it cannot open; the later start stops
+    // waiting and goes while the box's own event loop runs.
+    const QString name = uniqueName();
+    SingleInstance first(name);
+    QVERIFY(first.listen());
+    QProcess peer;
+    int calls = 0;
+    first.setHandler([&](const QString&) {
+        if (++calls > 1)
+            return;
+        peer.kill();
+        peer.waitForFinished(5000);
+        QEventLoop box;
+        QTimer::singleShot(300, &box, &QEventLoop::quit);
+        box.exec();
+    });
+    peer.start(QStringLiteral(SINGLE_INSTANCE_PEER), {name, QStringLiteral("/missing.bmp")});
+    QVERIFY(peer.waitForStarted(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(calls, 1, 10000);
+    QCOMPARE(peer.state(), QProcess::NotRunning);
+    QTest::qWait(100);
+    // The instance goes on and answers the next start.
+    QCOMPARE(run(name, {QStringLiteral("/z.bmp")}), 0);
+    QCOMPARE(calls, 2);
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstance)
