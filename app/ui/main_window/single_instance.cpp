@@ -6,6 +6,7 @@
 #include <QLocalSocket>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -19,8 +20,9 @@ constexpr qint64 kHeaderBytes = sizeof(qint32); // the name's length in bytes, l
 
 } // namespace
 
-SingleInstance::SingleInstance(QString name, QObject* parent)
-    : QObject(parent), name_(std::move(name)) {}
+SingleInstance::SingleInstance(QString name, std::chrono::milliseconds messageTimeout,
+                               QObject* parent)
+    : QObject(parent), name_(std::move(name)), messageTimeout_(messageTimeout) {}
 
 SingleInstance::~SingleInstance() = default;
 
@@ -91,13 +93,20 @@ bool SingleInstance::listen() {
 void SingleInstance::onConnection() {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { onReadable(socket); });
+        // A start that has not sent its whole message in time is dropped, so that a message
+        // cut short does not hold its connection for ever.
+        auto* deadline = new QTimer(socket);
+        deadline->setSingleShot(true);
+        connect(deadline, &QTimer::timeout, socket, &QLocalSocket::abort);
+        deadline->start(messageTimeout_);
+        connect(socket, &QLocalSocket::readyRead, this,
+                [this, socket, deadline] { onReadable(socket, deadline); });
         if (socket->bytesAvailable() > 0)
-            onReadable(socket);
+            onReadable(socket, deadline);
     }
 }
 
-void SingleInstance::onReadable(QLocalSocket* socket) {
+void SingleInstance::onReadable(QLocalSocket* socket, QTimer* deadline) {
     if (socket->bytesAvailable() < kHeaderBytes)
         return;
     QByteArray head = socket->peek(kHeaderBytes);
@@ -116,6 +125,7 @@ void SingleInstance::onReadable(QLocalSocket* socket) {
     // The connection is this hand-over's until it is answered: nothing more is read from it,
     // and it stays alive when the later start stops waiting while the handler runs an event
     // loop of its own (an error box for a file that cannot be opened).
+    deadline->stop();
     disconnect(socket, nullptr, this, nullptr);
     disconnect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
     if (handler_)

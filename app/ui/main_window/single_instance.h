@@ -8,18 +8,26 @@
 #include <QProcessEnvironment>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 
 class QLocalServer;
 class QLocalSocket;
+class QTimer;
 
 namespace varnell {
 
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
+    // How long a later start may take to send its whole message; a connection that has not
+    // sent it by then is dropped.
+    static constexpr std::chrono::milliseconds kMessageTimeout{3000};
+
     // `name` is the socket name; serverName() gives the program's own.
-    explicit SingleInstance(QString name, QObject* parent = nullptr);
+    explicit SingleInstance(QString name,
+                            std::chrono::milliseconds messageTimeout = kMessageTimeout,
+                            QObject* parent = nullptr);
     ~SingleInstance() override;
 
     // The program's socket for the user and the display of this start: in the user's runtime
@@ -47,11 +55,12 @@ public:
 
 private:
     void onConnection();
-    void onReadable(QLocalSocket* socket);
+    void onReadable(QLocalSocket* socket, QTimer* deadline);
     // Tells the later start that its hand-over is done and lets the connection go.
     void answer(QLocalSocket* socket);
 
     QString name_;
+    std::chrono::milliseconds messageTimeout_;
     QLocalServer* server_ = nullptr;
     std::function<void(const QString&)> handler_;
 };

@@ -28,6 +28,7 @@ private slots:
     void strayMessagesOpenNothing_data();
     void strayMessagesOpenNothing();
     void startThatStopsWaitingDuringTheHandler();
+    void messageCutShortIsDroppedInTime();
 
 private:
     static QString uniqueName() {
@@ -190,6 +191,35 @@ void TestSingleInstance::startThatStopsWaitingDuringTheHandler() {
     // The instance goes on and answers the next start.
     QCOMPARE(run(name, {QStringLiteral("/z.bmp")}), 0);
     QCOMPARE(calls, 2);
+}
+
+void TestSingleInstance::messageCutShortIsDroppedInTime() {
+    constexpr std::chrono::milliseconds timeout{300};
+    const QString name = uniqueName();
+    SingleInstance first(name, timeout);
+    QVERIFY(first.listen());
+    int calls = 0;
+    first.setHandler([&calls, timeout](const QString&) {
+        // A handler that takes longer than the timeout keeps its connection all the same.
+        if (++calls == 1)
+            QTest::qWait(int(timeout.count()) * 2);
+    });
+    QLocalSocket whole;
+    whole.connectToServer(name);
+    QVERIFY(whole.waitForConnected(2000));
+    whole.write(QByteArray("\x09\x00\x00\x00/slow.bmp", 13));
+    whole.flush();
+    QTRY_COMPARE_WITH_TIMEOUT(whole.bytesAvailable(), qint64(1), int(timeout.count()) * 10);
+
+    // Half of the length: the rest never comes.
+    QLocalSocket half;
+    half.connectToServer(name);
+    QVERIFY(half.waitForConnected(2000));
+    half.write(QByteArray("\x10\x00", 2));
+    half.flush();
+    QTRY_COMPARE_WITH_TIMEOUT(half.state(), QLocalSocket::UnconnectedState,
+                              int(timeout.count()) * 10);
+    QCOMPARE(calls, 1);
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstance)
