@@ -10,9 +10,64 @@
 #include <QProcessEnvironment>
 #include <QtTest>
 
+#include <optional>
+
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace varnell;
+
+namespace {
+
+// The states of a folder that the socket's folder is checked against.
+enum class Folder { Missing, Ours0700, Ours0755, SomeoneElses, Link };
+
+// Another user the test can give a folder or run a peer as: nobody, when the test runs as root.
+std::optional<passwd> otherUser() {
+    const passwd* nobody = getpwnam("nobody");
+    if (geteuid() != 0 || nobody == nullptr)
+        return std::nullopt;
+    return *nobody;
+}
+
+// Makes `path` a folder in the given state; false when that needs another user and there is
+// none.
+bool prepare(const QString& path, Folder folder) {
+    const QByteArray native = QFile::encodeName(path);
+    switch (folder) {
+    case Folder::Missing:
+        return true;
+    case Folder::Ours0700:
+        return mkdir(native.constData(), S_IRWXU) == 0 && chmod(native.constData(), S_IRWXU) == 0;
+    case Folder::Ours0755:
+        return mkdir(native.constData(), S_IRWXU) == 0 &&
+               chmod(native.constData(), S_IRWXU | S_IRGRP | S_IXGRP | S_IROTH | S_IXOTH) == 0;
+    case Folder::SomeoneElses: {
+        const std::optional<passwd> other = otherUser();
+        return other && prepare(path, Folder::Ours0700) &&
+               chown(native.constData(), other->pw_uid, other->pw_gid) == 0;
+    }
+    case Folder::Link:
+        return prepare(path + QStringLiteral(".target"), Folder::Ours0700) &&
+               QFile::link(path + QStringLiteral(".target"), path);
+    }
+    return false;
+}
+
+mode_t modeOf(const QString& path) {
+    struct stat status {};
+    return lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode : 0;
+}
+
+// Where the socket's folder is found.
+enum class Where { Runtime, OwnFolder, Nowhere };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Folder)
+Q_DECLARE_METATYPE(Where)
+Q_DECLARE_METATYPE(SingleInstance::Missing)
 
 class TestSingleInstance : public QObject {
     Q_OBJECT
@@ -29,6 +84,11 @@ private slots:
     void strayMessagesOpenNothing();
     void startThatStopsWaitingDuringTheHandler();
     void messageCutShortIsDroppedInTime();
+    void privateFolderIsTheUsersAlone_data();
+    void privateFolderIsTheUsersAlone();
+    void socketFolderIsTheUsersAlone_data();
+    void socketFolderIsTheUsersAlone();
+    void anotherUserIsRefusedBothWays();
 
 private:
     static QString uniqueName() {
@@ -37,8 +97,14 @@ private:
             .arg(++counter_);
     }
     static int run(const QString& name, const QStringList& extra) {
+        return runPeer(QStringList{name} + extra);
+    }
+    // Runs the peer with `arguments`, as another user when `as` names a program and its
+    // arguments that run it so.
+    static int runPeer(const QStringList& arguments, const QStringList& as = {}) {
         QProcess peer;
-        peer.start(QStringLiteral(SINGLE_INSTANCE_PEER), QStringList{name} + extra);
+        const QStringList command = as + QStringList{QStringLiteral(SINGLE_INSTANCE_PEER)};
+        peer.start(command.first(), command.mid(1) + arguments);
         if (!peer.waitForStarted(5000))
             return -1;
         // The first instance answers from this process's event loop.
@@ -220,6 +286,125 @@ void TestSingleInstance::messageCutShortIsDroppedInTime() {
     QTRY_COMPARE_WITH_TIMEOUT(half.state(), QLocalSocket::UnconnectedState,
                               int(timeout.count()) * 10);
     QCOMPARE(calls, 1);
+}
+
+void TestSingleInstance::privateFolderIsTheUsersAlone_data() {
+    QTest::addColumn<Folder>("folder");
+    QTest::addColumn<SingleInstance::Missing>("missing");
+    QTest::addColumn<bool>("alone");
+    using M = SingleInstance::Missing;
+    QTest::newRow("missing: made") << Folder::Missing << M::Create << true;
+    QTest::newRow("missing: not to be made") << Folder::Missing << M::Refuse << false;
+    QTest::newRow("ours, 0700") << Folder::Ours0700 << M::Refuse << true;
+    QTest::newRow("ours, 0755") << Folder::Ours0755 << M::Create << false;
+    QTest::newRow("someone else's, 0700") << Folder::SomeoneElses << M::Create << false;
+    QTest::newRow("a link to ours, 0700") << Folder::Link << M::Create << false;
+}
+
+void TestSingleInstance::privateFolderIsTheUsersAlone() {
+    QFETCH(Folder, folder);
+    QFETCH(SingleInstance::Missing, missing);
+    QFETCH(bool, alone);
+    QTemporaryDir root;
+    const QString path = root.filePath(QStringLiteral("folder"));
+    if (!prepare(path, folder))
+        QSKIP("a folder of another user needs root and the user nobody");
+    const mode_t before = modeOf(path);
+    QCOMPARE(SingleInstance::isPrivateFolder(path, missing), alone);
+    if (folder == Folder::Missing)
+        QCOMPARE(modeOf(path), alone ? mode_t{S_IFDIR | S_IRWXU} : mode_t{0});
+    else
+        QCOMPARE(modeOf(path), before); // a folder that is refused is left as it is
+}
+
+void TestSingleInstance::socketFolderIsTheUsersAlone_data() {
+    QTest::addColumn<Folder>("runtime"); // XDG_RUNTIME_DIR, unset for Missing
+    QTest::addColumn<Folder>("own");     // varnell-<uid> in TMPDIR
+    QTest::addColumn<Where>("where");
+    QTest::newRow("runtime folder") << Folder::Ours0700 << Folder::Missing << Where::Runtime;
+    QTest::newRow("no runtime folder: own folder made")
+        << Folder::Missing << Folder::Missing << Where::OwnFolder;
+    QTest::newRow("no runtime folder: own folder there")
+        << Folder::Missing << Folder::Ours0700 << Where::OwnFolder;
+    QTest::newRow("runtime folder open to others")
+        << Folder::Ours0755 << Folder::Missing << Where::OwnFolder;
+    QTest::newRow("runtime folder someone else's")
+        << Folder::SomeoneElses << Folder::Missing << Where::OwnFolder;
+    QTest::newRow("runtime folder a link") << Folder::Link << Folder::Missing << Where::OwnFolder;
+    QTest::newRow("own folder taken by someone else")
+        << Folder::Missing << Folder::SomeoneElses << Where::Nowhere;
+    QTest::newRow("own folder a link") << Folder::Missing << Folder::Link << Where::Nowhere;
+    QTest::newRow("own folder open to others")
+        << Folder::Missing << Folder::Ours0755 << Where::Nowhere;
+}
+
+void TestSingleInstance::socketFolderIsTheUsersAlone() {
+    QFETCH(Folder, runtime);
+    QFETCH(Folder, own);
+    QFETCH(Where, where);
+    QTemporaryDir root;
+    const QString runtimePath = root.filePath(QStringLiteral("runtime"));
+    const QString ownPath = root.filePath(QStringLiteral("varnell-%1").arg(geteuid()));
+    if (!prepare(runtimePath, runtime) || !prepare(ownPath, own))
+        QSKIP("a folder of another user needs root and the user nobody");
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("TMPDIR"), root.path());
+    if (runtime != Folder::Missing)
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimePath);
+    const QString folder = SingleInstance::socketFolder(environment);
+    switch (where) {
+    case Where::Runtime:
+        QCOMPARE(folder, runtimePath);
+        break;
+    case Where::OwnFolder:
+        QCOMPARE(folder, ownPath);
+        QCOMPARE(modeOf(ownPath), mode_t{S_IFDIR | S_IRWXU});
+        break;
+    case Where::Nowhere:
+        QCOMPARE(folder, QString());
+        break;
+    }
+}
+
+void TestSingleInstance::anotherUserIsRefusedBothWays() {
+    const std::optional<passwd> other = otherUser();
+    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (!other || setpriv.isEmpty())
+        QSKIP("a start of another user needs root, setpriv and the user nobody");
+    const QStringList asOther{setpriv, QStringLiteral("--reuid=%1").arg(other->pw_uid),
+                              QStringLiteral("--regid=%1").arg(other->pw_gid),
+                              QStringLiteral("--clear-groups")};
+    if (runPeer({}, asOther) != 2)
+        QSKIP("the user nobody cannot run the peer from the build folder");
+    // Both sockets are open to every user, as a socket outside a folder of one's own could be.
+    constexpr QFileDevice::Permissions everyone(0x7777); // read, write, search for all
+    QTemporaryDir dir;
+    QVERIFY(QFile::setPermissions(dir.path(), everyone));
+
+    // A start of another user reaches the instance and is dropped; the user's own is answered.
+    const QString ours = dir.filePath(QStringLiteral("ours"));
+    SingleInstance first(ours);
+    QVERIFY(first.listen());
+    QVERIFY(QFile::setPermissions(ours, everyone));
+    QStringList handed;
+    first.setHandler([&handed](const QString& file) { handed << file; });
+    QCOMPARE(runPeer({QStringLiteral("--unchecked"), ours, QStringLiteral("/theirs.bmp")}, asOther),
+             4);
+    QCOMPARE(handed, QStringList());
+    QCOMPARE(run(ours, {QStringLiteral("/ours.bmp")}), 0);
+    QCOMPARE(handed, QStringList{QStringLiteral("/ours.bmp")});
+
+    // A start sends nothing to an instance of another user and goes on as the first.
+    const QString theirs = dir.filePath(QStringLiteral("theirs"));
+    QProcess listener;
+    listener.start(asOther.first(),
+                   asOther.mid(1) + QStringList{QStringLiteral(SINGLE_INSTANCE_PEER),
+                                                QStringLiteral("--listen"), theirs});
+    QVERIFY(listener.waitForReadyRead(10000));
+    QCOMPARE(listener.readLine().trimmed(), QByteArray("listening"));
+    QVERIFY(!SingleInstance::handOver(theirs, QStringLiteral("/ours.bmp"), 2000));
+    QVERIFY(listener.waitForFinished(15000));
+    QCOMPARE(listener.exitCode(), 0); // nothing was sent
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstance)
