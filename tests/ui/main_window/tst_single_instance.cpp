@@ -1,6 +1,8 @@
-// The single-instance hand-over between two real processes.
+// The single-instance hand-over between two real processes, the folder of its socket and the
+// users it talks to.
 
 #include "app/ui/main_window/single_instance.h"
+#include "tests/support/ui/shell_fixture.h"
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
@@ -60,6 +62,33 @@ mode_t modeOf(const QString& path) {
     return lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode : 0;
 }
 
+// Answers every dialog as the scripted seam does, and runs `whileShown` while a message box is
+// open, as a user who takes a while to read it.
+class HoldingSeam final : public DialogSeam {
+public:
+    ScriptedDialogSeam scripted;
+    std::function<void()> whileShown;
+
+    MessageAnswer message(QWidget* parent, const MessageRequest& request) override {
+        if (whileShown)
+            whileShown();
+        return scripted.message(parent, request);
+    }
+    FileDialogAnswer openFiles(QWidget* parent, const FileDialogRequest& request) override {
+        return scripted.openFiles(parent, request);
+    }
+    FileDialogAnswer saveFile(QWidget* parent, const FileDialogRequest& request) override {
+        return scripted.saveFile(parent, request);
+    }
+    QColor chooseColor(QWidget* parent, const QColor& initial) override {
+        return scripted.chooseColor(parent, initial);
+    }
+    bool choosePrinter(QWidget* parent, QPrinter& printer) override {
+        return scripted.choosePrinter(parent, printer);
+    }
+    int runModal(QDialog& dialog) override { return scripted.runModal(dialog); }
+};
+
 // Where the socket's folder is found.
 enum class Where { Runtime, OwnFolder, Nowhere };
 
@@ -82,7 +111,7 @@ private slots:
     void displayNameTellsDisplaysApart();
     void strayMessagesOpenNothing_data();
     void strayMessagesOpenNothing();
-    void startThatStopsWaitingDuringTheHandler();
+    void startThatStopsWaitingDuringAnErrorBox();
     void messageCutShortIsDroppedInTime();
     void privateFolderIsTheUsersAlone_data();
     void privateFolderIsTheUsersAlone();
@@ -232,31 +261,37 @@ void TestSingleInstance::strayMessagesOpenNothing() {
     QCOMPARE(calls, 1);
 }
 
-void TestSingleInstance::startThatStopsWaitingDuringTheHandler() {
-    // The first instance shows an error box for a file it cannot open; the later start stops
-    // waiting and goes while the box's own event loop runs.
+void TestSingleInstance::startThatStopsWaitingDuringAnErrorBox() {
+    // The later start hands over a file that cannot be opened, and stops waiting and goes while
+    // the first instance's error box is open.
+    ShellFixture shell;
+    HoldingSeam seam;
+    TfrmMDIChildFactory windows;
+    TfrmMDIVRParent window(MainWindowServices{&seam, &windows, shell.folder(), {}});
+    QVERIFY(window.created());
     const QString name = uniqueName();
     SingleInstance first(name);
     QVERIFY(first.listen());
+    first.setHandler([&window](const QString& file) { window.HandOver(file); });
     QProcess peer;
-    int calls = 0;
-    first.setHandler([&](const QString&) {
-        if (++calls > 1)
-            return;
+    seam.whileShown = [&peer] {
         peer.kill();
         peer.waitForFinished(5000);
         QEventLoop box;
         QTimer::singleShot(300, &box, &QEventLoop::quit);
         box.exec();
-    });
-    peer.start(QStringLiteral(SINGLE_INSTANCE_PEER), {name, QStringLiteral("/missing.bmp")});
+    };
+    const QString missing = shell.folder() + QStringLiteral("/missing.bmp");
+    peer.start(QStringLiteral(SINGLE_INSTANCE_PEER), {name, missing});
     QVERIFY(peer.waitForStarted(5000));
-    QTRY_COMPARE_WITH_TIMEOUT(calls, 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(seam.scripted.messageTexts(MessageKind::Error).size(), 1, 10000);
+    QVERIFY(seam.scripted.messageTexts(MessageKind::Error).first().contains(missing));
     QCOMPARE(peer.state(), QProcess::NotRunning);
+    seam.whileShown = nullptr;
     QTest::qWait(100);
-    // The instance goes on and answers the next start.
-    QCOMPARE(run(name, {QStringLiteral("/z.bmp")}), 0);
-    QCOMPARE(calls, 2);
+    // The instance goes on and opens the picture of the next start.
+    QCOMPARE(run(name, {shell.picture(QStringLiteral("next.bmp"))}), 0);
+    QCOMPARE(window.imageWindows().size(), 1);
 }
 
 void TestSingleInstance::messageCutShortIsDroppedInTime() {
@@ -407,5 +442,5 @@ void TestSingleInstance::anotherUserIsRefusedBothWays() {
     QCOMPARE(listener.exitCode(), 0); // nothing was sent
 }
 
-QTEST_GUILESS_MAIN(TestSingleInstance)
+QTEST_MAIN(TestSingleInstance)
 #include "tst_single_instance.moc"
