@@ -1,13 +1,12 @@
 // A later start of the program reduced to its hand-over, and the other ends that the
-// single-instance test runs as another user:
-//   NAME [FILE]             hands FILE (or nothing) to the instance listening on NAME;
-//                           0: handed over, 3: no instance of this user answered.
+// single-instance test runs as another user (exit codes in single_instance_peer.h):
+//   NAME [FILE]             hands FILE (or nothing) to the instance listening on NAME.
 //   --unchecked NAME FILE   sends the hand-over without asking whose instance listens, as a
-//                           start of another user could; 0: answered, 4: dropped unanswered.
-//   --listen NAME           listens on NAME, open to every user, says "listening" on stdout and
-//                           waits for one start; 0: it went without sending anything, 4: it
-//                           sent something, 5: none came.
+//                           start of another user could, and tells whether it was answered.
+//   --listen NAME           listens on NAME, open to every user, says "listening" on stdout,
+//                           waits for one start and tells whether it sent anything.
 
+#include "single_instance_peer.h"
 #include "app/ui/main_window/single_instance.h"
 
 #include <QCoreApplication>
@@ -17,17 +16,6 @@
 #include <cstdio>
 
 namespace {
-
-enum Exit {
-    HandedOver = 0,
-    Answered = 0,
-    NothingSent = 0,
-    BadArguments = 2,
-    NoInstance = 3,
-    Dropped = 4,
-    SomethingSent = 4,
-    NoStart = 5
-};
 
 constexpr int kWaitMs = 10000;
 

@@ -2,6 +2,7 @@
 // users it talks to.
 
 #include "app/ui/main_window/single_instance.h"
+#include "single_instance_peer.h"
 #include "tests/support/ui/shell_fixture.h"
 
 #include <QDeadlineTimer>
@@ -290,7 +291,7 @@ void TestSingleInstance::startThatStopsWaitingDuringAnErrorBox() {
     seam.whileShown = nullptr;
     QTest::qWait(100);
     // The instance goes on and opens the picture of the next start.
-    QCOMPARE(run(name, {shell.picture(QStringLiteral("next.bmp"))}), 0);
+    QCOMPARE(run(name, {shell.picture(QStringLiteral("next.bmp"))}), HandedOver);
     QCOMPARE(window.imageWindows().size(), 1);
 }
 
@@ -409,7 +410,7 @@ void TestSingleInstance::anotherUserIsRefusedBothWays() {
     const QStringList asOther{setpriv, QStringLiteral("--reuid=%1").arg(other->pw_uid),
                               QStringLiteral("--regid=%1").arg(other->pw_gid),
                               QStringLiteral("--clear-groups")};
-    if (runPeer({}, asOther) != 2)
+    if (runPeer({}, asOther) != BadArguments)
         QSKIP("the user nobody cannot run the peer from the build folder");
     // Both sockets are open to every user, as a socket outside a folder of one's own could be.
     constexpr QFileDevice::Permissions everyone(0x7777); // read, write, search for all
@@ -424,9 +425,9 @@ void TestSingleInstance::anotherUserIsRefusedBothWays() {
     QStringList handed;
     first.setHandler([&handed](const QString& file) { handed << file; });
     QCOMPARE(runPeer({QStringLiteral("--unchecked"), ours, QStringLiteral("/theirs.bmp")}, asOther),
-             4);
+             Dropped);
     QCOMPARE(handed, QStringList());
-    QCOMPARE(run(ours, {QStringLiteral("/ours.bmp")}), 0);
+    QCOMPARE(run(ours, {QStringLiteral("/ours.bmp")}), HandedOver);
     QCOMPARE(handed, QStringList{QStringLiteral("/ours.bmp")});
 
     // A start sends nothing to an instance of another user and goes on as the first.
@@ -439,7 +440,7 @@ void TestSingleInstance::anotherUserIsRefusedBothWays() {
     QCOMPARE(listener.readLine().trimmed(), QByteArray("listening"));
     QVERIFY(!SingleInstance::handOver(theirs, QStringLiteral("/ours.bmp"), 2000));
     QVERIFY(listener.waitForFinished(15000));
-    QCOMPARE(listener.exitCode(), 0); // nothing was sent
+    QCOMPARE(listener.exitCode(), NothingSent);
 }
 
 QTEST_MAIN(TestSingleInstance)
