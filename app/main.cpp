@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <optional>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr int kExitDone = 0;
@@ -142,8 +144,16 @@ int main(int argc, char* argv[]) {
     for (QString& file : files)
         file = QFileInfo(file).absoluteFilePath(); // the first instance has another folder
 
+    // Without a folder of the user's alone for the socket there is no safe hand-over: this start
+    // runs on its own, neither handing over nor taking hand-overs.
     const QString name = varnell::SingleInstance::serverName();
-    if (varnell::SingleInstance::handOver(name, files.value(0))) {
+    if (name.isEmpty()) {
+        printError(QStringLiteral("no folder of this user's alone (mode 0700) for the "
+                                  "single-instance socket, neither XDG_RUNTIME_DIR nor "
+                                  "varnell-%1 in the temporary folder: this start runs without "
+                                  "handing over to a running Varnell")
+                       .arg(geteuid()));
+    } else if (varnell::SingleInstance::handOver(name, files.value(0))) {
         printOut(files.isEmpty()
                      ? QStringLiteral("Varnell runs already on this display: its window comes "
                                       "to the front.\n")
@@ -151,8 +161,11 @@ int main(int argc, char* argv[]) {
                            .arg(files.first()));
         return kExitDone;
     }
-    varnell::SingleInstance instance(name);
-    instance.listen();
+    std::optional<varnell::SingleInstance> instance;
+    if (!name.isEmpty()) {
+        instance.emplace(name);
+        instance->listen();
+    }
 
     varnell::QtDialogSeam seam;
     varnell::TfrmMDIChildFactory windows;
@@ -160,7 +173,8 @@ int main(int argc, char* argv[]) {
         varnell::MainWindowServices{&seam, &windows, varnell::programFolder(), files});
     if (!window.created())
         return kExitCannotStart;
-    instance.setHandler([&window](const QString& file) { window.HandOver(file); });
+    if (instance)
+        instance->setHandler([&window](const QString& file) { window.HandOver(file); });
     window.showAsPlaced();
     return QApplication::exec();
 }

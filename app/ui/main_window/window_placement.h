@@ -16,7 +16,8 @@ inline constexpr int32_t kShowMaximized = 3;
 // its frame) and whether it is maximised or minimised.
 TWindowPlacement capturePlacement(const QWidget& window);
 // Places the window at its stored normal rectangle; false (window unchanged) when the record
-// is not a placement or the rectangle lies on no screen. Maximising is left to the caller.
+// is not a placement, its size is none a window can have, or less than the smallest window of
+// it lies on the present screens (out of the user's reach). Maximising is left to the caller.
 bool restorePlacement(QWidget& window, const TWindowPlacement& placement);
 
 } // namespace varnell

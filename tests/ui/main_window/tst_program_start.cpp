@@ -15,6 +15,8 @@
 
 #include <functional>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr int kStartMs = 15000; // a start, up to its window or its answer
@@ -158,6 +160,7 @@ private slots:
     void answersWithoutADisplay();
     void unknownOptionIsRefused();
     void oneProgramPerDisplay();
+    void withoutAFolderOfItsOwnEachStartRunsAlone();
 };
 
 void TestProgramStart::answersWithoutADisplay_data() {
@@ -248,6 +251,43 @@ void TestProgramStart::oneProgramPerDisplay() {
     QVERIFY(first.running());
     QVERIFY(other.running());
     QVERIFY(other.process().readAllStandardOutput().isEmpty());
+}
+
+void TestProgramStart::withoutAFolderOfItsOwnEachStartRunsAlone() {
+    // No runtime folder, and the folder the program would make for its socket in the temporary
+    // folder is open to others: no start may hand its picture over through it.
+    RunFolders folders;
+    QTemporaryDir temporary;
+    const QString own = temporary.filePath(QStringLiteral("varnell-%1").arg(geteuid()));
+    QVERIFY(QDir().mkdir(own));
+    QVERIFY(QFile::setPermissions(own, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                           QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                           QFileDevice::ExeOther));
+    QProcessEnvironment env = folders.environment(QStringLiteral("offscreen"));
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    env.insert(QStringLiteral("TMPDIR"), temporary.path());
+
+    // Each start says so in one line of its own (Qt may add lines about the missing runtime
+    // folder) and runs a program of its own.
+    auto saysItRunsAlone = [](Running& start) {
+        const QString line = QStringLiteral("Varnell: no folder of this user's alone");
+        QString err;
+        return waitFor([&] {
+            start.process().waitForFinished(50);
+            err += QString::fromLocal8Bit(start.process().readAllStandardError());
+            const qsizetype at = err.indexOf(line);
+            return at >= 0 && err.indexOf(u'\n', at) >= 0 && err.count(line) == 1;
+        });
+    };
+    Running first(QStringLiteral(VARNELL_PROGRAM), {folders.picture(QStringLiteral("a.bmp"))}, env);
+    QVERIFY(saysItRunsAlone(first));
+    Running second(QStringLiteral(VARNELL_PROGRAM), {folders.picture(QStringLiteral("b.bmp"))},
+                   env);
+    QVERIFY(saysItRunsAlone(second));
+    QThread::msleep(500);
+    QVERIFY(first.running());
+    QVERIFY(second.running());
+    QVERIFY(QDir(own).isEmpty(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot));
 }
 
 QTEST_GUILESS_MAIN(TestProgramStart)
