@@ -46,6 +46,9 @@ const char kEnvironment[] =
     "  LC_ALL, LC_MESSAGES, LANG\n"
     "                   the language of a first start (English or Russian; change it in\n"
     "                   Options)\n"
+    "  XDG_RUNTIME_DIR  where the running Varnell listens for later starts, when it is a\n"
+    "                   folder of this user's alone (mode 0700); otherwise varnell-<uid> in\n"
+    "                   TMPDIR or /tmp, made so; without either, each start runs on its own\n"
     "\n"
     "Exit status: 0, 1 when the program cannot start, 2 for bad arguments.\n";
 
