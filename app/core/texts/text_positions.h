@@ -104,6 +104,9 @@ inline constexpr int TiffOptions = 14;
 inline constexpr int Compression = 15;
 inline constexpr int Uncompressed = 16;
 inline constexpr int PngOptions = 17;
+inline constexpr int Interlacing = 18;
+inline constexpr int Interlaced = 19;
+inline constexpr int Noninterlaced = 20;
 } // namespace InputOutputText
 
 namespace OptionsText {
@@ -154,6 +157,7 @@ inline constexpr char kSection[] = "Image Information";
 inline constexpr int Caption = 0;
 inline constexpr int ColorDepth = 1;
 inline constexpr int MemorySize = 2;
+inline constexpr int Kilobytes = 3; // "%d": the size in memory in kilobytes
 } // namespace ImageInformationText
 
 namespace ColorDialogText {
@@ -182,6 +186,7 @@ namespace AbortPrintingText {
 inline constexpr char kSection[] = "Abort Printing";
 inline constexpr int Caption = 0;
 inline constexpr int Printing = 1;
+inline constexpr int OnPrinter = 2; // "%s": the printer's name
 } // namespace AbortPrintingText
 
 namespace TechniquesText {

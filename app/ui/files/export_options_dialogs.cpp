@@ -109,9 +109,10 @@ TPNGOptions::TPNGOptions(const TextSource& texts, bool& pngInterlaced, bool& sho
     : ExportOptionsDialog(texts, InputOutputText::PngOptions, showPngOptions, parent),
       interlaced_(pngInterlaced) {
     setObjectName(QStringLiteral("PNGOptions"));
-    grbInterlacing = group(content(), "grbInterlacing", QStringLiteral("Interlacing"));
-    rbtInterlaced = radio(grbInterlacing, "rbtInterlaced", QStringLiteral("Interlaced"));
-    rbtNoninterlaced = radio(grbInterlacing, "rbtNoninterlaced", QStringLiteral("Noninterlaced"));
+    grbInterlacing = group(content(), "grbInterlacing", io(texts, InputOutputText::Interlacing));
+    rbtInterlaced = radio(grbInterlacing, "rbtInterlaced", io(texts, InputOutputText::Interlaced));
+    rbtNoninterlaced =
+        radio(grbInterlacing, "rbtNoninterlaced", io(texts, InputOutputText::Noninterlaced));
     (pngInterlaced ? rbtInterlaced : rbtNoninterlaced)->setChecked(true);
 }
 

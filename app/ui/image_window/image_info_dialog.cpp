@@ -1,5 +1,6 @@
 #include "image_info_dialog.h"
 
+#include "app/core/texts/format_text.h"
 #include "app/core/texts/text_positions.h"
 #include "app/core/texts/text_source.h"
 
@@ -61,7 +62,8 @@ TImageInformationForm::TImageInformationForm(const TextSource& texts, const TDIB
             .arg(DpiOfPelsPerMeter(image.YPelsPerMeter())));
     const double bytes = double(image.HeaderSize()) + double(image.ImageSize());
     row("lbFullSizeT", text(info, ImageInformationText::MemorySize, "Memory size:"), "lbFullSize",
-        QStringLiteral("%1 K").arg(qint64(std::nearbyint(bytes / 1024.0))));
+        FormatText(text(info, ImageInformationText::Kilobytes, "%d K"),
+                   {static_cast<long long>(std::nearbyint(bytes / 1024.0))}));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btOK"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

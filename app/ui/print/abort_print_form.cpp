@@ -1,5 +1,6 @@
 #include "abort_print_form.h"
 
+#include "app/core/texts/format_text.h"
 #include "app/core/texts/text_positions.h"
 #include "app/core/texts/text_source.h"
 
@@ -26,6 +27,7 @@ TAbortPrintForm::TAbortPrintForm(const TextSource& texts, QWidget* parent)
     setWindowTitle(texts.text(kSection, AbortPrintingText::Caption));
     lbPrinting_->setText(texts.text(kSection, AbortPrintingText::Printing));
     btCancel_->setText(texts.text(kCommon, CommonText::Cancel));
+    onPrinter_ = texts.text(kSection, AbortPrintingText::OnPrinter);
 
     auto* layout = new QVBoxLayout(this);
     for (QLabel* label : {lbPrinting_, lbImageName_, lbPrinterName_}) {
@@ -44,7 +46,7 @@ void TAbortPrintForm::SetImageName(const QString& name) {
 }
 
 void TAbortPrintForm::SetPrinterName(const QString& name) {
-    lbPrinterName_->setText(QStringLiteral("on %1").arg(name));
+    lbPrinterName_->setText(FormatText(onPrinter_, {name}));
 }
 
 void TAbortPrintForm::btCancelClick() {

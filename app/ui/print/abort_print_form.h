@@ -34,6 +34,7 @@ private:
     QLabel* lbImageName_;
     QLabel* lbPrinterName_;
     QPushButton* btCancel_;
+    QString onPrinter_; // "on %s", for the printer's name
     std::function<void()> notify_;
     bool cancelled_ = false;
 };

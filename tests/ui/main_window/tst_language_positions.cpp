@@ -134,9 +134,13 @@ void TestLanguagePositions::formattedTextsHaveTheirPlaceholders_data() {
         {"Common", 33, "%s"}, // missing file
         {"Common", 59, "%s"}, // loading
         {"Common", 61, "%s"}, // saving
-        {"Child window", 8, "%s"}, {"Techniques Dialog", 1, "%d"},
-        {"Print", 23, "%d%d"},     {"Print", 24, "%d%d"}, // picture and sheet sizes
-        {"Scanner", 6, "%d"},                             // page number
+        {"Child window", 8, "%s"},
+        {"Techniques Dialog", 1, "%d"},
+        {"Print", 23, "%d%d"},
+        {"Print", 24, "%d%d"},          // picture and sheet sizes
+        {"Scanner", 6, "%d"},           // page number
+        {"Image Information", 3, "%d"}, // size in memory
+        {"Abort Printing", 2, "%s"},    // printer name
     };
     for (const char* language : {"English.ini", "Russian.ini"})
         for (const auto& c : cases)
