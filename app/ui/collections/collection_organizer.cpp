@@ -5,6 +5,7 @@
 #include "app/core/storage/regular_qfile.h"
 #include "app/core/texts/text_positions.h"
 #include "app/core/texts/text_source.h"
+#include "app/ui/common/caption_width.h"
 #include "app/ui/common/dib_draw.h"
 #include "app/ui/common/form_translator.h"
 #include "app/ui/common/icons.h"
@@ -63,7 +64,9 @@ TCollectionOrganizerForm::TCollectionOrganizerForm(QWidget* parent,
     buildControls();
     TranslateComponentTree(this, QStringLiteral("Common"), messages_.texts());
     baseCaption_ = windowTitle();
-    resize(760, 420);
+    // Wide enough at first for the whole tool bar in the language of the texts.
+    resize(std::max(760, sizeHint().width()), 420);
+    keepCaptionVisible(*this);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
             &TCollectionOrganizerForm::UpdateActions);
     UpdateActions();

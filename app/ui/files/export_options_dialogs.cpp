@@ -2,6 +2,7 @@
 
 #include "app/core/texts/text_positions.h"
 #include "app/core/texts/text_source.h"
+#include "app/ui/common/caption_width.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -68,6 +69,7 @@ ExportOptionsDialog::ExportOptionsDialog(const TextSource& texts, int captionPos
         done(kModalOk);
     });
     connect(btCancel, &QPushButton::clicked, this, [this] { done(kModalCancel); });
+    keepCaptionVisible(*this);
 }
 
 TJPEGOptions::TJPEGOptions(const TextSource& texts, int32_t& jpegQuality, bool& showJpegOptions,

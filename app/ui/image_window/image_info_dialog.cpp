@@ -3,6 +3,7 @@
 #include "app/core/texts/format_text.h"
 #include "app/core/texts/text_positions.h"
 #include "app/core/texts/text_source.h"
+#include "app/ui/common/caption_width.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -70,6 +71,7 @@ TImageInformationForm::TImageInformationForm(const TextSource& texts, const TDIB
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);
+    keepCaptionVisible(*this);
 }
 
 } // namespace varnell

@@ -2,6 +2,7 @@
 
 #include "app/core/texts/text_positions.h"
 #include "app/core/texts/text_source.h"
+#include "app/ui/common/caption_width.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -96,6 +97,7 @@ TResolutionForm::TResolutionForm(const TextSource& texts, QSize imageDpi, int32_
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(buttons);
+    keepCaptionVisible(*this);
 
     switch (TResolutionSource(source)) {
     case TResolutionSource::Display:

@@ -1,6 +1,7 @@
 #include "contrast_form.h"
 
 #include "app/core/operations/contrast_scale.h"
+#include "app/ui/common/caption_width.h"
 #include "app/ui/common/int_edit.h"
 
 #include <QMouseEvent>
@@ -34,6 +35,7 @@ TContrastForm::TContrastForm(const QString& caption, uint8_t level, QWidget* par
     column->addWidget(PaintBox, 1);
     column->addWidget(IntEdit, 0, Qt::AlignHCenter);
     connect(IntEdit, &TIntEdit::valueChanged, PaintBox, qOverload<>(&QWidget::update));
+    keepCaptionVisible(*this);
 }
 
 void TContrastForm::SetLevel(uint8_t level) {

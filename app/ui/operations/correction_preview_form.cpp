@@ -1,6 +1,7 @@
 #include "correction_preview_form.h"
 
 #include "app/core/operations/tune_color.h"
+#include "app/ui/common/caption_width.h"
 #include "app/ui/common/dib_draw.h"
 #include "app/ui/common/form_translator.h"
 #include "operation_runner.h"
@@ -66,6 +67,7 @@ TColorCorrectionPreviewForm::TColorCorrectionPreviewForm(const TextSource& texts
     column->addWidget(BrightnessTrackBar);
     setMinimumWidth(200);
     TranslateComponent(this, kTuneTag, QStringLiteral("Common"), texts);
+    keepCaptionVisible(*this);
     connect(ColorTrackBar, &QSlider::valueChanged, this,
             &TColorCorrectionPreviewForm::ColorTrackBarChange);
 }

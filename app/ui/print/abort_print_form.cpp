@@ -3,6 +3,7 @@
 #include "app/core/texts/format_text.h"
 #include "app/core/texts/text_positions.h"
 #include "app/core/texts/text_source.h"
+#include "app/ui/common/caption_width.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -39,6 +40,7 @@ TAbortPrintForm::TAbortPrintForm(const TextSource& texts, QWidget* parent)
     // Only Cancel while printing: the pictures being printed belong to windows that must stay
     // as they are until the job is done.
     setWindowModality(Qt::ApplicationModal);
+    keepCaptionVisible(*this);
 }
 
 void TAbortPrintForm::SetImageName(const QString& name) {
