@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
@@ -68,6 +69,12 @@ int frameHeight(const QWidget& dialog) {
            (extra > 0 ? extra : QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight));
 }
 
+// The palette strip's properties: how many colour buttons it shows and how wide each is (the
+// strip is a widget of the collections, which this panel reaches through its properties).
+constexpr char kPaletteButtons[] = "Buttons";
+// The room between the panel's groups when it is short of space.
+constexpr int kTightSpacing = 1;
+
 } // namespace
 
 TBottomPanel::TBottomPanel(const MainControls& controls, const TextSource& texts,
@@ -96,6 +103,9 @@ TBottomPanel::TBottomPanel(const MainControls& controls, const TextSource& texts
     tune_->SetBaseColor(rgb[2], rgb[1], rgb[0]);
     runner_ = std::make_unique<TOperationRunner>(*this, settings_, messages_, *progress_);
     connectControls();
+    panelSpacing_ = c_.bottomPanel->layout()->spacing();
+    panelMargins_ = c_.bottomPanel->layout()->contentsMargins();
+    c_.bottomPanel->installEventFilter(this);
 }
 
 TBottomPanel::~TBottomPanel() {
@@ -175,6 +185,65 @@ int TBottomPanel::panelTop() const {
     return c_.bottomPanel->mapToGlobal(QPoint(0, 0)).y();
 }
 
+void TBottomPanel::fitPanel() {
+    QLayout* row = c_.bottomPanel->layout();
+    QWidget* palette = c_.cmpPalette;
+    if (row == nullptr || palette == nullptr || fitting_)
+        return;
+    const int shown = palette->property(kPaletteButtons).toInt();
+    if (shown != fittedButtons_) // the collection chose a number of its own
+        paletteButtons_ = shown;
+    fitting_ = true;
+    int buttons = shown;
+    bool captions = c_.StartButton->toolButtonStyle() == Qt::ToolButtonTextBesideIcon;
+    bool spaced = row->spacing() == panelSpacing_;
+    // The ways to give room, in the order they are taken: fewer colour buttons in the palette
+    // strip, then Start and Repeat without their captions (which stay their hints), last the
+    // room between the groups and at the panel's ends.
+    auto apply = [&] {
+        row->setSpacing(spaced ? panelSpacing_ : kTightSpacing);
+        const QMargins m = panelMargins_;
+        row->setContentsMargins(spaced ? m : QMargins(0, m.top(), 0, m.bottom()));
+        palette->setProperty(kPaletteButtons, buttons);
+        for (QToolButton* b : {c_.StartButton, c_.RepeatButton})
+            b->setToolButtonStyle(captions ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+    };
+    auto shrink = [&] {
+        if (buttons > 1)
+            --buttons;
+        else if (captions)
+            captions = false;
+        else if (spaced)
+            spaced = false;
+        else
+            return false;
+        apply();
+        return true;
+    };
+    auto grow = [&] {
+        if (!spaced)
+            spaced = true;
+        else if (!captions)
+            captions = true;
+        else if (buttons < paletteButtons_)
+            ++buttons;
+        else
+            return false;
+        apply();
+        return true;
+    };
+    auto overflow = [&] { return row->minimumSize().width() > c_.bottomPanel->width(); };
+    while (overflow() && shrink()) {
+    }
+    while (!overflow() && grow())
+        if (overflow()) {
+            shrink();
+            break;
+        }
+    fittedButtons_ = buttons;
+    fitting_ = false;
+}
+
 void TBottomPanel::SelectReferenceButton(QToolButton* button) {
     for (QToolButton* b : {c_.RefNegativeButton, c_.btRefWhite, c_.btRefBlack, c_.btRefGray,
                            c_.btRefColor, c_.btRefLight, c_.btRefDark, c_.btFilterRegions}) {
@@ -246,6 +315,9 @@ void TBottomPanel::PreviewChange() {
 }
 
 bool TBottomPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == c_.bottomPanel &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
+        fitPanel();
     if (event->type() == QEvent::MouseButtonPress) {
         if (watched == gammaField_)
             toggleGammaForm();

@@ -8,6 +8,7 @@
 
 #include "operation_runner.h"
 
+#include <QMargins>
 #include <QObject>
 #include <QPointer>
 
@@ -90,6 +91,10 @@ private:
     void toggleGammaForm();
     // Screen y of the panel's top edge; dialogs stand 2 pixels above it.
     int panelTop() const;
+    // Fits the panel's controls into its width: the palette strip shows as many colour
+    // buttons as there is room for, from one up to the number the collection asked for, and
+    // gives way first; Start and Repeat drop their captions next, and the groups move closer.
+    void fitPanel();
 
     const MainControls& c_;
     const TextSource& texts_;
@@ -106,6 +111,11 @@ private:
     std::unique_ptr<TOperationRunner> runner_;
     QWidget* gammaField_ = nullptr;
     std::unique_ptr<QObject> inputBlocker_;
+    int paletteButtons_ = 0; // what the collection asked for; 0: not read yet
+    int fittedButtons_ = 0;  // what fitPalette() set last
+    bool fitting_ = false;
+    int panelSpacing_ = 0; // the panel's room between groups and at its ends, as built
+    QMargins panelMargins_;
 };
 
 } // namespace varnell
