@@ -174,6 +174,7 @@ class TestLayout : public QObject {
 private slots:
     void formsFit_data();
     void formsFit();
+    void panelGivesRoomBackAsItWidens();
 };
 
 void TestLayout::formsFit_data() {
@@ -232,6 +233,31 @@ void TestLayout::formsFit() {
     check(organizer, QStringLiteral("organizer"), true);
 
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+// Narrow, the palette strip gives way and Start loses its caption; wide again, both come back
+// as the collection had them.
+void TestLayout::panelGivesRoomBackAsItWidens() {
+    ShellFixture f;
+    f.setSetting(QStringLiteral("DirSection/LanguageFileName"), QStringLiteral("Russian.ini"));
+    auto w = f.start({}, {QSize(1600, 768), {}});
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    const MainControls& c = w->controls();
+    auto buttons = [&c] { return c.cmpPalette->property("Buttons").toInt(); };
+    const int wide = buttons();
+    QVERIFY(wide > 1);
+    QCOMPARE(c.StartButton->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    for (const int width : {kScreen.width(), 1600}) {
+        w->resize(width, kScreen.height());
+        QTRY_COMPARE(c.bottomPanel->width() > kScreen.width(), width > kScreen.width());
+        // The panel settles through the layout requests its changes post.
+        QTRY_VERIFY2(layoutFaults(*c.bottomPanel).isEmpty(),
+                     qPrintable(layoutFaults(*c.bottomPanel).join(QLatin1Char('\n'))));
+    }
+    QCOMPARE(buttons(), wide);
+    QCOMPARE(c.StartButton->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    w->resize(kScreen);
+    QTRY_VERIFY(buttons() < wide);
 }
 
 QTEST_MAIN(TestLayout)
