@@ -147,6 +147,11 @@ void TestMainWindow::firstStartDefaults() {
     QVERIFY(!w->controls().mmnOperation->menuAction()->isVisible());
     QVERIFY(!w->controls().mnFileBatchProcessing->isVisible());
     QVERIFY(!w->controls().mnMakeExample->isVisible());
+    // Panorama has no command, and examples 14 and 15 no show: their items stay hidden.
+    QVERIFY(!w->controls().mnImagePanorama->isVisible());
+    for (size_t i = 0; i < w->controls().mnExample.size(); ++i)
+        QVERIFY2(w->controls().mnExample[i]->isVisible() == (i < 13),
+                 qPrintable(w->controls().mnExample[i]->objectName()));
     QVERIFY(w->findChild<QShortcut*>(QStringLiteral("mnMakeExample"))->isEnabled()); // Ctrl+M
     QVERIFY(!w->controls().mnSeparatorRecentFiles->isVisible());
     QVERIFY(w->controls().pnlFilter->isHidden());
@@ -186,6 +191,10 @@ void TestMainWindow::textsComeFromTheChosenLanguageFile() {
     // Tag entries: caption and hint from "Common", escapes decoded.
     if (!invert.isEmpty())
         QCOMPARE(w->controls().InvertImageMenuItem->text(), invert);
+    // The Rotate items keep their design texts, degree signs included.
+    QCOMPARE(w->controls().mnRotate90->text(), QStringLiteral("90° CW"));
+    QCOMPARE(w->controls().mnRotate180->text(), QStringLiteral("180°"));
+    QCOMPARE(w->controls().mnRotate270->text(), QStringLiteral("90° CCW"));
     QVERIFY(!w->controls().RefNegativeButton->toolTip().isEmpty());
 }
 
