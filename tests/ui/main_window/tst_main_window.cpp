@@ -65,6 +65,7 @@ private slots:
     void recentFilesKeepOneEntryAndSeven();
     void recentFilesAreReadAndWritten();
     void droppedFilesCascade();
+    void aDropFromAnotherWindowActivatesTheLastPicture();
     void cascadeWrapsAndCountersRestart();
     void enablingFollowsTheWindows();
     void closingAsksForEveryUnsavedPicture();
@@ -392,6 +393,26 @@ void TestMainWindow::droppedFilesCascade() {
         QCOMPARE(imageWindowOf(subs[i])->fileName(), urls[i].toLocalFile());
         QCOMPARE(imageWindowOf(subs[i])->creationNumber(), i);
     }
+}
+
+void TestMainWindow::aDropFromAnotherWindowActivatesTheLastPicture() {
+    ShellFixture f;
+    auto w = f.start();
+    // The drag comes from another program: its window is the active one while the drop lands.
+    QWidget source;
+    source.show();
+    source.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&source));
+    QMimeData mime;
+    const QString first = f.picture(QStringLiteral("first.bmp"));
+    const QString last = f.picture(QStringLiteral("last.bmp"));
+    mime.setUrls({QUrl::fromLocalFile(first), QUrl::fromLocalFile(last)});
+    w->OpenDroppedFiles(&mime);
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QVERIFY(w->activeImageWindow() != nullptr);
+    QCOMPARE(w->activeImageWindow()->fileName(), last);
+    for (QAction* command : {w->controls().tbStart, w->controls().tbSaveAs})
+        QVERIFY2(command->isEnabled(), qPrintable(command->objectName()));
 }
 
 void TestMainWindow::cascadeWrapsAndCountersRestart() {
