@@ -184,6 +184,11 @@ inline constexpr int Caption = 0;
 inline constexpr int Printing = 1;
 } // namespace AbortPrintingText
 
+namespace ScannerText {
+inline constexpr char kSection[] = "Scanner";
+inline constexpr int NoScannerFound = 8;
+} // namespace ScannerText
+
 namespace TechniquesText {
 inline constexpr char kSection[] = "Techniques Dialog";
 inline constexpr int Technique = 0;
