@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QFile>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 
 using namespace varnell;
 
@@ -33,6 +37,44 @@ TEST(HelpViewer, ShowsARegularFileAndDoesNotWaitForANamedPipe) {
     const test::HangGuard guard;
     viewer.showContext(pipe, 3);
     EXPECT_TRUE(viewer.browser()->toPlainText().isEmpty());
+}
+
+// Help asked for while a modal dialog runs (its Help button) is above the dialog and takes
+// keys from the window system, where the dialog would block any other window; when the dialog
+// ends the viewer stays open, back with its own window.
+TEST(HelpViewer, TakesKeysWhileAModalDialogRunsAndOutlivesIt) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString help = dir.filePath(QStringLiteral("Help.html"));
+    QFile file(help);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<html><body><a name=\"contents\"></a>");
+    for (int i = 0; i < 200; ++i)
+        file.write("<p>A long page, longer than the window</p>");
+    file.write("</body></html>");
+    file.close();
+
+    QWidget home;
+    home.show();
+    HelpViewer viewer(&home);
+    QDialog dialog(&home);
+    bool ran = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        ran = true;
+        viewer.showContext(help, 0);
+        EXPECT_TRUE(viewer.isVisible());
+        EXPECT_TRUE(viewer.isEnabled());
+        viewer.browser()->setFocus();
+        QScrollBar* bar = viewer.browser()->verticalScrollBar();
+        const int top = bar->value();
+        QTest::keyClick(viewer.windowHandle(), Qt::Key_PageDown);
+        EXPECT_GT(bar->value(), top);
+        dialog.reject();
+    });
+    dialog.exec();
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(viewer.isVisible());
+    EXPECT_EQ(viewer.parentWidget(), &home);
 }
 
 } // namespace
