@@ -3,8 +3,10 @@
 #include "app/core/operations/contrast_scale.h"
 #include "app/ui/common/int_edit.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace varnell {
@@ -34,6 +36,8 @@ TContrastForm::TContrastForm(const QString& caption, uint8_t level, QWidget* par
     column->addWidget(PaintBox, 1);
     column->addWidget(IntEdit, 0, Qt::AlignHCenter);
     connect(IntEdit, &TIntEdit::valueChanged, PaintBox, qOverload<>(&QWidget::update));
+    // Every window's showing and hiding passes here, so that modal dialogs are seen.
+    qApp->installEventFilter(this);
 }
 
 void TContrastForm::SetLevel(uint8_t level) {
@@ -66,7 +70,29 @@ bool TContrastForm::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
+    if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
+        const auto* window = qobject_cast<QWidget*>(watched);
+        if (window != nullptr && window != this && window->isWindow() && window->isModal())
+            followModalDialog(event->type() == QEvent::Show);
+    }
     return QDialog::eventFilter(watched, event);
+}
+
+void TContrastForm::followModalDialog(bool shown) {
+    if (shown) {
+        if (isVisible()) {
+            hiddenForModal_ = true;
+            hide();
+        }
+        return;
+    }
+    // Once the dialog is gone, and only when no other one still runs.
+    QTimer::singleShot(0, this, [this] {
+        if (hiddenForModal_ && QApplication::activeModalWidget() == nullptr) {
+            hiddenForModal_ = false;
+            show();
+        }
+    });
 }
 
 void TContrastForm::PaintBoxMouseDown(int y) {
