@@ -15,17 +15,22 @@ using namespace varnell;
 
 namespace {
 
+// A help file of the given HTML in the folder.
+QString helpFile(const QTemporaryDir& dir, const QByteArray& html) {
+    const QString path = dir.filePath(QStringLiteral("Help.html"));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(html);
+    return path;
+}
+
 // The help file is shown from a regular file; a named pipe under its name is not waited for and
 // shows nothing.
 TEST(HelpViewer, ShowsARegularFileAndDoesNotWaitForANamedPipe) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString help = dir.filePath(QStringLiteral("Help.html"));
-    QFile file(help);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("<html><head><title>Guide</title></head><body><a name=\"contents\"></a>"
-               "<p>First steps</p></body></html>");
-    file.close();
+    const QString help = helpFile(dir, "<html><head><title>Guide</title></head><body>"
+                                       "<a name=\"contents\"></a><p>First steps</p></body></html>");
     const QString pipe = dir.filePath(QStringLiteral("Pipe.html"));
     ASSERT_TRUE(test::makeFifo(QFile::encodeName(pipe).toStdString()));
 
@@ -45,14 +50,10 @@ TEST(HelpViewer, ShowsARegularFileAndDoesNotWaitForANamedPipe) {
 TEST(HelpViewer, TakesKeysWhileAModalDialogRunsAndOutlivesIt) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString help = dir.filePath(QStringLiteral("Help.html"));
-    QFile file(help);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("<html><body><a name=\"contents\"></a>");
-    for (int i = 0; i < 200; ++i)
-        file.write("<p>A long page, longer than the window</p>");
-    file.write("</body></html>");
-    file.close();
+    const QString help =
+        helpFile(dir, "<html><body><a name=\"contents\"></a>" +
+                          QByteArray("<p>A long page, longer than the window</p>").repeated(200) +
+                          "</body></html>");
 
     QWidget home;
     home.show();
