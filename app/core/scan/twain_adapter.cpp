@@ -65,6 +65,10 @@ void TTwainAdapter::TWAIN_SelectImageSource(TwainWindow window) {
     if (reading_ || !sane_.Init())
         return;
     const std::vector<TScanDevice> devices = Devices();
+    if (devices.empty()) {
+        host_.NoSourceFound(window);
+        return;
+    }
     const QString current = host_.DefaultSource();
     int index = -1;
     for (size_t i = 0; i < devices.size(); ++i)
@@ -90,7 +94,7 @@ bool TTwainAdapter::OpenDevice(const TScanDevice& device) {
     return true;
 }
 
-int TTwainAdapter::TWAIN_OpenDefaultSource(TwainWindow) {
+int TTwainAdapter::TWAIN_OpenDefaultSource(TwainWindow window) {
     if (reading_)
         return 0;
     lastError_.clear();
@@ -113,6 +117,8 @@ int TTwainAdapter::TWAIN_OpenDefaultSource(TwainWindow) {
     for (const TScanDevice& d : devices)
         if (d.Name != wanted && OpenDevice(d))
             return 1;
+    if (devices.empty())
+        host_.NoSourceFound(window);
     return 0;
 }
 

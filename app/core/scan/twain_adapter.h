@@ -48,6 +48,8 @@ public:
     // The default source, kept in the program's settings; empty when none was chosen.
     virtual QString DefaultSource() = 0;
     virtual void SetDefaultSource(const QString& name) = 0;
+    // No device is there to choose or to scan from: the host tells the user.
+    virtual void NoSourceFound(TwainWindow window) = 0;
 };
 
 // The eight functions of the acquisition library, as the commands call them.
@@ -73,10 +75,11 @@ public:
 
     // Non-zero when the source manager (SANE) can be used.
     int TWAIN_IsAvailable() override;
-    // Lists the devices and makes the chosen one the default source.
+    // Lists the devices and makes the chosen one the default source; without any device the
+    // host says that none was found.
     void TWAIN_SelectImageSource(TwainWindow window) override;
     // Opens the default source (the first device when none is set or it is gone); non-zero
-    // when a source is open.
+    // when a source is open. When no device is listed and none opens, the host says so.
     int TWAIN_OpenDefaultSource(TwainWindow window) override;
     // Non-zero lets a document feeder deliver several pages in one acquisition.
     void TWAIN_SetMultiTransfer(int multiple) override;

@@ -189,6 +189,11 @@ inline constexpr int Printing = 1;
 inline constexpr int OnPrinter = 2; // "%s": the printer's name
 } // namespace AbortPrintingText
 
+namespace ScannerText {
+inline constexpr char kSection[] = "Scanner";
+inline constexpr int NoScannerFound = 8;
+} // namespace ScannerText
+
 namespace TechniquesText {
 inline constexpr char kSection[] = "Techniques Dialog";
 inline constexpr int Technique = 0;

@@ -2,6 +2,8 @@
 
 #include "app/core/storage/regular_qfile.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QFile>
 #include <QTextBrowser>
 #include <QUrl>
@@ -31,7 +33,8 @@ public:
 
 } // namespace
 
-HelpViewer::HelpViewer(QWidget* parent) : QDialog(parent), browser_(new RegularFileBrowser(this)) {
+HelpViewer::HelpViewer(QWidget* parent)
+    : QDialog(parent), browser_(new RegularFileBrowser(this)), home_(parent) {
     setObjectName(QStringLiteral("HelpViewer"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowFlag(Qt::WindowMinMaxButtonsHint, true);
@@ -53,9 +56,38 @@ void HelpViewer::showContext(const QString& helpFile, int context) {
     else
         browser_->scrollToAnchor(QStringLiteral("contents"));
     setWindowTitle(browser_->documentTitle());
+    // A modal dialog blocks every window but its own: the viewer becomes one of them.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal != this) {
+        if (modal_ != modal) {
+            if (modal_)
+                modal_->removeEventFilter(this);
+            modal_ = modal;
+            modal_->installEventFilter(this);
+            setOwner(modal);
+        }
+    }
     show();
     raise();
     activateWindow();
+}
+
+bool HelpViewer::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == modal_ && event->type() == QEvent::Hide) {
+        // The dialog ends: the viewer stays open, with its own window again.
+        modal_->removeEventFilter(this);
+        modal_ = nullptr;
+        const bool shown = isVisible();
+        setOwner(home_);
+        if (shown)
+            show();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void HelpViewer::setOwner(QWidget* owner) {
+    const QRect frame = geometry();
+    setParent(owner, windowFlags());
+    setGeometry(frame);
 }
 
 } // namespace varnell

@@ -123,6 +123,10 @@ void TImageView::mousePressEvent(QMouseEvent* event) {
     window_.Tools().MouseDown(event->position().toPoint(), event->button(), event->modifiers());
 }
 
+void TImageView::mouseDoubleClickEvent(QMouseEvent* event) {
+    mousePressEvent(event);
+}
+
 void TImageView::mouseMoveEvent(QMouseEvent* event) {
     window_.Tools().MouseMove(event->position().toPoint(), event->modifiers());
 }

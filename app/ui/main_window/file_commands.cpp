@@ -180,12 +180,25 @@ void FileCommands::mnSendToClick(ImageWindow* window) {
         return;
     }
     // Started with an argument list, never through a shell: the file name stays one argument.
-    QProcess mail;
-    mail.start(program, mailArguments(QFileInfo(window->fileName()).absoluteFilePath()));
-    const bool ok = mail.waitForStarted(10000) && mail.waitForFinished(120000) &&
-                    mail.exitStatus() == QProcess::NormalExit && mail.exitCode() == 0;
-    if (!ok)
+    // A composer stays open as long as the user writes, so the program goes on meanwhile.
+    auto* mail = new QProcess(&mailRuns_);
+    const auto failed = [this, mail] {
         messages_.ShowError(common(messages_, CommonText::PictureNotSent));
+        mail->deleteLater();
+    };
+    QObject::connect(mail, &QProcess::finished, &mailRuns_,
+                     [mail, failed](int code, QProcess::ExitStatus status) {
+                         if (status != QProcess::NormalExit || code != 0)
+                             failed();
+                         else
+                             mail->deleteLater();
+                     });
+    QObject::connect(mail, &QProcess::errorOccurred, &mailRuns_,
+                     [failed](QProcess::ProcessError error) {
+                         if (error == QProcess::FailedToStart)
+                             failed();
+                     });
+    mail->start(program, mailArguments(QFileInfo(window->fileName()).absoluteFilePath()));
 }
 
 } // namespace varnell

@@ -6,6 +6,7 @@
 #include "app/core/storage/local_settings.h"
 #include "app/ui/files/picture_seam.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -51,7 +52,8 @@ public:
     bool saveImageUnder(QWidget* parent, ImageWindow& window, const QString& path);
 
     // Send image to: the saved file of the window, attached to a new message of the user's mail
-    // program (xdg-email).
+    // program (xdg-email). The mail program runs beside the program and is never waited for;
+    // its failure is reported when it ends with one.
     void mnSendToClick(ImageWindow* window);
 
     QString pictureFilter() const;
@@ -65,6 +67,9 @@ private:
     Folders& folders_;
     RecentFiles& recent_;
     FileCommandHost host_;
+    // Parent of the mail programs still running, and the context of their signals, so that
+    // none reports to this object after it is gone.
+    QObject mailRuns_;
 };
 
 // The program that hands a file to the user's mail program, and its arguments.

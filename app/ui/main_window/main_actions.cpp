@@ -28,7 +28,7 @@ namespace {
 // Design texts: what a control shows when the language file has nothing for it.
 QAction* action(QWidget* owner, const char* name, const char* text,
                 const QKeySequence& keys = QKeySequence()) {
-    auto* a = new QAction(QString::fromLatin1(text), owner);
+    auto* a = new QAction(QString::fromUtf8(text), owner);
     a->setObjectName(QString::fromLatin1(name));
     if (!keys.isEmpty()) {
         a->setShortcut(keys);
@@ -45,7 +45,7 @@ QAction* menuItem(QMenu* menu, QWidget* owner, const char* name, const char* tex
 }
 
 QMenu* subMenu(QWidget* owner, const char* name, const char* title) {
-    auto* m = new QMenu(QString::fromLatin1(title), owner);
+    auto* m = new QMenu(QString::fromUtf8(title), owner);
     m->setObjectName(QString::fromLatin1(name));
     m->menuAction()->setObjectName(QString::fromLatin1(name) + QStringLiteral("Item"));
     return m;
@@ -66,7 +66,7 @@ QToolButton* panelButton(QWidget* parent, const char* name, const char* text, Ic
                          bool checkable = true) {
     auto* b = new QToolButton(parent);
     b->setObjectName(QString::fromLatin1(name));
-    b->setToolTip(QString::fromLatin1(text));
+    b->setToolTip(QString::fromUtf8(text));
     b->setIcon(programIcon(icon));
     b->setIconSize(QSize(28, 28));
     b->setCheckable(checkable);
@@ -137,6 +137,7 @@ void buildImageMenu(QMainWindow* w, MainControls& c) {
     c.InvertImageMenuItem = menuItem(m, w, "InvertImageMenuItem", "I&nvert");
     c.InvertImageMenuItem->setProperty(kTagProperty, 1002);
     c.mnImagePanorama = menuItem(m, w, "mnImagePanorama", "&Panorama");
+    c.mnImagePanorama->setVisible(false); // the item has no command: it stays, hidden
 }
 
 void buildOperationMenu(QMainWindow* w, MainControls& c) {
@@ -175,11 +176,14 @@ void buildLaterMenus(QMainWindow* w, MainControls& c) {
     c.mnWindowFitImageToWindow = menuItem(m, w, "mnWindowFitImageToWindow", "Fit &image to window");
 
     m = c.mmnExamples = named(w->menuBar()->addMenu(QStringLiteral("E&xamples")), "mmnExamples");
-    for (int i = 0; i < 15; ++i) {
+    // The items after the last built-in example exist, hidden, and play nothing.
+    constexpr int kBuiltInExamples = 13;
+    for (int i = 0; i < static_cast<int>(c.mnExample.size()); ++i) {
         const QByteArray name = "mnExample" + QByteArray::number(i + 1);
         const QByteArray text = "Example " + QByteArray::number(i + 1);
         c.mnExample[static_cast<size_t>(i)] = menuItem(m, w, name.constData(), text.constData());
         c.mnExample[static_cast<size_t>(i)]->setData(i + 1);
+        c.mnExample[static_cast<size_t>(i)]->setVisible(i < kBuiltInExamples);
     }
     m->addSeparator();
     c.mnShowPlayer = menuItem(m, w, "mnShowPlayer", "Example &player...");

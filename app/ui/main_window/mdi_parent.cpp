@@ -626,8 +626,17 @@ void TfrmMDIVRParent::dropEvent(QDropEvent* event) {
 }
 
 void TfrmMDIVRParent::OpenDroppedFiles(const QMimeData* mime) {
+    QMdiSubWindow* opened = nullptr;
     for (const QString& file : droppedFiles(mime))
-        OpenImageFile(file);
+        if (OpenImageFile(file))
+            opened = area_->subWindowList(QMdiArea::CreationOrder).constLast();
+    if (opened == nullptr)
+        return;
+    // The drag came from another program's window: the main window and the last picture opened
+    // become the active ones, so that the commands on a picture are enabled at once.
+    raise();
+    activateWindow();
+    area_->setActiveSubWindow(opened);
 }
 
 void TfrmMDIVRParent::saveSettings() {

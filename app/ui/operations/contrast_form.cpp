@@ -4,8 +4,10 @@
 #include "app/ui/common/caption_width.h"
 #include "app/ui/common/int_edit.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace varnell {
@@ -36,6 +38,8 @@ TContrastForm::TContrastForm(const QString& caption, uint8_t level, QWidget* par
     column->addWidget(IntEdit, 0, Qt::AlignHCenter);
     connect(IntEdit, &TIntEdit::valueChanged, PaintBox, qOverload<>(&QWidget::update));
     keepCaptionVisible(*this);
+    // Every window's showing and hiding passes here, so that modal dialogs are seen.
+    qApp->installEventFilter(this);
 }
 
 void TContrastForm::SetLevel(uint8_t level) {
@@ -68,7 +72,29 @@ bool TContrastForm::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
+    if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
+        const auto* window = qobject_cast<QWidget*>(watched);
+        if (window != nullptr && window != this && window->isWindow() && window->isModal())
+            followModalDialog(event->type() == QEvent::Show);
+    }
     return QDialog::eventFilter(watched, event);
+}
+
+void TContrastForm::followModalDialog(bool shown) {
+    if (shown) {
+        if (isVisible()) {
+            hiddenForModal_ = true;
+            hide();
+        }
+        return;
+    }
+    // Once the dialog is gone, and only when no other one still runs.
+    QTimer::singleShot(0, this, [this] {
+        if (hiddenForModal_ && QApplication::activeModalWidget() == nullptr) {
+            hiddenForModal_ = false;
+            show();
+        }
+    });
 }
 
 void TContrastForm::PaintBoxMouseDown(int y) {

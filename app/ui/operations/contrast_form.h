@@ -1,7 +1,9 @@
 #pragma once
 // TContrastForm: the light or dark contrast dialog of the bottom panel, a stay-on-top tool
 // window with a gray scale and the level field. A press on the scale chooses the level; the
-// reference level measured in the active window is marked across the scale.
+// reference level measured in the active window is marked across the scale. While a modal
+// dialog of the program runs the window steps aside (it would float above the dialog and could
+// not be closed) and comes back when no modal dialog is left.
 
 #include <QDialog>
 #include <QRect>
@@ -33,11 +35,13 @@ protected:
 private:
     void paintScale();
     void PaintBoxMouseDown(int y);
+    void followModalDialog(bool shown);
 
     QWidget* PaintBox = nullptr;
     TIntEdit* IntEdit = nullptr;
     int32_t referenceLevel_ = 128;
     QRect scaleRect_;
+    bool hiddenForModal_ = false;
 };
 
 } // namespace varnell

@@ -5,6 +5,7 @@
 #include "app/core/texts/text_positions.h"
 #include "app/core/texts/text_source.h"
 #include "app/ui/common/dialog_seam.h"
+#include "app/ui/common/message_functions.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -182,6 +183,11 @@ QString TQtScanHost::DefaultSource() {
 
 void TQtScanHost::SetDefaultSource(const QString& name) {
     WriteSettingString(QLatin1String(kSettingsGroup), QLatin1String(kDefaultSourceKey), name);
+}
+
+void TQtScanHost::NoSourceFound(TwainWindow window) {
+    MessageFunctions(seam_, texts_, parentOf(window))
+        .ShowError(textOr(ScannerText::NoScannerFound, "No scanner was found"));
 }
 
 } // namespace varnell

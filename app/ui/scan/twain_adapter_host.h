@@ -30,6 +30,8 @@ public:
     void ScanFinished() override;
     QString DefaultSource() override;
     void SetDefaultSource(const QString& name) override;
+    // "No scanner was found", through the message functions.
+    void NoSourceFound(TwainWindow window) override;
 
 private:
     // Text `position` of the language section "Scanner"; `fallback` where the file has none.

@@ -31,6 +31,15 @@ void move(TfrmMDIChild* w, QPoint p, Qt::KeyboardModifiers m = {}) {
 void release(TfrmMDIChild* w, QPoint p, Qt::KeyboardModifiers m = {}) {
     QTest::mouseRelease(viewOf(w), Qt::LeftButton, m, p);
 }
+// Two quick clicks as the window system delivers them: the second press comes as a double-click.
+void doubleClick(TfrmMDIChild* w, QPoint p) {
+    press(w, p);
+    release(w, p);
+    QMouseEvent second(QEvent::MouseButtonDblClick, p, viewOf(w)->mapToGlobal(p), Qt::LeftButton,
+                       Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewOf(w), &second);
+    release(w, p);
+}
 void drag(TfrmMDIChild* w, QPoint from, QPoint to, Qt::KeyboardModifiers m = {}) {
     press(w, from, m);
     move(w, (from + to) / 2, m);
@@ -45,6 +54,8 @@ class TestMouseTools : public QObject {
 private slots:
     void zoomTools_data();
     void zoomTools();
+    void bothClicksOfADoubleClickZoom_data();
+    void bothClicksOfADoubleClickZoom();
     void clickWithAReferenceToolMakesAOnePixelRegion();
     void referenceInsertionRules_data();
     void referenceInsertionRules();
@@ -97,6 +108,26 @@ void TestMouseTools::zoomTools() {
     w->SetZoom(start);
     QApplication::processEvents();
     drag(w, from, to);
+    QCOMPARE(w->Zoom().Zoom(), zoom);
+    QVERIFY(!w->Tools().Dragging());
+}
+
+void TestMouseTools::bothClicksOfADoubleClickZoom_data() {
+    QTest::addColumn<int>("tool");
+    QTest::addColumn<int>("zoom");
+    QTest::newRow("zoom in from 1:1") << 1 << 3;
+    QTest::newRow("zoom out from 1:1") << 2 << -3;
+}
+
+void TestMouseTools::bothClicksOfADoubleClickZoom() {
+    QFETCH(int, tool);
+    QFETCH(int, zoom);
+    WindowStage stage;
+    stage.tool = TToolMode(tool);
+    TfrmMDIChild* w = stage.open(MakePicture(2000, 1500, Ramp, kPpm72Dpi, kPpm72Dpi));
+    w->SetZoom(1);
+    QApplication::processEvents();
+    doubleClick(w, QPoint(40, 40));
     QCOMPARE(w->Zoom().Zoom(), zoom);
     QVERIFY(!w->Tools().Dragging());
 }

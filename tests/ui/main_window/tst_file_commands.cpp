@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -22,16 +23,18 @@ std::unique_ptr<Picture> picture() {
     return test::SolidPicture(20, 10, test::Gray(90));
 }
 
-// A stand-in mail program: records its arguments, one a line, and ends with `code`.
-QString fakeMailProgram(const QString& folder, int code) {
+// A stand-in mail program: records its arguments, one a line, stays open `seconds` as a
+// composer does while the user writes, and ends with `code`.
+QString fakeMailProgram(const QString& folder, int code, int seconds) {
     const QString path = folder + QStringLiteral("/bin/xdg-email");
     QDir().mkpath(folder + QStringLiteral("/bin"));
     QFile script(path);
     script.open(QIODevice::WriteOnly);
     script.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > "
-                                "\"%1/mail-args\"\nexit %2\n")
+                                "\"%1/mail-args\"\nsleep %3\nexit %2\n")
                      .arg(folder)
                      .arg(code)
+                     .arg(seconds)
                      .toLocal8Bit());
     script.close();
     script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -151,22 +154,27 @@ void TestFileCommands::optionDialogsStartFromTheSettings() {
 }
 
 void TestFileCommands::sendImageTo_data() {
-    QTest::addColumn<int>("mailer"); // -1: no mail program, else its exit code
+    QTest::addColumn<int>("mailer");  // -1: no mail program, else its exit code
+    QTest::addColumn<int>("seconds"); // how long the mail program stays open
     QTest::addColumn<bool>("savedFile");
     QTest::addColumn<int>("text"); // "Common" text shown, -1 none
-    QTest::newRow("sent") << 0 << true << -1;
-    QTest::newRow("no mail program") << -1 << true << 52;
-    QTest::newRow("not saved") << 0 << false << 78;
-    QTest::newRow("mail program fails") << 1 << true << 53;
+    QTest::newRow("sent") << 0 << 0 << true << -1;
+    QTest::newRow("composer stays open") << 0 << 30 << true << -1;
+    QTest::newRow("no mail program") << -1 << 0 << true << 52;
+    QTest::newRow("not saved") << 0 << 0 << false << 78;
+    QTest::newRow("mail program fails") << 1 << 0 << true << 53;
+    QTest::newRow("fails after a while") << 1 << 3 << true << 53;
 }
 
 void TestFileCommands::sendImageTo() {
     QFETCH(int, mailer);
+    QFETCH(int, seconds);
     QFETCH(bool, savedFile);
     QFETCH(int, text);
     ShellFixture f;
     qputenv("PATH", mailer < 0 ? QByteArray("/nonexistent")
-                               : fakeMailProgram(f.folder(), mailer).toLocal8Bit());
+                               : fakeMailProgram(f.folder(), mailer, seconds).toLocal8Bit() + ':' +
+                                     savedPath_);
     auto w = f.start();
     const QString path = f.picture(QStringLiteral("send me.bmp"));
     if (savedFile)
@@ -174,10 +182,18 @@ void TestFileCommands::sendImageTo() {
     else
         w->NewUntitledWindow(picture());
     f.seam.messages.clear();
+    QElapsedTimer clock;
+    clock.start();
     w->controls().mnSendTo->trigger();
-    if (text < 0) {
+    // The window never waits for the mail program: nothing is said while it is open.
+    QVERIFY(clock.elapsed() < 2000);
+    if (text < 0 || seconds > 0) {
+        QTest::qWait(500);
         QVERIFY(f.seam.messages.isEmpty());
+    }
+    if (text < 0) {
         QFile args(f.folder() + QStringLiteral("/mail-args"));
+        QTRY_VERIFY(args.size() > 0);
         QVERIFY(args.open(QIODevice::ReadOnly));
         // One argument for the whole name, blanks included: no shell in between.
         QCOMPARE(
@@ -185,7 +201,7 @@ void TestFileCommands::sendImageTo() {
             (QStringList{QStringLiteral("--attach"), path}));
         return;
     }
-    QCOMPARE(f.seam.messageTexts(), QStringList{f.common(text)});
+    QTRY_COMPARE_WITH_TIMEOUT(f.seam.messageTexts(), QStringList{f.common(text)}, 10000);
     QCOMPARE(f.seam.messages[0].kind, text == 53 ? MessageKind::Error : MessageKind::Information);
 }
 

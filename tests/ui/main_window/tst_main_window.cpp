@@ -65,6 +65,7 @@ private slots:
     void recentFilesKeepOneEntryAndSeven();
     void recentFilesAreReadAndWritten();
     void droppedFilesCascade();
+    void aDropFromAnotherWindowActivatesTheLastPicture();
     void cascadeWrapsAndCountersRestart();
     void enablingFollowsTheWindows();
     void closingAsksForEveryUnsavedPicture();
@@ -147,6 +148,11 @@ void TestMainWindow::firstStartDefaults() {
     QVERIFY(!w->controls().mmnOperation->menuAction()->isVisible());
     QVERIFY(!w->controls().mnFileBatchProcessing->isVisible());
     QVERIFY(!w->controls().mnMakeExample->isVisible());
+    // Panorama has no command, and examples 14 and 15 no show: their items stay hidden.
+    QVERIFY(!w->controls().mnImagePanorama->isVisible());
+    for (size_t i = 0; i < w->controls().mnExample.size(); ++i)
+        QVERIFY2(w->controls().mnExample[i]->isVisible() == (i < 13),
+                 qPrintable(w->controls().mnExample[i]->objectName()));
     QVERIFY(w->findChild<QShortcut*>(QStringLiteral("mnMakeExample"))->isEnabled()); // Ctrl+M
     QVERIFY(!w->controls().mnSeparatorRecentFiles->isVisible());
     QVERIFY(w->controls().pnlFilter->isHidden());
@@ -186,6 +192,10 @@ void TestMainWindow::textsComeFromTheChosenLanguageFile() {
     // Tag entries: caption and hint from "Common", escapes decoded.
     if (!invert.isEmpty())
         QCOMPARE(w->controls().InvertImageMenuItem->text(), invert);
+    // The Rotate items keep their design texts, degree signs included.
+    QCOMPARE(w->controls().mnRotate90->text(), QStringLiteral("90° CW"));
+    QCOMPARE(w->controls().mnRotate180->text(), QStringLiteral("180°"));
+    QCOMPARE(w->controls().mnRotate270->text(), QStringLiteral("90° CCW"));
     QVERIFY(!w->controls().RefNegativeButton->toolTip().isEmpty());
 }
 
@@ -383,6 +393,26 @@ void TestMainWindow::droppedFilesCascade() {
         QCOMPARE(imageWindowOf(subs[i])->fileName(), urls[i].toLocalFile());
         QCOMPARE(imageWindowOf(subs[i])->creationNumber(), i);
     }
+}
+
+void TestMainWindow::aDropFromAnotherWindowActivatesTheLastPicture() {
+    ShellFixture f;
+    auto w = f.start();
+    // The drag comes from another program: its window is the active one while the drop lands.
+    QWidget source;
+    source.show();
+    source.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&source));
+    QMimeData mime;
+    const QString first = f.picture(QStringLiteral("first.bmp"));
+    const QString last = f.picture(QStringLiteral("last.bmp"));
+    mime.setUrls({QUrl::fromLocalFile(first), QUrl::fromLocalFile(last)});
+    w->OpenDroppedFiles(&mime);
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QVERIFY(w->activeImageWindow() != nullptr);
+    QCOMPARE(w->activeImageWindow()->fileName(), last);
+    for (QAction* command : {w->controls().tbStart, w->controls().tbSaveAs})
+        QVERIFY2(command->isEnabled(), qPrintable(command->objectName()));
 }
 
 void TestMainWindow::cascadeWrapsAndCountersRestart() {

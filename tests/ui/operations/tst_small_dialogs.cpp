@@ -240,6 +240,28 @@ private slots:
         QCOMPARE(form.ReferenceLevel(), -1);
     }
 
+    void contrastDialogsStepAsideWhileAModalDialogRuns() {
+        QWidget main;
+        main.show();
+        TContrastForm light(QStringLiteral("Light"), 255, &main);
+        TContrastForm dark(QStringLiteral("Dark"), 0, &main);
+        light.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&light));
+        QDialog options(&main);
+        bool ran = false;
+        bool lightShownMeanwhile = true;
+        QTimer::singleShot(0, &options, [&] {
+            ran = options.isVisible();
+            lightShownMeanwhile = light.isVisible();
+            options.accept();
+        });
+        QCOMPARE(options.exec(), int(QDialog::Accepted));
+        QVERIFY(ran);
+        QVERIFY(!lightShownMeanwhile);
+        QTRY_VERIFY(light.isVisible());
+        QVERIFY(!dark.isVisible()); // it was closed before: it stays closed
+    }
+
     void tuneDialogPreviewFollowsTheTrackBar() {
         test::TableTexts texts{test::TableTexts::Missing::NamedByPlace};
         TConfigSettings settings;

@@ -218,6 +218,8 @@ public:
     }
     QString DefaultSource() override { return Default; }
     void SetDefaultSource(const QString& name) override { Default = name; }
+    int NoSourceCalls = 0;
+    void NoSourceFound(TwainWindow) override { ++NoSourceCalls; }
 };
 
 // A private SANE configuration: the data folder's dll.conf (the test backend only) and a
@@ -246,6 +248,12 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         for (const auto& [key, value] : settings)
             file.write((key + " " + value + "\n").c_str());
+    }
+
+    // A SANE without any backend: the library is there, no device is.
+    void RemoveDevices() {
+        QFile file(config_.filePath(QStringLiteral("dll.conf")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     }
 
     // Runs Acquire's calling order and returns every picture delivered.
@@ -474,6 +482,7 @@ TEST_F(TwainAdapterTest, WithoutTheLibraryNothingIsAvailable) {
     EXPECT_EQ(twain.TWAIN_OpenDefaultSource(nullptr), 0);
     EXPECT_FALSE(twain.TWAIN_AcquireNative(nullptr, 0));
     EXPECT_EQ(host_.EditCalls, 0);
+    EXPECT_EQ(host_.NoSourceCalls, 0); // without the library the commands say so themselves
     twain.TWAIN_CloseSourceManager(nullptr);
     twain.TWAIN_UnloadSourceManager();
 }
@@ -593,6 +602,19 @@ TEST_F(ScanCommands, WithoutAScannerInterfaceBothCommandsSayText56AndDoNothingEl
     EXPECT_EQ(seam_.messageTexts(MessageKind::Error), QStringList({"Common 56", "Common 56"}));
     EXPECT_EQ(host_.ChooseCalls, 0);
     EXPECT_EQ(host_.EditCalls, 0);
+}
+
+TEST_F(ScanCommands, WithoutAnyDeviceBothCommandsSayNoScannerWasFound) {
+    RemoveDevices();
+    TQtScanHost host(seam_, texts_);
+    TTwainAdapter twain(host);
+    ASSERT_EQ(twain.TWAIN_IsAvailable(), 1);
+    SelectSourceCommand(twain, nullptr, messages_);
+    EXPECT_EQ(seam_.messageTexts(MessageKind::Error), QStringList({"Scanner 8"}));
+    EXPECT_EQ(Acquire(twain), 0);
+    EXPECT_EQ(seam_.messageTexts(MessageKind::Error), QStringList({"Scanner 8", "Scanner 8"}));
+    EXPECT_TRUE(seam_.modalDialogs.isEmpty()); // no empty source list, no settings dialog
+    EXPECT_TRUE(opened_.empty());
 }
 
 TEST_F(ScanCommands, OnePageOpensOnePicture) {
