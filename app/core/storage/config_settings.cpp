@@ -141,9 +141,15 @@ bool ParseStoredConfigSettings(const QByteArray& stored, TConfigSettings& s) {
         if (ReadBytes(buffer, length) != QByteArray(kSignature))
             return false;
         const int32_t size = ReadInt32(buffer);
-        if (size != TConfigSettings::kRecordSize)
+        if (size < 0 || size > TConfigSettings::kRecordSize)
             return false;
-        return ConfigFromRecordBytes(ReadBytes(buffer, size), s);
+        // A shorter record, written by an older version, leaves the fields past its end at
+        // their defaults.
+        TConfigSettings defaults = s;
+        SetConfigDefaults(defaults);
+        QByteArray record = ConfigRecordBytes(defaults);
+        record.replace(0, size, ReadBytes(buffer, size));
+        return ConfigFromRecordBytes(record, s);
     } catch (const TStreamError&) {
         return false;
     }
@@ -152,6 +158,7 @@ bool ParseStoredConfigSettings(const QByteArray& stored, TConfigSettings& s) {
 void LoadConfigSettings(TConfigSettings& s, const TWindowPlacement& currentPlacement) {
     const int32_t size = ReadSettingInteger(QString(), kSizeValue, 0);
     QByteArray stored;
+    s.MainWindowPlacement = currentPlacement; // the default of a record too short to hold one
     if (size > 0 && ReadSettingBinary(QString(), kRecordValue, stored, size) &&
         ParseStoredConfigSettings(stored, s))
         return;

@@ -55,7 +55,8 @@ QByteArray ConfigRecordBytes(const TConfigSettings& settings);
 bool ConfigFromRecordBytes(const QByteArray& record, TConfigSettings& settings);
 
 // The 126-byte stored form and its reader. The reader accepts only signature "KQCONF" and a
-// record of exactly 112 bytes; anything else is false with settings unchanged.
+// record of at most 112 bytes, laid over the defaults (the placement and the current colour
+// stay those of settings); anything else is false with settings unchanged.
 QByteArray StoredConfigSettings(const TConfigSettings& settings);
 bool ParseStoredConfigSettings(const QByteArray& stored, TConfigSettings& settings);
 

@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 
+#include <charconv>
 #include <cmath>
 
 namespace varnell {
@@ -26,11 +27,15 @@ QString FormatGamma(long double value, int afterPoint) {
 }
 
 std::optional<long double> ParseGamma(const QString& text) {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value))
+    // Parsed at long double precision, so that "1.40" is stored as the nearest 80-bit value
+    // rather than the nearest double widened; from_chars reads the point whatever the locale.
+    const QByteArray digits = text.trimmed().toUtf8();
+    const char* end = digits.constData() + digits.size();
+    long double value = 0;
+    const auto [stop, error] = std::from_chars(digits.constData(), end, value);
+    if (error != std::errc{} || stop != end || digits.isEmpty() || !std::isfinite(value))
         return std::nullopt;
-    return static_cast<long double>(value);
+    return value;
 }
 
 std::optional<std::vector<long double>> ReadGammaValues(QIODevice& stream) {

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 
 namespace varnell {
 
@@ -55,6 +56,11 @@ int indexOfFilter(const QString& filter, const QString& selected) {
 }
 
 } // namespace
+
+QString FilterSuffix(const QString& filter, int filterIndex) {
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.(\\w+)"));
+    return pattern.match(filterAt(filter, filterIndex)).captured(1);
+}
 
 MessageAnswer QtDialogSeam::message(QWidget* parent, const MessageRequest& request) {
     QMessageBox box(iconOf(request.kind), request.caption, request.text, buttonsOf(request.buttons),
@@ -103,7 +109,15 @@ FileDialogAnswer QtDialogSeam::saveFile(QWidget* parent, const FileDialogRequest
     QFileDialog dialog(parent, request.title, request.folder, request.filter);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(request.defaultSuffix);
+    dialog.setDefaultSuffix(request.suffixFromFilter
+                                ? FilterSuffix(request.filter, request.filterIndex)
+                                : request.defaultSuffix);
+    if (request.suffixFromFilter)
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                         [&dialog, &request](const QString& selected) {
+                             dialog.setDefaultSuffix(FilterSuffix(
+                                 request.filter, indexOfFilter(request.filter, selected)));
+                         });
     dialog.selectNameFilter(filterAt(request.filter, request.filterIndex));
     FileDialogAnswer answer;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

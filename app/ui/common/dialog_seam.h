@@ -35,9 +35,16 @@ struct FileDialogRequest {
     QString filter;       // Qt filter text: "Name (*.a *.b);;Other (*.c)"
     int filterIndex = 1;  // 1-based, as the stored settings keep it
     bool preview = false; // open dialog with the picture preview
-    // Save dialog: the suffix given to a name typed without one.
-    QString defaultSuffix = QStringLiteral("bmp");
+    // Save dialog: the suffix given to a name typed without one (empty: none).
+    QString defaultSuffix;
+    // Save dialog: the default suffix is that of the chosen filter's first pattern, and
+    // follows the user's choice of filter.
+    bool suffixFromFilter = false;
 };
+
+// The suffix of the first "*.ext" pattern of filter number filterIndex (1-based, the first for
+// one out of range) of a Qt filter text; empty when it has none.
+QString FilterSuffix(const QString& filter, int filterIndex);
 
 struct FileDialogAnswer {
     bool accepted = false;

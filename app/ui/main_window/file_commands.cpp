@@ -102,6 +102,7 @@ bool FileCommands::saveImageAs(QWidget* parent, ImageWindow& window) {
     request.folder = folders_.ImageDirectory;
     request.filter = pictureFilter();
     request.filterIndex = local_.SaveFilterIndex;
+    request.suffixFromFilter = true;
     const FileDialogAnswer answer = messages_.seam().saveFile(parent, request);
     if (!answer.accepted || answer.files.isEmpty())
         return false;

@@ -3,6 +3,7 @@
 
 #include "app/core/collections/collection_folder.h"
 #include "app/core/marks/ref_region_list.h"
+#include "app/core/operations/operation_traits.h"
 #include "app/core/operations/update_controls.h"
 #include "app/core/storage/gamma_list.h"
 #include "app/core/storage/program_folder.h"
@@ -242,8 +243,10 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
     setAcceptDrops(true);
     // 18.
     QCoreApplication::postEvent(this, new QEvent(mainWindowEventType(kStartupActions)));
-    // 19. Operation 0 (image correction).
-    c_.operationItems[0]->setChecked(true);
+    // 19. Image correction, in the settings as in the menu: a stored operation does not
+    // outlive the start.
+    config_.Operation = OperationByte(TOperationCode::ImageCorrection);
+    c_.operationItems[config_.Operation]->setChecked(true);
     created_ = true;
 }
 

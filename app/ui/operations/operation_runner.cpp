@@ -354,12 +354,11 @@ void TOperationRunner::mnSaveProcessingAsClick(QWidget* parent, DialogSeam& seam
     FileDialogRequest request;
     request.folder = folder;
     request.filter = qtFilterFromPipeFilter(QString::fromLatin1(kProcessingFilter));
+    request.defaultSuffix = QString::fromLatin1(kProcessingExtension);
     const FileDialogAnswer answer = seam.saveFile(parent, request);
     if (!answer.accepted || answer.files.isEmpty())
         return;
-    QString file = answer.files.first();
-    if (QFileInfo(file).suffix().isEmpty())
-        file += QString::fromLatin1(kProcessingExtension);
+    const QString file = answer.files.first();
     folder = QFileInfo(file).absolutePath();
     if (TNCSaveLastProcessing(QFile::encodeName(file).constData(), k) != TNC_OK)
         messages_.ShowWriteError();

@@ -33,6 +33,13 @@ TEST(GammaList, StreamOfExtendedValues) {
     EXPECT_EQ(loaded(saved({})), QStringList());
 }
 
+TEST(GammaList, ValuesAreStoredAsTheNearestExtendedValue) {
+    // Decimal fractions: the nearest 80-bit value, not the nearest double widened.
+    EXPECT_EQ(saved({"1.40", "0.1"}).toHex(), QByteArray("02000000"
+                                                         "33333333333333b3ff3f"
+                                                         "cdccccccccccccccfb3f"));
+}
+
 TEST(GammaList, ATextThatIsNotANumberEndsTheWriting) {
     const QByteArray bytes = saved({"1.40", "abc", "2.20"});
     EXPECT_EQ(bytes.size(), 4 + 10);

@@ -124,19 +124,37 @@ TEST(ConfigSettingsRecord, RoundTripReproducesEveryByte) {
     EXPECT_EQ(StoredConfigSettings(back), stored);
 }
 
+TEST(ConfigSettingsRecord, AShorterRecordIsReadOverTheDefaults) {
+    TConfigSettings written;
+    written.Operation = 6;
+    written.FilterPasses = 10;
+    written.ProgressDelay = 59;
+    written.MainWindowPlacement = somePlacement();
+    const QByteArray full = StoredConfigSettings(written);
+    TConfigSettings defaults;
+    SetConfigDefaults(defaults);
+    // 64 bytes: everything up to the progress delay and the placement.
+    const QByteArray stored = hex("06000000") + "KQCONF" + hex("40000000") + full.mid(14, 64);
+    TConfigSettings back;
+    back.ProgressDelay = 33;
+    ASSERT_TRUE(ParseStoredConfigSettings(stored, back));
+    EXPECT_EQ(back.Operation, 6);
+    EXPECT_EQ(back.FilterPasses, 10);
+    EXPECT_EQ(back.ProgressDelay, defaults.ProgressDelay);
+    EXPECT_EQ(back.MainWindowPlacement, TConfigSettings().MainWindowPlacement);
+}
+
 TEST(ConfigSettingsRecord, MalformedStoredFormsAreRefused) {
     const QByteArray good = StoredConfigSettings(TConfigSettings());
     QByteArray otherSignature = good;
     otherSignature[4] = 'X';
     QByteArray longerRecord =
         hex("06000000") + "KQCONF" + hex("74000000") + good.mid(14) + QByteArray(4, '\0');
-    QByteArray shorterRecord = hex("06000000") + "KQCONF" + hex("6c000000") + good.mid(14, 108);
     const QByteArray cases[] = {
         otherSignature,
         hex("07000000") + "KQCONFX" + good.mid(10),
         hex("ffffff7f") + "KQCONF",
         longerRecord,
-        shorterRecord,
         good.left(125),
         QByteArray(),
     };

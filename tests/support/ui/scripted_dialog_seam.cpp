@@ -72,8 +72,11 @@ FileDialogAnswer ScriptedDialogSeam::saveFile(QWidget*, const FileDialogRequest&
     if (fileAnswers.isEmpty())
         return {};
     FileDialogAnswer answer = fileAnswers.takeFirst();
+    const QString suffix = request.suffixFromFilter
+                               ? FilterSuffix(request.filter, answer.filterIndex)
+                               : request.defaultSuffix;
     for (QString& file : answer.files)
-        file = WithDefaultSuffix(file, request.defaultSuffix);
+        file = WithDefaultSuffix(file, suffix);
     return answer;
 }
 

@@ -50,6 +50,8 @@ private slots:
     void cleanup() { qputenv("PATH", savedPath_); }
     void saveAsAsksTheOptionsOfItsFormat_data();
     void saveAsAsksTheOptionsOfItsFormat();
+    void saveAsGivesABareNameTheChosenFiltersSuffix_data();
+    void saveAsGivesABareNameTheChosenFiltersSuffix();
     void optionDialogsStartFromTheSettings();
     void sendImageTo_data();
     void sendImageTo();
@@ -78,6 +80,27 @@ void TestFileCommands::saveAsAsksTheOptionsOfItsFormat_data() {
                                      << "" << 0 << true;
     QTest::newRow("jpeg refused") << "out.jpeg"
                                   << "" << 0 << false;
+}
+
+void TestFileCommands::saveAsGivesABareNameTheChosenFiltersSuffix_data() {
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("all formats") << 1 << "out.bmp";
+    QTest::newRow("bitmaps") << 2 << "out.bmp";
+    QTest::newRow("pcx") << 6 << "out.pcx";
+}
+
+void TestFileCommands::saveAsGivesABareNameTheChosenFiltersSuffix() {
+    QFETCH(int, filter);
+    QFETCH(QString, saved);
+    ShellFixture f;
+    auto w = f.start();
+    ImageWindow* window = w->NewUntitledWindow(picture());
+    const QString folder = f.folder() + QStringLiteral("/pictures/");
+    f.seam.fileAnswers.append(FileDialogAnswer{true, {folder + QStringLiteral("out")}, filter});
+    w->controls().tbSaveAs->trigger();
+    QVERIFY(QFileInfo::exists(folder + saved));
+    QCOMPARE(window->fileName(), folder + saved);
 }
 
 void TestFileCommands::saveAsAsksTheOptionsOfItsFormat() {

@@ -4,6 +4,7 @@
 
 #include "app/core/marks/layer_list.h"
 #include "app/core/picture/image_transforms.h"
+#include "app/core/storage/config_settings.h"
 #include "app/core/texts/language_texts.h"
 #include "app/ui/common/help_viewer.h"
 #include "app/ui/image_window/image_view.h"
@@ -183,6 +184,19 @@ private slots:
         QCOMPARE(int(main->imageWindows().size()), 1);
         QVERIFY(!SamePixels(photo->Image(), *before));
         QVERIFY(!photo->saved());
+    }
+
+    // A stored operation other than image correction gives way to image correction at the
+    // start, in the settings as in the menu.
+    void startUpSetsImageCorrection() {
+        ProgramStage stage;
+        TConfigSettings stored;
+        stored.Operation = OperationByte(TOperationCode::LayerTransfer);
+        SaveConfigSettings(stored, stored.MainWindowPlacement);
+        auto main = stage.start();
+        const uint8_t correction = OperationByte(TOperationCode::ImageCorrection);
+        QCOMPARE(main->configSettings().Operation, correction);
+        QVERIFY(main->controls().operationItems[correction]->isChecked());
     }
 
     void hiddenOperationMenuAndProcessingFiles() {

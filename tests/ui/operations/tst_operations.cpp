@@ -249,10 +249,9 @@ private slots:
         rig.runner.tbRepeatClick();
         const auto first = CopyOf(rig.host.windows.back()->image());
 
-        // Typed with its suffix: the save dialog's default suffix is not the processing
-        // file's.
+        // Typed without its suffix: the save dialog gives the processing file's.
         const QString file = dir.filePath(QStringLiteral("warm.prs"));
-        rig.seam.fileAnswers = {FileDialogAnswer{true, {file}, 1}};
+        rig.seam.fileAnswers = {FileDialogAnswer{true, {dir.filePath(QStringLiteral("warm"))}, 1}};
         QString folder;
         rig.runner.mnSaveProcessingAsClick(nullptr, rig.seam, folder);
         QVERIFY(QFile::exists(file));
