@@ -137,6 +137,10 @@ void buildImageMenu(QMainWindow* w, MainControls& c) {
     c.InvertImageMenuItem = menuItem(m, w, "InvertImageMenuItem", "I&nvert");
     c.InvertImageMenuItem->setProperty(kTagProperty, 1002);
     c.mnImagePanorama = menuItem(m, w, "mnImagePanorama", "&Panorama");
+    m->addSeparator();
+    c.mnImageStart =
+        menuItem(m, w, "mnImageStart", "Start", QKeySequence(Qt::CTRL | Qt::Key_Return));
+    c.mnImageRepeat = menuItem(m, w, "mnImageRepeat", "Repeat", QKeySequence(Qt::CTRL | Qt::Key_R));
 }
 
 void buildOperationMenu(QMainWindow* w, MainControls& c) {
@@ -172,7 +176,16 @@ void buildLaterMenus(QMainWindow* w, MainControls& c) {
     c.mnWindowCascade = menuItem(m, w, "mnWindowCascade", "&Cascade");
     c.mnWindowCloseAll = menuItem(m, w, "mnWindowCloseAll", "Close &all");
     c.mnWindowFitToImage = menuItem(m, w, "mnWindowFitToImage", "&Fit window to image");
-    c.mnWindowFitImageToWindow = menuItem(m, w, "mnWindowFitImageToWindow", "Fit &image to window");
+    c.mnWindowFitImageToWindow = menuItem(m, w, "mnWindowFitImageToWindow", "Fit &image to window",
+                                          QKeySequence(Qt::CTRL | Qt::Key_9));
+    m->addSeparator();
+    // Every binding of the platform's zoom keys (Ctrl++ and, where it has one, Ctrl+=).
+    c.mnWindowZoomIn = menuItem(m, w, "mnWindowZoomIn", "Zoom i&n");
+    c.mnWindowZoomIn->setShortcuts(QKeySequence::ZoomIn);
+    c.mnWindowZoomOut = menuItem(m, w, "mnWindowZoomOut", "Zoom &out");
+    c.mnWindowZoomOut->setShortcuts(QKeySequence::ZoomOut);
+    c.mnWindowZoom1to1 =
+        menuItem(m, w, "mnWindowZoom1to1", "Zoom 1:1", QKeySequence(Qt::CTRL | Qt::Key_0));
 
     m = c.mmnExamples = named(w->menuBar()->addMenu(QStringLiteral("E&xamples")), "mmnExamples");
     for (int i = 0; i < 15; ++i) {
@@ -408,6 +421,13 @@ void buildPopupMenus(QMainWindow* w, MainControls& c) {
     c.popmnPasteImage = menuItem(m, w, "popmnPasteImage", "&Paste as new");
 }
 
+// A menu item that gives a tool bar command its key: it runs the command and is enabled with it.
+void mirror(QAction* item, QAction* command) {
+    QObject::connect(item, &QAction::triggered, command, &QAction::trigger);
+    QObject::connect(command, &QAction::enabledChanged, item, &QAction::setEnabled);
+    item->setEnabled(command->isEnabled());
+}
+
 } // namespace
 
 MainControls buildMainControls(QMainWindow* window) {
@@ -419,6 +439,11 @@ MainControls buildMainControls(QMainWindow* window) {
     buildMainToolbar(window, c);
     buildBottomPanel(window, c);
     buildPopupMenus(window, c);
+    mirror(c.mnImageStart, c.tbStart);
+    mirror(c.mnImageRepeat, c.tbRepeat);
+    mirror(c.mnWindowZoom1to1, c.tbZoom1to1);
+    for (QAction* zoom : {c.mnWindowZoomIn, c.mnWindowZoomOut})
+        QObject::connect(c.tbZoom1to1, &QAction::enabledChanged, zoom, &QAction::setEnabled);
     c.statusBar = window->statusBar();
     return c;
 }
