@@ -87,7 +87,7 @@ void buildFileMenu(QMainWindow* w, MainControls& c) {
     c.mnAcquire = menuItem(m, w, "mnAcquire", "Ac&quire...");
     c.mnSelectSource = menuItem(m, w, "mnSelectSource", "Select &source...");
     m->addSeparator();
-    c.mnOpenPalette = menuItem(m, w, "mnOpenPalette", "Open co&llection...");
+    c.mnOpenPalette = menuItem(m, w, "mnOpenPalette", "Open &collection...");
     c.mnSavePaletteAs = menuItem(m, w, "mnSavePaletteAs", "Save collection as...");
     c.CollectionManagerMenuItem =
         menuItem(m, w, "CollectionManagerMenuItem", "Collection &manager...");
@@ -136,7 +136,7 @@ void buildImageMenu(QMainWindow* w, MainControls& c) {
     c.mnImageConvertToGray = menuItem(m, w, "mnImageConvertToGray", "Convert to &grayscale");
     c.InvertImageMenuItem = menuItem(m, w, "InvertImageMenuItem", "I&nvert");
     c.InvertImageMenuItem->setProperty(kTagProperty, 1002);
-    c.mnImagePanorama = menuItem(m, w, "mnImagePanorama", "&Panorama");
+    c.mnImagePanorama = menuItem(m, w, "mnImagePanorama", "P&anorama");
     m->addSeparator();
     c.mnImageStart =
         menuItem(m, w, "mnImageStart", "Start", QKeySequence(Qt::CTRL | Qt::Key_Return));

@@ -85,6 +85,8 @@ private slots:
     void keysRunTheirCommands();
     void ctrlWheelZooms();
     void noTwoCommandsShareAKey();
+    void noMenuHasTwoItemsWithOneMnemonic_data();
+    void noMenuHasTwoItemsWithOneMnemonic();
 };
 
 void TestMainWindow::everyNamedControlExists_data() {
@@ -680,6 +682,40 @@ void TestMainWindow::noTwoCommandsShareAKey() {
         claim(s->objectName(), s->keys());
     for (const char* expected : {"Ctrl++", "Ctrl+-", "Ctrl+0", "Ctrl+9", "Ctrl+Return", "Ctrl+R"})
         QVERIFY2(owners.contains(QLatin1String(expected)), expected);
+}
+
+void TestMainWindow::noMenuHasTwoItemsWithOneMnemonic_data() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << QStringLiteral("English.ini");
+    QTest::newRow("Russian") << QStringLiteral("Russian.ini");
+}
+
+void TestMainWindow::noMenuHasTwoItemsWithOneMnemonic() {
+    QFETCH(QString, language);
+    ShellFixture f;
+    f.setSetting(QStringLiteral("DirSection/LanguageFileName"), language);
+    auto w = f.start();
+    w->NewUntitledWindow(picture()); // items some windows fill in, such as the recent files
+    // The menu bar and the program's own menus (Qt's window menus are named by nobody).
+    QList<const QWidget*> menus{w->menuBar()};
+    for (QMenu* popup : w->findChildren<QMenu*>())
+        if (!popup->objectName().isEmpty())
+            menus << popup;
+    QStringList clashes;
+    for (const QWidget* menu : menus) {
+        QMap<int, QString> taken; // mnemonic key -> the item that has it
+        for (const QAction* a : menu->actions()) {
+            const QKeySequence mnemonic = QKeySequence::mnemonic(a->text());
+            if (!a->isVisible() || mnemonic.isEmpty())
+                continue;
+            const int key = mnemonic[0].key();
+            if (taken.contains(key))
+                clashes << menu->objectName() + QStringLiteral(": ") + taken.value(key) +
+                               QStringLiteral(" and ") + a->text();
+            taken.insert(key, a->text());
+        }
+    }
+    QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QStringLiteral("; "))));
 }
 
 QTEST_MAIN(TestMainWindow)
