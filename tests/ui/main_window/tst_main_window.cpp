@@ -175,10 +175,13 @@ void TestMainWindow::textsComeFromTheChosenLanguageFile_data() {
     QTest::addColumn<QString>("open");
     QTest::addColumn<QString>("invert");
     QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("untitled");
     QTest::newRow("Russian") << QStringLiteral("Russian.ini") << QStringLiteral("&Открыть...")
-                             << QString() << QStringLiteral("Старт");
+                             << QString() << QStringLiteral("Старт")
+                             << QStringLiteral("Без имени 0");
     QTest::newRow("English") << QStringLiteral("English.ini") << QStringLiteral("&Open...")
-                             << QStringLiteral("Invert") << QStringLiteral("Start");
+                             << QStringLiteral("Invert") << QStringLiteral("Start")
+                             << QStringLiteral("Untitled 0");
 }
 
 void TestMainWindow::textsComeFromTheChosenLanguageFile() {
@@ -186,6 +189,7 @@ void TestMainWindow::textsComeFromTheChosenLanguageFile() {
     QFETCH(QString, open);
     QFETCH(QString, invert);
     QFETCH(QString, start);
+    QFETCH(QString, untitled);
     ShellFixture f;
     if (!stored.isEmpty())
         f.setSetting(QStringLiteral("DirSection/LanguageFileName"), stored);
@@ -198,6 +202,7 @@ void TestMainWindow::textsComeFromTheChosenLanguageFile() {
     if (!invert.isEmpty())
         QCOMPARE(w->controls().InvertImageMenuItem->text(), invert);
     QVERIFY(!w->controls().RefNegativeButton->toolTip().isEmpty());
+    QCOMPARE(w->NewUntitledWindow(picture())->fileName(), untitled);
 }
 
 void TestMainWindow::storedFileNotInTheFolderGivesTheFirstStartLanguage() {
