@@ -421,11 +421,16 @@ void buildPopupMenus(QMainWindow* w, MainControls& c) {
     c.popmnPasteImage = menuItem(m, w, "popmnPasteImage", "&Paste as new");
 }
 
+// An item that is enabled whenever the command is.
+void enableWith(QAction* item, const QAction* command) {
+    QObject::connect(command, &QAction::enabledChanged, item, &QAction::setEnabled);
+    item->setEnabled(command->isEnabled());
+}
+
 // A menu item that gives a tool bar command its key: it runs the command and is enabled with it.
 void mirror(QAction* item, QAction* command) {
     QObject::connect(item, &QAction::triggered, command, &QAction::trigger);
-    QObject::connect(command, &QAction::enabledChanged, item, &QAction::setEnabled);
-    item->setEnabled(command->isEnabled());
+    enableWith(item, command);
 }
 
 } // namespace
@@ -442,8 +447,9 @@ MainControls buildMainControls(QMainWindow* window) {
     mirror(c.mnImageStart, c.tbStart);
     mirror(c.mnImageRepeat, c.tbRepeat);
     mirror(c.mnWindowZoom1to1, c.tbZoom1to1);
+    // The zoom steps need a picture, as 1:1 does.
     for (QAction* zoom : {c.mnWindowZoomIn, c.mnWindowZoomOut})
-        QObject::connect(c.tbZoom1to1, &QAction::enabledChanged, zoom, &QAction::setEnabled);
+        enableWith(zoom, c.tbZoom1to1);
     c.statusBar = window->statusBar();
     return c;
 }

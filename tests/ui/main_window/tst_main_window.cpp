@@ -434,8 +434,16 @@ void TestMainWindow::enablingFollowsTheWindows() {
     w->NewUntitledWindow(picture());
     QVERIFY(isEnabled(w->controls().tbPrintAll));
     QVERIFY(isEnabled(w->controls().tbNextWindow));
+    // The menu items that carry the keys follow the commands they run.
+    QCOMPARE(w->controls().mnImageRepeat->isEnabled(), w->controls().tbRepeat->isEnabled());
+    for (const QAction* item :
+         {w->controls().mnImageStart, w->controls().mnWindowZoomIn, w->controls().mnWindowZoom1to1})
+        QVERIFY2(item->isEnabled(), qPrintable(item->objectName()));
     QVERIFY(w->CloseAll(false));
     QVERIFY(!isEnabled(w->controls().tbSaveAs));
+    for (const QAction* item :
+         {w->controls().mnImageStart, w->controls().mnWindowZoomIn, w->controls().mnWindowZoom1to1})
+        QVERIFY2(!item->isEnabled(), qPrintable(item->objectName()));
     QVERIFY(isEnabled(w->controls().mnShowPlayer));
     // Tool buttons: one is down at a time, the tool's status text appears.
     w->NewUntitledWindow(picture());
@@ -630,6 +638,11 @@ void TestMainWindow::keysRunTheirCommands() {
     auto* child = dynamic_cast<TfrmMDIChild*>(w->NewUntitledWindow(picture()));
     QVERIFY(child != nullptr);
     child->SetZoom(2);
+    if (command == QStringLiteral("tbRepeat")) {
+        w->controls().tbStart->trigger(); // a correction to repeat
+        QVERIFY(w->controls().tbRepeat->isEnabled());
+    }
+    w->activateWindow(); // window shortcuts work in the active window
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
     auto* action = w->findChild<QAction*>(command);
     QVERIFY(action != nullptr);
