@@ -6,7 +6,7 @@ namespace varnell {
 
 namespace CommonText {
 inline constexpr char kSection[] = "Common";
-inline constexpr int Untitled = 0; // "Untitled%d"
+inline constexpr int Untitled = 0; // "Untitled %d"
 inline constexpr int CollectionChangedSaveIt = 1;
 inline constexpr int ZoomInHint = 2;
 inline constexpr int ZoomOutHint = 3;

@@ -43,7 +43,11 @@ public:
     void SetFileDialogs(const FileDialogRequest& open, const FileDialogRequest& save);
     void SetFileName(const QString& fileName);
     QString FileName() const { return fileName_; }
-    void SetFolder(const QString& folder) { folder_ = folder; }
+    // The caption follows the folder too: a file name set before its folder shows without it.
+    void SetFolder(const QString& folder) {
+        folder_ = folder;
+        updateCaption();
+    }
     QString Folder() const { return folder_; }
 
     // The actions' handlers.

@@ -72,6 +72,8 @@ struct MainControls {
     QAction* mnImageConvertToGray = nullptr;
     QAction* InvertImageMenuItem = nullptr;
     QAction* mnImagePanorama = nullptr;
+    QAction* mnImageStart = nullptr;  // runs tbStart, enabled with it
+    QAction* mnImageRepeat = nullptr; // runs tbRepeat, enabled with it
 
     // Operation menu (hidden in the standard layout), codes 0..6 in order.
     std::array<QAction*, 7> operationItems{};
@@ -83,6 +85,9 @@ struct MainControls {
     QAction* mnWindowCloseAll = nullptr;
     QAction* mnWindowFitToImage = nullptr;
     QAction* mnWindowFitImageToWindow = nullptr;
+    QAction* mnWindowZoomIn = nullptr;
+    QAction* mnWindowZoomOut = nullptr;
+    QAction* mnWindowZoom1to1 = nullptr; // runs tbZoom1to1, enabled with it
 
     // Examples menu.
     std::array<QAction*, 15> mnExample{};

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -134,6 +135,22 @@ void TImageView::mouseMoveEvent(QMouseEvent* event) {
 void TImageView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
         window_.Tools().MouseUp(event->position().toPoint(), event->modifiers());
+}
+
+void TImageView::wheelEvent(QWheelEvent* event) {
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QAbstractScrollArea::wheelEvent(event);
+        return;
+    }
+    // Fine-grained wheels (touchpads) send parts of a notch: they add up to whole steps.
+    wheelTurn_ += event->angleDelta().y();
+    for (; wheelTurn_ >= QWheelEvent::DefaultDeltasPerStep;
+         wheelTurn_ -= QWheelEvent::DefaultDeltasPerStep)
+        window_.ZoomIn();
+    for (; wheelTurn_ <= -QWheelEvent::DefaultDeltasPerStep;
+         wheelTurn_ += QWheelEvent::DefaultDeltasPerStep)
+        window_.ZoomOut();
+    event->accept();
 }
 
 void TImageView::contextMenuEvent(QContextMenuEvent* event) {

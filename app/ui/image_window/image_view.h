@@ -33,11 +33,14 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // With Ctrl the wheel zooms one step a notch (up in, down out); without it, it scrolls.
+    void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:
     TfrmMDIChild& window_;
+    int wheelTurn_ = 0; // Ctrl+wheel turn not yet made into a zoom step
 };
 
 // Paints the visible part of a picture at a zoom into the client rectangle: pieces of at most

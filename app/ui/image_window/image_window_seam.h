@@ -34,6 +34,8 @@ public:
     virtual void fitWindowToImage() = 0;
     virtual void fitImageToWindow() = 0;
     virtual void zoom1to1() = 0;
+    virtual void zoomIn() = 0;  // one zoom step
+    virtual void zoomOut() = 0; // one zoom step
     virtual void deleteAllAreas() = 0;
     virtual void setToolCursor(TToolMode toolMode) = 0;
 };

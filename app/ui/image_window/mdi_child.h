@@ -67,6 +67,8 @@ public:
     void fitWindowToImage() override { FitWindowToImage(); }
     void fitImageToWindow() override { FitImageToWindow(); }
     void zoom1to1() override { SetZoom(1); }
+    void zoomIn() override { ZoomIn(); }
+    void zoomOut() override { ZoomOut(); }
     void deleteAllAreas() override { DeleteAllAreas(); }
     void setToolCursor(TToolMode toolMode) override;
 

@@ -87,7 +87,7 @@ void buildFileMenu(QMainWindow* w, MainControls& c) {
     c.mnAcquire = menuItem(m, w, "mnAcquire", "Ac&quire...");
     c.mnSelectSource = menuItem(m, w, "mnSelectSource", "Select &source...");
     m->addSeparator();
-    c.mnOpenPalette = menuItem(m, w, "mnOpenPalette", "Open co&llection...");
+    c.mnOpenPalette = menuItem(m, w, "mnOpenPalette", "Open &collection...");
     c.mnSavePaletteAs = menuItem(m, w, "mnSavePaletteAs", "Save collection as...");
     c.CollectionManagerMenuItem =
         menuItem(m, w, "CollectionManagerMenuItem", "Collection &manager...");
@@ -136,8 +136,12 @@ void buildImageMenu(QMainWindow* w, MainControls& c) {
     c.mnImageConvertToGray = menuItem(m, w, "mnImageConvertToGray", "Convert to &grayscale");
     c.InvertImageMenuItem = menuItem(m, w, "InvertImageMenuItem", "I&nvert");
     c.InvertImageMenuItem->setProperty(kTagProperty, 1002);
-    c.mnImagePanorama = menuItem(m, w, "mnImagePanorama", "&Panorama");
+    c.mnImagePanorama = menuItem(m, w, "mnImagePanorama", "P&anorama");
     c.mnImagePanorama->setVisible(false); // the item has no command: it stays, hidden
+    m->addSeparator();
+    c.mnImageStart =
+        menuItem(m, w, "mnImageStart", "Start", QKeySequence(Qt::CTRL | Qt::Key_Return));
+    c.mnImageRepeat = menuItem(m, w, "mnImageRepeat", "Repeat", QKeySequence(Qt::CTRL | Qt::Key_R));
 }
 
 void buildOperationMenu(QMainWindow* w, MainControls& c) {
@@ -173,7 +177,16 @@ void buildLaterMenus(QMainWindow* w, MainControls& c) {
     c.mnWindowCascade = menuItem(m, w, "mnWindowCascade", "&Cascade");
     c.mnWindowCloseAll = menuItem(m, w, "mnWindowCloseAll", "Close &all");
     c.mnWindowFitToImage = menuItem(m, w, "mnWindowFitToImage", "&Fit window to image");
-    c.mnWindowFitImageToWindow = menuItem(m, w, "mnWindowFitImageToWindow", "Fit &image to window");
+    c.mnWindowFitImageToWindow = menuItem(m, w, "mnWindowFitImageToWindow", "Fit &image to window",
+                                          QKeySequence(Qt::CTRL | Qt::Key_9));
+    m->addSeparator();
+    // Every binding of the platform's zoom keys (Ctrl++ and, where it has one, Ctrl+=).
+    c.mnWindowZoomIn = menuItem(m, w, "mnWindowZoomIn", "Zoom i&n");
+    c.mnWindowZoomIn->setShortcuts(QKeySequence::ZoomIn);
+    c.mnWindowZoomOut = menuItem(m, w, "mnWindowZoomOut", "Zoom &out");
+    c.mnWindowZoomOut->setShortcuts(QKeySequence::ZoomOut);
+    c.mnWindowZoom1to1 =
+        menuItem(m, w, "mnWindowZoom1to1", "Zoom 1:1", QKeySequence(Qt::CTRL | Qt::Key_0));
 
     m = c.mmnExamples = named(w->menuBar()->addMenu(QStringLiteral("E&xamples")), "mmnExamples");
     // The items after the last built-in example exist, hidden, and play nothing.
@@ -412,6 +425,18 @@ void buildPopupMenus(QMainWindow* w, MainControls& c) {
     c.popmnPasteImage = menuItem(m, w, "popmnPasteImage", "&Paste as new");
 }
 
+// An item that is enabled whenever the command is.
+void enableWith(QAction* item, const QAction* command) {
+    QObject::connect(command, &QAction::enabledChanged, item, &QAction::setEnabled);
+    item->setEnabled(command->isEnabled());
+}
+
+// A menu item that gives a tool bar command its key: it runs the command and is enabled with it.
+void mirror(QAction* item, QAction* command) {
+    QObject::connect(item, &QAction::triggered, command, &QAction::trigger);
+    enableWith(item, command);
+}
+
 } // namespace
 
 MainControls buildMainControls(QMainWindow* window) {
@@ -423,6 +448,12 @@ MainControls buildMainControls(QMainWindow* window) {
     buildMainToolbar(window, c);
     buildBottomPanel(window, c);
     buildPopupMenus(window, c);
+    mirror(c.mnImageStart, c.tbStart);
+    mirror(c.mnImageRepeat, c.tbRepeat);
+    mirror(c.mnWindowZoom1to1, c.tbZoom1to1);
+    // The zoom steps need a picture, as 1:1 does.
+    for (QAction* zoom : {c.mnWindowZoomIn, c.mnWindowZoomOut})
+        enableWith(zoom, c.tbZoom1to1);
     c.statusBar = window->statusBar();
     return c;
 }

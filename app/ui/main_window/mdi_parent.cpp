@@ -299,7 +299,8 @@ void TfrmMDIVRParent::connectCommands() {
           static_cast<QObject*>(c.tbCloseAll), static_cast<QObject*>(c.mnWindowFitToImage),
           static_cast<QObject*>(c.mnWindowFitImageToWindow),
           static_cast<QObject*>(c.tbFitImageToWindow), static_cast<QObject*>(c.tbNextWindow),
-          static_cast<QObject*>(c.tbZoom1to1)})
+          static_cast<QObject*>(c.tbZoom1to1), static_cast<QObject*>(c.mnWindowZoomIn),
+          static_cast<QObject*>(c.mnWindowZoomOut)})
         connect(qobject_cast<QAction*>(sender), &QAction::triggered, this,
                 [this, sender] { windowCommand(sender); });
 
@@ -598,6 +599,10 @@ void TfrmMDIVRParent::windowCommand(QObject* sender) {
         active->fitImageToWindow();
     else if (sender == c.tbZoom1to1)
         active->zoom1to1();
+    else if (sender == c.mnWindowZoomIn)
+        active->zoomIn();
+    else if (sender == c.mnWindowZoomOut)
+        active->zoomOut();
 }
 
 void TfrmMDIVRParent::showHelp(int context) {

@@ -177,3 +177,21 @@ TEST(LanguageFiles, ShippedLanguagesHaveTheSameTextsAndPlaceholders) {
         }
     }
 }
+
+TEST(LanguageFiles, EnglishTextsSpellColourTheBritishWay) {
+    // Section and key names are names, not texts: only the texts and the help page's words count.
+    const QString data = QStringLiteral(VARNELL_SOURCE_DIR) + "/data/";
+    const QRegularExpression american("\\bcolor", QRegularExpression::CaseInsensitiveOption);
+    TLanguage english;
+    ASSERT_TRUE(english.LoadFromFile(data + "Language/English.ini"));
+    for (int s = 0; s < english.SectionCount(); ++s)
+        for (int i = 0; i < english.TextCount(s); ++i)
+            EXPECT_FALSE(english.GetStringByIndex(s, i).contains(american))
+                << english.SectionName(s).toStdString() << " " << i;
+    QFile help(data + "help/English.html");
+    ASSERT_TRUE(help.open(QIODevice::ReadOnly));
+    QString words = QString::fromUtf8(help.readAll());
+    words.remove(QRegularExpression("<[^>]*>"));
+    for (const QString& line : words.split('\n'))
+        EXPECT_FALSE(line.contains(american)) << line.toStdString();
+}

@@ -1041,6 +1041,13 @@ void TestCollections::organizerOpenAndCaption() {
     QCOMPARE(form.FileName(), dir.filePath(QStringLiteral("Other.col")));
     QCOMPARE(form.windowTitle(), base + QStringLiteral(" - Other"));
 
+    // The manager names the file before the folder when it opens: the caption still drops
+    // the folder.
+    TCollectionOrganizerForm first(nullptr, messages, clip);
+    first.SetFileName(dir.filePath(QStringLiteral("Other.col")));
+    first.SetFolder(dir.path());
+    QCOMPARE(first.windowTitle(), base + QStringLiteral(" - Other"));
+
     // The drop-down lists the folder's collections by name without extension.
     emit qobject_cast<QMenu*>(form.CollectionsMenuItem->parent())->aboutToShow();
     QStringList names;

@@ -3,10 +3,12 @@
 #include "app/core/storage/gamma_list.h"
 #include "app/ui/common/help_viewer.h"
 #include "app/ui/image_window/image_window_seam.h"
+#include "app/ui/image_window/mdi_child.h"
 #include "app/ui/operations/bottom_panel.h"
 #include "app/ui/operations/progress_form.h"
 #include "tests/support/ui/shell_fixture.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -17,13 +19,16 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QSignalSpy>
 #include <QTextBrowser>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+#include <QWheelEvent>
 #include <QtTest>
 
 using namespace varnell;
@@ -77,6 +82,12 @@ private slots:
     void helpOpensItsContexts();
     void privateMessages();
     void cancelledLoadOpensNothing();
+    void keysRunTheirCommands_data();
+    void keysRunTheirCommands();
+    void ctrlWheelZooms();
+    void noTwoCommandsShareAKey();
+    void noMenuHasTwoItemsWithOneMnemonic_data();
+    void noMenuHasTwoItemsWithOneMnemonic();
 };
 
 void TestMainWindow::everyNamedControlExists_data() {
@@ -170,10 +181,13 @@ void TestMainWindow::textsComeFromTheChosenLanguageFile_data() {
     QTest::addColumn<QString>("open");
     QTest::addColumn<QString>("invert");
     QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("untitled");
     QTest::newRow("Russian") << QStringLiteral("Russian.ini") << QStringLiteral("&Открыть...")
-                             << QString() << QStringLiteral("Старт");
+                             << QString() << QStringLiteral("Старт")
+                             << QStringLiteral("Без имени 0");
     QTest::newRow("English") << QStringLiteral("English.ini") << QStringLiteral("&Open...")
-                             << QStringLiteral("Invert") << QStringLiteral("Start");
+                             << QStringLiteral("Invert") << QStringLiteral("Start")
+                             << QStringLiteral("Untitled 0");
 }
 
 void TestMainWindow::textsComeFromTheChosenLanguageFile() {
@@ -181,6 +195,7 @@ void TestMainWindow::textsComeFromTheChosenLanguageFile() {
     QFETCH(QString, open);
     QFETCH(QString, invert);
     QFETCH(QString, start);
+    QFETCH(QString, untitled);
     ShellFixture f;
     if (!stored.isEmpty())
         f.setSetting(QStringLiteral("DirSection/LanguageFileName"), stored);
@@ -197,6 +212,7 @@ void TestMainWindow::textsComeFromTheChosenLanguageFile() {
     QCOMPARE(w->controls().mnRotate180->text(), QStringLiteral("180°"));
     QCOMPARE(w->controls().mnRotate270->text(), QStringLiteral("90° CCW"));
     QVERIFY(!w->controls().RefNegativeButton->toolTip().isEmpty());
+    QCOMPARE(w->NewUntitledWindow(picture())->fileName(), untitled);
 }
 
 void TestMainWindow::storedFileNotInTheFolderGivesTheFirstStartLanguage() {
@@ -448,8 +464,16 @@ void TestMainWindow::enablingFollowsTheWindows() {
     w->NewUntitledWindow(picture());
     QVERIFY(isEnabled(w->controls().tbPrintAll));
     QVERIFY(isEnabled(w->controls().tbNextWindow));
+    // The menu items that carry the keys follow the commands they run.
+    QCOMPARE(w->controls().mnImageRepeat->isEnabled(), w->controls().tbRepeat->isEnabled());
+    for (const QAction* item :
+         {w->controls().mnImageStart, w->controls().mnWindowZoomIn, w->controls().mnWindowZoom1to1})
+        QVERIFY2(item->isEnabled(), qPrintable(item->objectName()));
     QVERIFY(w->CloseAll(false));
     QVERIFY(!isEnabled(w->controls().tbSaveAs));
+    for (const QAction* item :
+         {w->controls().mnImageStart, w->controls().mnWindowZoomIn, w->controls().mnWindowZoom1to1})
+        QVERIFY2(!item->isEnabled(), qPrintable(item->objectName()));
     QVERIFY(isEnabled(w->controls().mnShowPlayer));
     // Tool buttons: one is down at a time, the tool's status text appears.
     w->NewUntitledWindow(picture());
@@ -621,6 +645,125 @@ void TestMainWindow::privateMessages() {
     MainWindowMessage stray(kSaveImageRequest, 0, &stranger);
     QCoreApplication::sendEvent(w.get(), &stray);
     QCOMPARE(f.seam.fileRequests.size(), 1);
+}
+
+void TestMainWindow::keysRunTheirCommands_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("zoom"); // the picture's zoom after the key, from 2:1; 0: not checked
+    QTest::newRow("Ctrl++") << int(Qt::Key_Plus) << "mnWindowZoomIn" << 3;
+    QTest::newRow("Ctrl+-") << int(Qt::Key_Minus) << "mnWindowZoomOut" << 1;
+    QTest::newRow("Ctrl+0") << int(Qt::Key_0) << "tbZoom1to1" << 1;
+    QTest::newRow("Ctrl+9") << int(Qt::Key_9) << "mnWindowFitImageToWindow" << 0;
+    QTest::newRow("Ctrl+Return") << int(Qt::Key_Return) << "tbStart" << 0;
+    QTest::newRow("Ctrl+R") << int(Qt::Key_R) << "tbRepeat" << 0;
+}
+
+void TestMainWindow::keysRunTheirCommands() {
+    QFETCH(int, key);
+    QFETCH(QString, command);
+    QFETCH(int, zoom);
+    ShellFixture f;
+    auto w = f.start();
+    auto* child = dynamic_cast<TfrmMDIChild*>(w->NewUntitledWindow(picture()));
+    QVERIFY(child != nullptr);
+    child->SetZoom(2);
+    if (command == QStringLiteral("tbRepeat")) {
+        w->controls().tbStart->trigger(); // a correction to repeat
+        QVERIFY(w->controls().tbRepeat->isEnabled());
+    }
+    w->activateWindow(); // window shortcuts work in the active window
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    auto* action = w->findChild<QAction*>(command);
+    QVERIFY(action != nullptr);
+    QSignalSpy ran(action, &QAction::triggered);
+    QTest::keyClick(w.get(), Qt::Key(key), Qt::ControlModifier);
+    QCOMPARE(ran.count(), 1);
+    if (zoom != 0)
+        QCOMPARE(child->Zoom().Zoom(), zoom);
+}
+
+void TestMainWindow::ctrlWheelZooms() {
+    ShellFixture f;
+    auto w = f.start();
+    auto* child = dynamic_cast<TfrmMDIChild*>(w->NewUntitledWindow(picture()));
+    QVERIFY(child != nullptr);
+    QWidget* view = child->findChild<QWidget*>(QStringLiteral("ImageView"));
+    QVERIFY(view != nullptr);
+    QWidget* viewport = static_cast<QAbstractScrollArea*>(view)->viewport();
+    const auto turn = [&](int delta, Qt::KeyboardModifiers modifiers) {
+        const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
+        QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &event);
+    };
+    turn(QWheelEvent::DefaultDeltasPerStep, Qt::ControlModifier);
+    QCOMPARE(child->Zoom().Zoom(), 2);
+    // Parts of a notch add up to a step.
+    turn(-QWheelEvent::DefaultDeltasPerStep / 2, Qt::ControlModifier);
+    QCOMPARE(child->Zoom().Zoom(), 2);
+    turn(-QWheelEvent::DefaultDeltasPerStep / 2, Qt::ControlModifier);
+    QCOMPARE(child->Zoom().Zoom(), 1);
+    turn(-QWheelEvent::DefaultDeltasPerStep, Qt::ControlModifier);
+    QCOMPARE(child->Zoom().Zoom(), TZoomModel::ZoomedOut(1));
+    // Without Ctrl the wheel does not zoom.
+    turn(QWheelEvent::DefaultDeltasPerStep, Qt::NoModifier);
+    QCOMPARE(child->Zoom().Zoom(), TZoomModel::ZoomedOut(1));
+}
+
+void TestMainWindow::noTwoCommandsShareAKey() {
+    ShellFixture f;
+    auto w = f.start();
+    w->NewUntitledWindow(picture()); // its window's actions count too
+    QMap<QString, QString> owners;   // key -> the command that has it
+    const auto claim = [&](const QString& name, const QList<QKeySequence>& keys) {
+        for (const QKeySequence& key : keys) {
+            const QString text = key.toString(QKeySequence::PortableText);
+            QVERIFY2(!owners.contains(text),
+                     qPrintable(text + QStringLiteral(": ") + owners.value(text) + " and " + name));
+            owners.insert(text, name);
+        }
+    };
+    for (const QAction* a : w->findChildren<QAction*>())
+        claim(a->objectName() + a->text(), a->shortcuts());
+    for (const QShortcut* s : w->findChildren<QShortcut*>())
+        claim(s->objectName(), s->keys());
+    for (const char* expected : {"Ctrl++", "Ctrl+-", "Ctrl+0", "Ctrl+9", "Ctrl+Return", "Ctrl+R"})
+        QVERIFY2(owners.contains(QLatin1String(expected)), expected);
+}
+
+void TestMainWindow::noMenuHasTwoItemsWithOneMnemonic_data() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << QStringLiteral("English.ini");
+    QTest::newRow("Russian") << QStringLiteral("Russian.ini");
+}
+
+void TestMainWindow::noMenuHasTwoItemsWithOneMnemonic() {
+    QFETCH(QString, language);
+    ShellFixture f;
+    f.setSetting(QStringLiteral("DirSection/LanguageFileName"), language);
+    auto w = f.start();
+    w->NewUntitledWindow(picture()); // items some windows fill in, such as the recent files
+    // The menu bar and the program's own menus (Qt's window menus are named by nobody).
+    QList<const QWidget*> menus{w->menuBar()};
+    for (QMenu* popup : w->findChildren<QMenu*>())
+        if (!popup->objectName().isEmpty())
+            menus << popup;
+    QStringList clashes;
+    for (const QWidget* menu : menus) {
+        QMap<int, QString> taken; // mnemonic key -> the item that has it
+        for (const QAction* a : menu->actions()) {
+            const QKeySequence mnemonic = QKeySequence::mnemonic(a->text());
+            if (!a->isVisible() || mnemonic.isEmpty())
+                continue;
+            const int key = mnemonic[0].key();
+            if (taken.contains(key))
+                clashes << menu->objectName() + QStringLiteral(": ") + taken.value(key) +
+                               QStringLiteral(" and ") + a->text();
+            taken.insert(key, a->text());
+        }
+    }
+    QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QStringLiteral("; "))));
 }
 
 QTEST_MAIN(TestMainWindow)
