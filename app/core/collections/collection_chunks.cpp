@@ -83,6 +83,7 @@ std::unique_ptr<TPaletteEntry> CopyEntry(const TPaletteEntry& entry) {
     copy->Reserved2 = entry.Reserved2;
     copy->Reserved3 = entry.Reserved3;
     copy->Comment = entry.Comment;
+    copy->CommentBytes = entry.CommentBytes;
     if (entry.HasPicture()) {
         copy->Picture = entry.Picture->clone();
         copy->PictureSize = copy->Picture ? entry.PictureSize : 0;

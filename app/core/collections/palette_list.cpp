@@ -157,7 +157,8 @@ TPaletteList::ItemPtr TPaletteList::ReadItem(QIODevice& stream) {
         } else {
             entry->Reserved2 = entry->Color;
         }
-        entry->Comment = ReadString(stream);
+        entry->CommentBytes = ReadRawString(stream);
+        entry->Comment = DecodeStoredText(entry->CommentBytes, codePage_);
         if (version == 3 && pictureSize > 0)
             readPicture(stream, pictureSize, *entry);
         return entry;
@@ -181,7 +182,7 @@ void TPaletteList::WriteItem(QIODevice& stream, const TPaletteEntry* entry) {
         WriteInt32(stream, e.PictureSize);
         WriteUInt32(stream, 0); // handle field: carries no meaning in the file
         WriteExact(stream, e.Reserved3.data(), 8);
-        WriteString(stream, e.Comment);
+        WriteRawString(stream, StoredBytes(e.Comment, e.CommentBytes, codePage_));
         if (picture)
             WriteExact(stream, e.Picture->data(), e.PictureSize);
     } catch (...) {

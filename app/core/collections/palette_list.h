@@ -7,6 +7,7 @@
 // and 3 are read, 3 is written; reserved bytes are carried through from the last loaded file.
 
 #include "app/core/storage/my_lists.h"
+#include "app/core/storage/stored_text.h"
 #include "platform/core/memory_block.h"
 
 #include <QString>
@@ -27,6 +28,8 @@ struct TPaletteEntry {
     std::unique_ptr<MemoryBlock> Picture;
     std::array<uint8_t, 8> Reserved3{};
     QString Comment;
+    // The comment's bytes as read from a file, written back while Comment still reads as them.
+    QByteArray CommentBytes;
 
     bool HasPicture() const { return PictureSize > 0 && Picture; }
     // Sets (or with empty bytes removes) the picture; false when the memory cannot be had.
@@ -56,6 +59,9 @@ public:
     const std::array<uint8_t, kHeaderSize>& HeaderBuffer() const { return header_; }
     // Version of the last loaded file (bytes 8..11 of the header buffer).
     int32_t Version() const;
+    // The code page of comments that are not UTF-8: the one of the program's language.
+    TCodePage CodePage() const { return codePage_; }
+    void SetCodePage(TCodePage codePage) { codePage_ = codePage; }
 
     // A new entry as the program makes it: reserved fields zero, no picture.
     static std::unique_ptr<TPaletteEntry> NewEntry(uint32_t color, const QString& comment);
@@ -75,6 +81,7 @@ protected:
 private:
     TPaletteStatus status_ = TPaletteStatus::NoError;
     std::array<uint8_t, kHeaderSize> header_{};
+    TCodePage codePage_ = TCodePage::Windows1252;
 };
 
 } // namespace varnell

@@ -270,3 +270,35 @@ TEST(PaletteList, StreamsOfUnknownSizeReadPicturesAndRefuseShortOnes) {
     EXPECT_FALSE(back.LoadFromStream(in));
     EXPECT_EQ(back.Status(), TPaletteStatus::ReadError);
 }
+
+// Comments from the original program are 8-bit texts of the program's language; comments
+// written here are UTF-8. An unchanged comment keeps its bytes, a changed one is UTF-8.
+TEST(PaletteList, EightBitCommentsReadInTheCodePageAndKeepTheirBytes) {
+    struct Case {
+        const char* name;
+        TCodePage codePage;
+        QByteArray stored;
+        QString text;
+    };
+    const Case cases[] = {
+        {"Cyrillic", TCodePage::Windows1251, QByteArray("\xCA\xF0\xE0\xF1\xED\xFB\xE9"),
+         QStringLiteral(u"Красный")},
+        {"Western", TCodePage::Windows1252, QByteArray("caf\xE9 \x80"), QStringLiteral(u"café €")},
+        {"UTF-8 under Russian", TCodePage::Windows1251, QStringLiteral(u"Зелёный").toUtf8(),
+         QStringLiteral(u"Зелёный")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray file =
+            Bytes().header(3).u32(1).u32(0).u32(0xFF).u32(0).u32(0).u32(0).zeros(8).str(c.stored).b;
+        TPaletteList list;
+        list.SetCodePage(c.codePage);
+        ASSERT_TRUE(load(list, file));
+        EXPECT_EQ(list.Items(0)->Comment, c.text);
+        EXPECT_EQ(save(list).mid(TPaletteList::kHeaderSize), file.mid(TPaletteList::kHeaderSize));
+
+        list.Items(0)->Comment += QStringLiteral(u"!");
+        const QByteArray changed = (c.text + QStringLiteral(u"!")).toUtf8();
+        EXPECT_TRUE(save(list).endsWith(Bytes().str(changed).b));
+    }
+}
