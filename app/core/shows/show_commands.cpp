@@ -109,14 +109,17 @@ void TNoteList::CopyFrom(const TNoteList& other) {
 TNoteList::ItemPtr TNoteList::ReadItem(QIODevice& stream) {
     auto item = std::make_unique<TNoteItem>();
     item->DisplayTime = ReadInt32(stream);
-    item->Text = ReadString(stream);
+    item->TextCodePage = codePages_.value(Count(), TCodePage::Windows1252);
+    item->TextBytes = ReadRawString(stream);
+    item->Text = DecodeStoredText(item->TextBytes, item->TextCodePage);
     return item;
 }
 
 void TNoteList::WriteItem(QIODevice& stream, const TNoteItem* item) {
     // An empty item is written as an empty text, so that the count stays true.
     WriteInt32(stream, item ? item->DisplayTime : 0);
-    WriteString(stream, item ? item->Text : QString());
+    WriteRawString(stream, item ? StoredBytes(item->Text, item->TextBytes, item->TextCodePage)
+                                : QByteArray());
 }
 
 std::unique_ptr<TShowCmd> TShowCmdNote::Clone() const {
@@ -125,8 +128,10 @@ std::unique_ptr<TShowCmd> TShowCmdNote::Clone() const {
     return copy;
 }
 
-std::unique_ptr<TShowCmdNote> TShowCmdNote::Read(QIODevice& stream) {
+std::unique_ptr<TShowCmdNote> TShowCmdNote::Read(QIODevice& stream,
+                                                 const QList<TCodePage>& codePages) {
     auto cmd = std::make_unique<TShowCmdNote>();
+    cmd->Notes.SetCodePages(codePages);
     expectKind(stream, TShowCmdKind::Note);
     if (!cmd->Notes.LoadFromStream(stream))
         throw TStreamError("note texts cut off");

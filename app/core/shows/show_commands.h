@@ -3,9 +3,11 @@
 // layout in a show file; the layouts are written and read field by field, little-endian.
 
 #include "app/core/storage/my_lists.h"
+#include "app/core/storage/stored_text.h"
 #include "show_names.h"
 
 #include <QIODevice>
+#include <QList>
 #include <QString>
 
 #include <array>
@@ -93,6 +95,10 @@ public:
 struct TNoteItem {
     int32_t DisplayTime = 0; // milliseconds the note stays on screen
     QString Text;
+    // The text's bytes as read from a file and the code page they were read in: written back
+    // while Text still reads as them.
+    QByteArray TextBytes;
+    TCodePage TextCodePage = TCodePage::Windows1252;
 };
 
 // The texts of one note, one item per show language in the show's language order.
@@ -100,10 +106,16 @@ class TNoteList final : public TMyList<TNoteItem> {
 public:
     // Appends a copy of every item of other (empty items stay empty).
     void CopyFrom(const TNoteList& other);
+    // The code pages of 8-bit notes, one per language of the show in order; notes past the
+    // end are read as Windows-1252.
+    void SetCodePages(QList<TCodePage> codePages) { codePages_ = std::move(codePages); }
 
 protected:
     ItemPtr ReadItem(QIODevice& stream) override;
     void WriteItem(QIODevice& stream, const TNoteItem* item) override;
+
+private:
+    QList<TCodePage> codePages_;
 };
 
 // An explanatory note: the kind byte, then the note list (count and items) in the file.
@@ -114,7 +126,7 @@ public:
 
     TNoteList Notes;
 
-    static std::unique_ptr<TShowCmdNote> Read(QIODevice& stream);
+    static std::unique_ptr<TShowCmdNote> Read(QIODevice& stream, const QList<TCodePage>& codePages);
     void Write(QIODevice& stream);
 };
 

@@ -57,7 +57,8 @@ bool TShowList::SaveToFile(const QString& path) {
     return ok;
 }
 
-std::unique_ptr<TShowCmd> TShowList::readCommand(QIODevice& stream, const QString& folder) {
+std::unique_ptr<TShowCmd> TShowList::readCommand(QIODevice& stream, const QString& folder,
+                                                 const QList<TCodePage>& codePages) {
     char kind = 0;
     if (stream.peek(&kind, 1) != 1)
         return nullptr;
@@ -66,7 +67,7 @@ std::unique_ptr<TShowCmd> TShowList::readCommand(QIODevice& stream, const QStrin
         case TShowCmdKind::Mouse:
             return TShowCmdMouse::Read(stream);
         case TShowCmdKind::Note:
-            return TShowCmdNote::Read(stream);
+            return TShowCmdNote::Read(stream, codePages);
         case TShowCmdKind::Delay:
             return TShowCmdDelay::Read(stream);
         case TShowCmdKind::OpenFile:
@@ -118,9 +119,13 @@ bool TShowList::LoadFromStream(QIODevice& stream) {
 
     const QString folder =
         fileName_.isEmpty() ? QString() : QFileInfo(fileName_).absolutePath() + u'/';
+    // A note in the show's n-th language is read in that language's code page.
+    QList<TCodePage> codePages;
+    for (const QString& language : std::as_const(languages_))
+        codePages.append(CodePageOfLanguage(language));
     try {
         for (int32_t i = 0; i < commandCount; ++i) {
-            std::unique_ptr<TShowCmd> command = readCommand(stream, folder);
+            std::unique_ptr<TShowCmd> command = readCommand(stream, folder, codePages);
             const bool stop = !command;
             Add(std::move(command));
             // A command of unknown kind or one cut off leaves no way to find where the next

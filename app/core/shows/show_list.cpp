@@ -72,7 +72,9 @@ int TShowList::InsertNote(const QString& text, int32_t displayTime, int index) {
     auto note = std::make_unique<TShowCmdNote>();
     for (qsizetype i = 0; i < languages_.size(); ++i)
         note->Notes.Add(std::make_unique<TNoteItem>());
-    *note->Notes.Items(language) = TNoteItem{displayTime, text};
+    TNoteItem* item = note->Notes.Items(language);
+    item->DisplayTime = displayTime;
+    item->Text = text;
     index = std::clamp(index, 0, Count());
     Insert(index, std::move(note));
     return index;
@@ -94,8 +96,12 @@ TNoteItem TShowList::GetNote(const TShowCmd* command) const {
 
 void TShowList::SetNote(TShowCmd* command, int32_t displayTime, const QString& text) {
     const int i = currentNoteIndex(command);
-    if (i >= 0)
-        *static_cast<TShowCmdNote*>(command)->Notes.Items(i) = TNoteItem{displayTime, text};
+    if (i < 0)
+        return;
+    // The stored bytes stay: they are written back while the text still reads as them.
+    TNoteItem* item = static_cast<TShowCmdNote*>(command)->Notes.Items(i);
+    item->DisplayTime = displayTime;
+    item->Text = text;
 }
 
 void TShowList::Assign(const TShowList& other) {

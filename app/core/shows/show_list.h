@@ -103,7 +103,8 @@ private:
     void clearError();
     void fail(int text);
     // Reads one command; null for an unknown kind or a command cut off by the end of the data.
-    std::unique_ptr<TShowCmd> readCommand(QIODevice& stream, const QString& folder);
+    std::unique_ptr<TShowCmd> readCommand(QIODevice& stream, const QString& folder,
+                                          const QList<TCodePage>& codePages);
     // Position of the current language's text in a note command, or -1 when there is none.
     int currentNoteIndex(const TShowCmd* command) const;
 

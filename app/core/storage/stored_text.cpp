@@ -73,9 +73,10 @@ bool isValidUtf8(const QByteArray& bytes) {
 } // namespace
 
 TCodePage CodePageOfLanguage(const QString& language) {
-    return language.compare(QLatin1String("Russian"), Qt::CaseInsensitive) == 0
-               ? TCodePage::Windows1251
-               : TCodePage::Windows1252;
+    const QString name = language.trimmed();
+    const bool russian = name.compare(u"Russian", Qt::CaseInsensitive) == 0 ||
+                         name.compare(u"Русский", Qt::CaseInsensitive) == 0;
+    return russian ? TCodePage::Windows1251 : TCodePage::Windows1252;
 }
 
 QString DecodeStoredText(const QByteArray& bytes, TCodePage codePage) {

@@ -13,7 +13,7 @@ namespace varnell {
 // The 8-bit code pages of stored texts: Cyrillic for Russian, Western for every other language.
 enum class TCodePage { Windows1251, Windows1252 };
 
-// The code page of a language given by its name in the language files ("Russian", "English").
+// The code page of a language named as a show names it ("Russian" or "Русский", "English").
 TCodePage CodePageOfLanguage(const QString& language);
 
 // The text of stored bytes: UTF-8 when they are valid UTF-8, else the code page's characters.

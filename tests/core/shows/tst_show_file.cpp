@@ -279,3 +279,43 @@ TEST_F(ShowFile, AWriteErrorIsReportedAndLeavesTheOldFile) {
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"keep.shw"})
         << "no temporary file is left behind";
 }
+
+// Notes from the original program are 8-bit texts in the code page of their language: a
+// Russian note is Windows-1251, an English one Windows-1252, one written here UTF-8. Unchanged
+// notes keep their bytes; a changed one is written as UTF-8.
+TEST_F(ShowFile, EightBitNotesReadInTheirLanguagesCodePage) {
+    const QByteArray utf8 = QStringLiteral(u"Ёлка").toUtf8();
+    const QByteArray bytes = ShowBytes()
+                                 .start()
+                                 .i32(3)
+                                 .str("English")
+                                 .str("Russian")
+                                 .str("Russian")
+                                 .i32(0)
+                                 .i32(1)
+                                 .u8(1)
+                                 .i32(3)
+                                 .i32(100)
+                                 .str("caf\xE9")
+                                 .i32(200)
+                                 .str("\xCF\xF0\xE8\xE2\xE5\xF2")
+                                 .i32(300)
+                                 .str(utf8)
+                                 .bytes();
+    QByteArray read = bytes;
+    QBuffer buffer(&read);
+    buffer.open(QIODevice::ReadOnly);
+    ASSERT_TRUE(show_.LoadFromStream(buffer));
+    ASSERT_EQ(show_.Count(), 1);
+    auto* note = dynamic_cast<TShowCmdNote*>(show_.Items(0));
+    ASSERT_NE(note, nullptr);
+    ASSERT_EQ(note->Notes.Count(), 3);
+    EXPECT_EQ(note->Notes.Items(0)->Text, QStringLiteral(u"café"));
+    EXPECT_EQ(note->Notes.Items(1)->Text, QStringLiteral(u"Привет"));
+    EXPECT_EQ(note->Notes.Items(2)->Text, QStringLiteral(u"Ёлка"));
+    EXPECT_EQ(saved(show_), bytes);
+
+    note->Notes.Items(1)->Text = QStringLiteral(u"Пока");
+    EXPECT_TRUE(
+        saved(show_).contains(ShowBytes().i32(200).str(QStringLiteral(u"Пока").toUtf8()).bytes()));
+}

@@ -78,7 +78,7 @@ TEST(ShowList, NotesWithMoreTextsThanLanguages) {
     show.AddLanguage("B");
     show.InsertNote("b", 0, 0);
     auto* note = static_cast<TShowCmdNote*>(show.Items(0));
-    note->Notes.Add(std::make_unique<TNoteItem>(TNoteItem{7, "c"}));
+    note->Notes.Add(std::make_unique<TNoteItem>(TNoteItem{7, "c", {}, TCodePage::Windows1252}));
 
     show.SetCurrentLanguage(2); // not a valid language: 0
     EXPECT_EQ(show.GetCurrentLanguage(), 0);
