@@ -53,7 +53,9 @@ char16_t upperHalf(TCodePage codePage, unsigned char byte) {
     return static_cast<char16_t>(byte);
 }
 
-QString decodeByTable(const QByteArray& bytes, TCodePage codePage) {
+} // namespace
+
+QString DecodeByCodePageTable(const QByteArray& bytes, TCodePage codePage) {
     QString text;
     text.reserve(bytes.size());
     for (const char c : bytes) {
@@ -63,6 +65,8 @@ QString decodeByTable(const QByteArray& bytes, TCodePage codePage) {
     }
     return text;
 }
+
+namespace {
 
 bool isValidUtf8(const QByteArray& bytes) {
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
@@ -85,7 +89,7 @@ QString DecodeStoredText(const QByteArray& bytes, TCodePage codePage) {
     QStringDecoder decoder(encodingName(codePage));
     if (decoder.isValid())
         return decoder.decode(bytes);
-    return decodeByTable(bytes, codePage);
+    return DecodeByCodePageTable(bytes, codePage);
 }
 
 QByteArray StoredBytes(const QString& text, const QByteArray& original, TCodePage codePage) {

@@ -19,6 +19,10 @@ TCodePage CodePageOfLanguage(const QString& language);
 // The text of stored bytes: UTF-8 when they are valid UTF-8, else the code page's characters.
 QString DecodeStoredText(const QByteArray& bytes, TCodePage codePage);
 
+// The code page's characters of bytes from a fixed table, as DecodeStoredText reads when Qt
+// has no converter for the code page; bytes undefined in it read as U+FFFD.
+QString DecodeByCodePageTable(const QByteArray& bytes, TCodePage codePage);
+
 // The bytes to store for text: original when it still decodes to text, else text as UTF-8.
 QByteArray StoredBytes(const QString& text, const QByteArray& original, TCodePage codePage);
 
