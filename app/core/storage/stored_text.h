@@ -1,5 +1,5 @@
 #pragma once
-// The 8-bit texts of stored files. Files written by the original program hold texts in a
+// The 8-bit texts of stored files. Files of earlier Windows versions hold texts in a
 // Windows code page; files written here hold UTF-8. A text reads as UTF-8 when its bytes are
 // valid UTF-8, otherwise in the code page the caller names. A text written back unchanged keeps
 // its original bytes, so that loading and saving a file does not rewrite what the user did not

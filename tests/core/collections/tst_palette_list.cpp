@@ -271,7 +271,7 @@ TEST(PaletteList, StreamsOfUnknownSizeReadPicturesAndRefuseShortOnes) {
     EXPECT_EQ(back.Status(), TPaletteStatus::ReadError);
 }
 
-// Comments from the original program are 8-bit texts of the program's language; comments
+// Comments of earlier Windows versions are 8-bit texts of the program's language; comments
 // written here are UTF-8. An unchanged comment keeps its bytes, a changed one is UTF-8.
 TEST(PaletteList, EightBitCommentsReadInTheCodePageAndKeepTheirBytes) {
     struct Case {

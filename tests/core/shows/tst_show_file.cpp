@@ -280,7 +280,7 @@ TEST_F(ShowFile, AWriteErrorIsReportedAndLeavesTheOldFile) {
         << "no temporary file is left behind";
 }
 
-// Notes from the original program are 8-bit texts in the code page of their language: a
+// Notes of earlier Windows versions are 8-bit texts in the code page of their language: a
 // Russian note is Windows-1251, an English one Windows-1252, one written here UTF-8. Unchanged
 // notes keep their bytes; a changed one is written as UTF-8.
 TEST_F(ShowFile, EightBitNotesReadInTheirLanguagesCodePage) {
