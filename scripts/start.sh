@@ -4,10 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
 exe=build/app/Varnell
-if [ ! -x "$exe" ]; then
-    echo "Built: engine (build/engine/libtintcore.so), tests (ctest --test-dir build), benchmarks (build/bench)."
-    exit 0
-fi
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     echo "No display found: starting Varnell under a virtual X server (xvfb-run)."
     exec xvfb-run -a -s "-screen 0 1600x1000x24" "$exe" "$@"
