@@ -9,7 +9,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
     libjpeg62-turbo-dev libpng-dev libtiff-dev zlib1g-dev
     libsane-dev sane-utils libsane1
-    xvfb xauth xdg-utils imagemagick netpbm poppler-utils
+    xvfb xauth libxtst-dev xdg-utils imagemagick netpbm poppler-utils
     dpkg-dev fakeroot desktop-file-utils libxml2-utils shared-mime-info librsvg2-bin parallel
     lintian
 )
