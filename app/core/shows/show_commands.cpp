@@ -20,11 +20,12 @@ void expectKind(QIODevice& stream, TShowCmdKind kind) {
 }
 
 // The last part of a stored name, whichever separator the recording system used; "." and ".."
-// name no file.
-QString bareFileName(const QString& stored) {
-    const qsizetype cut = std::max(stored.lastIndexOf(u'/'), stored.lastIndexOf(u'\\'));
-    const QString name = stored.mid(cut + 1);
-    return name == u"." || name == u".." ? QString() : name;
+// name no file. The separators are ASCII, so the bytes of a name in any 8-bit code page or in
+// UTF-8 split the same way as its text.
+template <typename Text> Text bareFileName(const Text& stored) {
+    const qsizetype cut = std::max(stored.lastIndexOf('/'), stored.lastIndexOf('\\'));
+    const Text name = stored.mid(cut + 1);
+    return name == "." || name == ".." ? Text() : name;
 }
 
 } // namespace
@@ -85,18 +86,21 @@ std::unique_ptr<TShowCmd> TShowCmdOpenFile::Clone() const {
     return std::make_unique<TShowCmdOpenFile>(*this);
 }
 
-std::unique_ptr<TShowCmdOpenFile> TShowCmdOpenFile::Read(QIODevice& stream, const QString& folder) {
+std::unique_ptr<TShowCmdOpenFile> TShowCmdOpenFile::Read(QIODevice& stream, const QString& folder,
+                                                         TCodePage codePage) {
     auto cmd = std::make_unique<TShowCmdOpenFile>();
     expectKind(stream, TShowCmdKind::OpenFile);
     readArray(stream, cmd->Reserved);
-    cmd->Path = folder + bareFileName(ReadTextString(stream));
+    cmd->NameBytes = bareFileName(ReadRawString(stream));
+    cmd->NameCodePage = codePage;
+    cmd->Path = folder + DecodeStoredText(cmd->NameBytes, codePage);
     return cmd;
 }
 
 void TShowCmdOpenFile::Write(QIODevice& stream) const {
     WriteUInt8(stream, static_cast<uint8_t>(TShowCmdKind::OpenFile));
     writeArray(stream, Reserved);
-    WriteTextString(stream, bareFileName(Path));
+    WriteRawString(stream, StoredBytes(bareFileName(Path), NameBytes, NameCodePage));
 }
 
 void TNoteList::CopyFrom(const TNoteList& other) {
@@ -144,12 +148,13 @@ void TShowCmdNote::Write(QIODevice& stream) {
         throw TStreamError("cannot write the note texts");
 }
 
-QString TShowHeader::TitleText() const {
+QString TShowHeader::TitleText(TCodePage codePage) const {
     size_t length = 0;
     while (length < Title.size() && Title[length] != 0)
         ++length;
-    return QString::fromUtf8(reinterpret_cast<const char*>(Title.data()),
-                             static_cast<qsizetype>(length));
+    return DecodeStoredText(
+        QByteArray(reinterpret_cast<const char*>(Title.data()), static_cast<qsizetype>(length)),
+        codePage);
 }
 
 TShowHeader TShowHeader::Read(QIODevice& stream) {

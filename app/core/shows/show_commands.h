@@ -83,10 +83,16 @@ public:
 
     QString Path;
     std::array<uint8_t, 3> Reserved{}; // the three bytes after the kind
+    // The stored file name's bytes and the code page they were read in: written back while the
+    // file name part of Path still reads as them.
+    QByteArray NameBytes;
+    TCodePage NameCodePage = TCodePage::Windows1252;
 
     // Reads the command; the stored name, reduced to its file name part so that it can only
-    // name a file of the show's folder, is put behind folder (which ends with a separator).
-    static std::unique_ptr<TShowCmdOpenFile> Read(QIODevice& stream, const QString& folder);
+    // name a file of the show's folder, is put behind folder (which ends with a separator). A
+    // name that is not UTF-8 reads in codePage.
+    static std::unique_ptr<TShowCmdOpenFile> Read(QIODevice& stream, const QString& folder,
+                                                  TCodePage codePage);
     // Writes the kind, the reserved bytes and the file name part of the path.
     void Write(QIODevice& stream) const;
 };
@@ -143,8 +149,8 @@ struct TShowHeader {
     uint8_t WindowState = 0;                // 0 normal, 1 minimised, 2 maximised
     std::array<uint8_t, TitleSize> Title{}; // zero-terminated text, all zero when recorded
 
-    // The title up to its first zero byte.
-    QString TitleText() const;
+    // The title up to its first zero byte; a title that is not UTF-8 reads in codePage.
+    QString TitleText(TCodePage codePage = TCodePage::Windows1252) const;
 
     static TShowHeader Read(QIODevice& stream);
     void Write(QIODevice& stream) const;

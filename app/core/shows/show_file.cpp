@@ -71,7 +71,7 @@ std::unique_ptr<TShowCmd> TShowList::readCommand(QIODevice& stream, const QStrin
         case TShowCmdKind::Delay:
             return TShowCmdDelay::Read(stream);
         case TShowCmdKind::OpenFile:
-            return TShowCmdOpenFile::Read(stream, folder);
+            return TShowCmdOpenFile::Read(stream, folder, codePage_);
         }
     } catch (const std::exception&) {
     }
@@ -99,8 +99,12 @@ bool TShowList::LoadFromStream(QIODevice& stream) {
             throw TStreamError("negative language count");
         // Every name is read from the data before it is kept, so a count larger than the file
         // ends in a read error, never in a large allocation.
-        for (int32_t i = 0; i < languageCount; ++i)
-            languages_.append(ReadTextString(stream));
+        for (int32_t i = 0; i < languageCount; ++i) {
+            const QByteArray bytes = ReadRawString(stream);
+            const QString name = DecodeStoredText(bytes, codePage_);
+            languageBytes_.insert(name, bytes);
+            languages_.append(name);
+        }
         if (headerOnly_)
             return true;
         const int32_t snapshotSize = ReadInt32(stream);
@@ -150,7 +154,7 @@ bool TShowList::SaveToStream(QIODevice& stream) {
         Header.Write(stream);
         WriteInt32(stream, static_cast<int32_t>(languages_.size()));
         for (const QString& name : languages_)
-            WriteTextString(stream, name);
+            WriteRawString(stream, StoredBytes(name, languageBytes_.value(name), codePage_));
         if (StateSnapshot.size() > std::numeric_limits<int32_t>::max())
             throw TStreamError("snapshot too large");
         WriteInt32(stream, static_cast<int32_t>(StateSnapshot.size()));

@@ -7,6 +7,7 @@ TShowList::TShowList(const TLanguage& texts) : texts_(texts) {}
 void TShowList::Clear() {
     TMyList::Clear();
     languages_.clear();
+    languageBytes_.clear();
     StateSnapshot.clear();
     Header = TShowHeader{};
 }
@@ -111,6 +112,8 @@ void TShowList::Assign(const TShowList& other) {
     StateSnapshot = other.StateSnapshot;
     Header = other.Header;
     languages_ = other.languages_;
+    languageBytes_ = other.languageBytes_;
+    codePage_ = other.codePage_;
     currentLanguage_ = 0;
     for (int i = 0; i < other.Count(); ++i)
         if (const TShowCmd* command = other.Items(i))

@@ -12,6 +12,7 @@
 #include "show_commands.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -49,6 +50,14 @@ public:
 
     // Deletes every command, empties the languages and the snapshot, zeroes the header.
     void Clear();
+
+    // The code page of the stored texts that name no language of their own (the language
+    // names, the title, the names of files to open) when they are not UTF-8: the one of the
+    // program's language. Notes read in the code page of their language.
+    TCodePage CodePage() const { return codePage_; }
+    void SetCodePage(TCodePage codePage) { codePage_ = codePage; }
+    // The title of the header in the show's code page.
+    QString TitleText() const { return Header.TitleText(codePage_); }
 
     // Loads or saves the file and keeps its path as FileName (emptied when the load or save
     // fails). A failed save leaves the file that was there untouched.
@@ -109,6 +118,9 @@ private:
     int currentNoteIndex(const TShowCmd* command) const;
 
     QStringList languages_;
+    // The bytes each language name was read from, written back while the name is unchanged.
+    QHash<QString, QByteArray> languageBytes_;
+    TCodePage codePage_ = TCodePage::Windows1252;
     bool headerOnly_ = false;
     int currentLanguage_ = 0;
     QString fileName_;

@@ -349,7 +349,7 @@ bool CollectionCommands::LoadCollection(const QString& path) {
     }
     // The file is read into a list of its own, so that a broken file costs nothing of the
     // collection shown until now.
-    auto loaded = std::make_unique<TPaletteList>();
+    auto loaded = panel_.NewList();
     const bool ok = loaded->LoadFromStream(file);
     if (ok) {
         panel_.TakeList(std::move(loaded));

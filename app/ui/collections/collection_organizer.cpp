@@ -241,6 +241,10 @@ void TCollectionOrganizerForm::updateCaption() {
     setWindowTitle(OrganizerCaption(baseCaption_, fileName_, folder_));
 }
 
+std::unique_ptr<TPaletteList> TCollectionOrganizerForm::newList() const {
+    return panel_ ? panel_->NewList() : std::make_unique<TPaletteList>();
+}
+
 TPaletteList* TCollectionOrganizerForm::working() const {
     if (temporary_)
         return temporary_.get();
@@ -376,7 +380,7 @@ bool TCollectionOrganizerForm::loadWorking(const QString& path) {
         return true;
     }
     // The panel's collection is replaced only by a file that reads completely.
-    auto loaded = std::make_unique<TPaletteList>();
+    auto loaded = newList();
     if (!loaded->LoadFromStream(file)) {
         messages_.ShowError(messages_.texts().text(QStringLiteral("Common"),
                                                    CollectionStatusTextPosition(loaded->Status())));
@@ -429,7 +433,7 @@ void TCollectionOrganizerForm::SaveAsActionExecute() {
 void TCollectionOrganizerForm::CopyToActionExecute() {
     if (!panel_)
         return;
-    temporary_ = std::make_unique<TPaletteList>();
+    temporary_ = newList();
     for (int i : SelectedIndexes())
         if (const TPaletteEntry* entry = panel_->List().Items(i))
             temporary_->Add(CopyEntry(*entry));
@@ -439,7 +443,7 @@ void TCollectionOrganizerForm::CopyToActionExecute() {
 }
 
 void TCollectionOrganizerForm::PasteFromActionExecute() {
-    temporary_ = std::make_unique<TPaletteList>();
+    temporary_ = newList();
     FileDialogRequest request = openRequest_;
     request.folder = folder_;
     const FileDialogAnswer answer = messages_.seam().openFiles(this, request);

@@ -96,6 +96,8 @@ private:
     // The list the file commands work on: a temporary one during Copy To and Paste From,
     // otherwise the panel's.
     TPaletteList* working() const;
+    // An empty collection in the code page of the panel's (the program's language).
+    std::unique_ptr<TPaletteList> newList() const;
     bool workingIsPanels() const;
     // Asks whether a changed collection is to be saved first, and saves it on Yes.
     void askToSave();

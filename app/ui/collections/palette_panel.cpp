@@ -234,9 +234,20 @@ void TPalettePanel::updateScrollButtons() {
     arrows_[1]->setEnabled(position_ + geometry_.Buttons < list_->Count());
 }
 
+void TPalettePanel::SetCodePage(TCodePage codePage) {
+    codePage_ = codePage;
+    list_->SetCodePage(codePage);
+}
+
+std::unique_ptr<TPaletteList> TPalettePanel::NewList() const {
+    auto list = std::make_unique<TPaletteList>();
+    list->SetCodePage(codePage_);
+    return list;
+}
+
 std::unique_ptr<TPaletteList> TPalettePanel::TakeList(std::unique_ptr<TPaletteList> list) {
     if (!list)
-        list = std::make_unique<TPaletteList>();
+        list = NewList();
     std::swap(list, list_);
     Refresh();
     return list;

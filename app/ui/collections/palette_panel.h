@@ -61,6 +61,11 @@ public:
     // Puts another collection in place of the current one (a whole loaded file, header
     // included) and hands the old one back.
     std::unique_ptr<TPaletteList> TakeList(std::unique_ptr<TPaletteList> list);
+    // The code page in which comments that are not UTF-8 are read and written: the one of the
+    // program's language. NewList gives an empty collection that uses it.
+    void SetCodePage(TCodePage codePage);
+    TCodePage CodePage() const { return codePage_; }
+    std::unique_ptr<TPaletteList> NewList() const;
 
     // Clamps the index to 0..count - 1 (-1 when empty), stores it, enables the move buttons,
     // repaints and emits ColorChanged.
@@ -121,6 +126,7 @@ private:
     bool drawPictures_ = false;
     bool modified_ = false;
     std::unique_ptr<TPaletteList> list_;
+    TCodePage codePage_ = TCodePage::Windows1252;
     QWidget* strip_ = nullptr;
     std::array<QToolButton*, 4> arrows_{};
 };

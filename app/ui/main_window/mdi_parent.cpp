@@ -270,6 +270,11 @@ bool TfrmMDIVRParent::loadLanguage() {
         return false;
     }
     applyPositionalTexts(this, texts_, mainWindowTexts());
+    // Stored texts that are not UTF-8 read in the code page of the program's language.
+    const QString language = TLanguage::ReadLanguageName(path);
+    codePage_ =
+        CodePageOfLanguage(language.isEmpty() ? QFileInfo(path).completeBaseName() : language);
+    qobject_cast<TPalettePanel*>(c_.cmpPalette)->SetCodePage(codePage_);
     return true;
 }
 

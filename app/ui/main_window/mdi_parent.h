@@ -7,6 +7,7 @@
 #include "app/core/storage/folder_settings.h"
 #include "app/core/storage/local_settings.h"
 #include "app/core/storage/recent_files.h"
+#include "app/core/storage/stored_text.h"
 #include "app/core/texts/language_text_source.h"
 #include "app/ui/common/help_viewer.h"
 #include "app/ui/common/message_functions.h"
@@ -115,6 +116,8 @@ public:
     TLocalSettings& localSettings() { return local_; }
     TConfigSettings& configSettings() { return config_; }
     const QStringList& gammaList() const { return gammas_; }
+    // The code page of the program's language, in which stored texts that are not UTF-8 read.
+    TCodePage storedTextCodePage() const { return codePage_; }
     const TextSource& texts() const { return texts_; }
     QString helpFile() const { return helpFile_; }
     HelpViewer* helpViewer() const { return helpViewer_; }
@@ -176,6 +179,7 @@ private:
     int windowCounter_ = 0;
     bool busy_ = false;
     bool recording_ = false; // the example recorder's flag, until the recorder lands
+    TCodePage codePage_ = TCodePage::Windows1252; // of stored texts that are not UTF-8
     bool created_ = false;
     bool closed_ = false;
 };

@@ -319,3 +319,48 @@ TEST_F(ShowFile, EightBitNotesReadInTheirLanguagesCodePage) {
     EXPECT_TRUE(
         saved(show_).contains(ShowBytes().i32(200).str(QStringLiteral(u"Пока").toUtf8()).bytes()));
 }
+
+// The texts of a show that name no language of their own (the language names, the title, the
+// name of a file to open) read, when they are not UTF-8, in the code page of the program's
+// language, keep their bytes while unchanged and are written as UTF-8 once changed.
+TEST_F(ShowFile, EightBitNamesReadInTheProgramsCodePage) {
+    const QByteArray russian("\xD0\xF3\xF1\xF1\xEA\xE8\xE9"); // Русский
+    const QByteArray picture("\xF4\xEE\xF2\xEE.jpg");         // фото.jpg
+    const QByteArray title("\xCF\xF0\xE8\xEC\xE5\xF0");       // Пример
+    ShowBytes b;
+    b.raw("KQSHOW").i32(5).zeros(17).raw(title).zeros(71 - title.size());
+    b.i32(2).str("English").str(russian).i32(0).i32(1);
+    b.u8(3).u8(0).u8(0).u8(0).str("C:\\Examples\\" + picture);
+    const QByteArray bytes = b.bytes();
+    writeFile(QStringLiteral("names.shw"), bytes);
+
+    show_.SetCodePage(TCodePage::Windows1251);
+    ASSERT_TRUE(show_.LoadFromFile(path(QStringLiteral("names.shw"))));
+    EXPECT_EQ(show_.Languages(),
+              QStringList({QStringLiteral("English"), QStringLiteral(u"Русский")}));
+    EXPECT_EQ(show_.TitleText(), QStringLiteral(u"Пример"));
+    ASSERT_EQ(show_.Count(), 1);
+    auto* open = dynamic_cast<TShowCmdOpenFile*>(show_.Items(0));
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->Path, path(QStringLiteral(u"фото.jpg")));
+
+    // Saved unchanged, only the folder of the file to open is gone.
+    ShowBytes expected;
+    expected.raw("KQSHOW").i32(5).zeros(17).raw(title).zeros(71 - title.size());
+    expected.i32(2).str("English").str(russian).i32(0).i32(1);
+    expected.u8(3).u8(0).u8(0).u8(0).str(picture);
+    EXPECT_EQ(saved(show_), expected.bytes());
+
+    show_.RenameLanguage(1, QStringLiteral(u"Русский язык"));
+    open->Path = path(QStringLiteral(u"снимок.jpg"));
+    const QByteArray changed = saved(show_);
+    EXPECT_TRUE(
+        changed.contains(ShowBytes().str(QStringLiteral(u"Русский язык").toUtf8()).bytes()));
+    EXPECT_TRUE(changed.contains(ShowBytes().str(QStringLiteral(u"снимок.jpg").toUtf8()).bytes()));
+
+    // Under an English program the same bytes are Western characters, kept as they are.
+    TShowList western(texts_);
+    ASSERT_TRUE(western.LoadFromFile(path(QStringLiteral("names.shw"))));
+    EXPECT_EQ(western.GetLanguageName(1), QStringLiteral(u"Ðóññêèé"));
+    EXPECT_EQ(saved(western), expected.bytes());
+}

@@ -159,6 +159,8 @@ private slots:
     void failedSavesSayItAndKeepTheFile_data();
     void failedSavesSayItAndKeepTheFile();
     void openAndSaveCollectionFiles();
+    void eightBitCommentsReadInTheProgramsLanguage_data();
+    void eightBitCommentsReadInTheProgramsLanguage();
     void closingSavesOrAsks();
     void viewPicturesToggles();
 
@@ -694,6 +696,45 @@ void TestCollections::loadErrorsShowTheirMessages() {
     QVERIFY(f.seam.messages.isEmpty());
     QVERIFY(w->folders().PaletteFileName.isEmpty());
     QCOMPARE(panel.List().Count(), 1);
+}
+
+void TestCollections::eightBitCommentsReadInTheProgramsLanguage_data() {
+    QTest::addColumn<QString>("languageFile");
+    QTest::addColumn<QString>("comment");
+    // The same bytes, C0 F0 E1 F3 E7: Cyrillic under Russian, Western under English.
+    QTest::newRow("Russian") << QStringLiteral("Russian.ini") << QStringLiteral(u"Арбуз");
+    QTest::newRow("English") << QStringLiteral("English.ini") << QStringLiteral(u"Àðáóç");
+}
+
+// A collection of an earlier Windows version holds its comments in the code page of the
+// program's language; the panel reads them so and saves them back unchanged.
+void TestCollections::eightBitCommentsReadInTheProgramsLanguage() {
+    QFETCH(QString, languageFile);
+    QFETCH(QString, comment);
+    ShellFixture f;
+    f.setSetting(QStringLiteral("DirSection/LanguageFileName"), languageFile);
+    const QString path = f.folder() + QStringLiteral("/old.col");
+    const QByteArray stored("\xC0\xF0\xE1\xF3\xE7");
+    {
+        // Written in Windows-1251, so that the list keeps the comment's bytes as they are.
+        TPaletteList old;
+        old.SetCodePage(TCodePage::Windows1251);
+        auto entry = TPaletteList::NewEntry(PackColor(200, 40, 40),
+                                            DecodeStoredText(stored, TCodePage::Windows1251));
+        entry->CommentBytes = stored;
+        old.Add(std::move(entry));
+        QVERIFY(old.SaveToFile(path));
+    }
+    const QByteArray bytes = readFile(path);
+    QVERIFY(bytes.contains(stored));
+    auto w = f.start();
+    QVERIFY(w->collections()->LoadCollection(path));
+    TPalettePanel& panel = panelOf(*w);
+    QCOMPARE(panel.List().Count(), 1);
+    QCOMPARE(panel.List().Items(0)->Comment, comment);
+    const QString again = f.folder() + QStringLiteral("/again.col");
+    QVERIFY(w->collections()->SaveCollection(again));
+    QCOMPARE(readFile(again), bytes);
 }
 
 void TestCollections::saveErrorsShowTheirMessage() {
