@@ -18,18 +18,20 @@ QByteArray pictureBytes(const TPaletteEntry& entry) {
                       static_cast<qsizetype>(size));
 }
 
-std::unique_ptr<TPaletteEntry> readEntry(TXDataStream& s) {
+std::unique_ptr<TPaletteEntry> readEntry(TXDataStream& s, TCodePage codePage) {
     int32_t color = 0;
-    QString comment;
+    QByteArray comment;
     QByteArray picture;
     do {
         if (s.NextItem()) {
             s.ReadInteger(kColorItem, color);
-            s.ReadString(kCommentItem, comment);
+            s.ReadData(kCommentItem, comment);
             s.ReadData(kPictureItem, picture);
         }
     } while (!s.LeaveGroup(kEntryGroup));
-    auto entry = TPaletteList::NewEntry(static_cast<uint32_t>(color), comment);
+    auto entry =
+        TPaletteList::NewEntry(static_cast<uint32_t>(color), DecodeStoredText(comment, codePage));
+    entry->CommentBytes = comment;
     // Without the memory for the picture the entry comes without it.
     if (!entry->SetPicture(reinterpret_cast<const uint8_t*>(picture.constData()),
                            static_cast<size_t>(picture.size())))
@@ -39,41 +41,44 @@ std::unique_ptr<TPaletteEntry> readEntry(TXDataStream& s) {
 
 } // namespace
 
-void WriteCollectionChunks(TXDataStream& s, std::span<const TPaletteEntry* const> entries) {
+void WriteCollectionChunks(TXDataStream& s, std::span<const TPaletteEntry* const> entries,
+                           TCodePage codePage) {
     s.BeginGroup(kCollectionGroup);
     for (const TPaletteEntry* entry : entries) {
         if (!entry)
             continue;
         s.BeginGroup(kEntryGroup);
         s.WriteInteger(kColorItem, static_cast<int32_t>(entry->Color));
-        s.WriteString(kCommentItem, entry->Comment);
+        s.WriteData(kCommentItem, StoredBytes(entry->Comment, entry->CommentBytes, codePage));
         s.WriteData(kPictureItem, pictureBytes(*entry));
         s.EndGroup(kEntryGroup);
     }
     s.EndGroup(kCollectionGroup);
 }
 
-std::vector<std::unique_ptr<TPaletteEntry>> ReadCollectionChunks(TXDataStream& s) {
+std::vector<std::unique_ptr<TPaletteEntry>> ReadCollectionChunks(TXDataStream& s,
+                                                                 TCodePage codePage) {
     std::vector<std::unique_ptr<TPaletteEntry>> entries;
     if (!s.EnterGroup(kCollectionGroup))
         return entries;
     do {
         if (s.NextItem() && s.EnterGroup(kEntryGroup))
-            entries.push_back(readEntry(s));
+            entries.push_back(readEntry(s, codePage));
     } while (!s.LeaveGroup(kCollectionGroup));
     return entries;
 }
 
-QByteArray CollectionChunkBytes(std::span<const TPaletteEntry* const> entries) {
+QByteArray CollectionChunkBytes(std::span<const TPaletteEntry* const> entries, TCodePage codePage) {
     TXDataMemoryStream stream;
-    WriteCollectionChunks(stream, entries);
+    WriteCollectionChunks(stream, entries, codePage);
     return stream.Bytes();
 }
 
-std::vector<std::unique_ptr<TPaletteEntry>> EntriesOfChunkBytes(const QByteArray& bytes) {
+std::vector<std::unique_ptr<TPaletteEntry>> EntriesOfChunkBytes(const QByteArray& bytes,
+                                                                TCodePage codePage) {
     TXDataMemoryStream stream;
     stream.SetBytes(bytes);
-    return ReadCollectionChunks(stream);
+    return ReadCollectionChunks(stream, codePage);
 }
 
 std::unique_ptr<TPaletteEntry> CopyEntry(const TPaletteEntry& entry) {

@@ -21,18 +21,26 @@
 
 namespace varnell {
 
+// The comments travel as their stored bytes: the bytes they were read from while they are
+// unchanged, else UTF-8; bytes that are not UTF-8 read in the code page given, the one of the
+// program's language, as in collection files.
+
 // Writes the entries as one collection; throws TStreamError when the stream cannot take them.
-void WriteCollectionChunks(TXDataStream& stream, std::span<const TPaletteEntry* const> entries);
+void WriteCollectionChunks(TXDataStream& stream, std::span<const TPaletteEntry* const> entries,
+                           TCodePage codePage = TCodePage::Windows1252);
 
 // The entries of the first collection group from the stream's current position: new entries
 // as the program makes them (reserved fields 0) with colour, comment and picture. A picture
 // whose memory cannot be had gives an entry without picture. No collection group: none.
-std::vector<std::unique_ptr<TPaletteEntry>> ReadCollectionChunks(TXDataStream& stream);
+std::vector<std::unique_ptr<TPaletteEntry>>
+ReadCollectionChunks(TXDataStream& stream, TCodePage codePage = TCodePage::Windows1252);
 
 // The chunk bytes of the entries.
-QByteArray CollectionChunkBytes(std::span<const TPaletteEntry* const> entries);
+QByteArray CollectionChunkBytes(std::span<const TPaletteEntry* const> entries,
+                                TCodePage codePage = TCodePage::Windows1252);
 // The entries of chunk bytes.
-std::vector<std::unique_ptr<TPaletteEntry>> EntriesOfChunkBytes(const QByteArray& bytes);
+std::vector<std::unique_ptr<TPaletteEntry>>
+EntriesOfChunkBytes(const QByteArray& bytes, TCodePage codePage = TCodePage::Windows1252);
 
 // A copy of an entry: every field, the picture block included (no picture when its memory
 // cannot be had).

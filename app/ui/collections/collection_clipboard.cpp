@@ -47,20 +47,21 @@ bool PasteFromClipboard(TXDataMemoryStream& stream, const QClipboard* clipboard)
 }
 
 bool CopyEntriesToClipboard(TXDataMemoryStream& stream,
-                            std::span<const TPaletteEntry* const> entries) {
+                            std::span<const TPaletteEntry* const> entries, TCodePage codePage) {
     stream.Clear();
     try {
-        WriteCollectionChunks(stream, entries);
+        WriteCollectionChunks(stream, entries, codePage);
     } catch (const TStreamError&) {
         return false;
     }
     return CopyToClipboard(stream);
 }
 
-std::vector<std::unique_ptr<TPaletteEntry>> PasteEntriesFromClipboard(TXDataMemoryStream& stream) {
+std::vector<std::unique_ptr<TPaletteEntry>> PasteEntriesFromClipboard(TXDataMemoryStream& stream,
+                                                                      TCodePage codePage) {
     if (!PasteFromClipboard(stream))
         return {};
-    return ReadCollectionChunks(stream);
+    return ReadCollectionChunks(stream, codePage);
 }
 
 } // namespace varnell

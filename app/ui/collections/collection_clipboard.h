@@ -24,9 +24,11 @@ bool PasteFromClipboard(TXDataMemoryStream& stream, const QClipboard* clipboard 
 
 // The collection commands' use of it: the entries written as the collection content and put
 // on the clipboard; the entries of the collection content on the clipboard (none when there is
-// none). `stream` is the program's collection clipboard stream.
+// none). `stream` is the program's collection clipboard stream; codePage the one of the
+// collection's comments.
 bool CopyEntriesToClipboard(TXDataMemoryStream& stream,
-                            std::span<const TPaletteEntry* const> entries);
-std::vector<std::unique_ptr<TPaletteEntry>> PasteEntriesFromClipboard(TXDataMemoryStream& stream);
+                            std::span<const TPaletteEntry* const> entries, TCodePage codePage);
+std::vector<std::unique_ptr<TPaletteEntry>> PasteEntriesFromClipboard(TXDataMemoryStream& stream,
+                                                                      TCodePage codePage);
 
 } // namespace varnell

@@ -243,11 +243,12 @@ void CollectionCommands::CopyColorMenuItemClick() {
     if (!current)
         return;
     const TPaletteEntry* entries[] = {current};
-    CopyEntriesToClipboard(clipboard_, entries);
+    CopyEntriesToClipboard(clipboard_, entries, panel_.CodePage());
 }
 
 void CollectionCommands::PasteColorMenuItemClick() {
-    for (std::unique_ptr<TPaletteEntry>& entry : PasteEntriesFromClipboard(clipboard_)) {
+    for (std::unique_ptr<TPaletteEntry>& entry :
+         PasteEntriesFromClipboard(clipboard_, panel_.CodePage())) {
         std::unique_ptr<MemoryBlock> picture;
         if (entry->HasPicture())
             picture = std::move(entry->Picture);

@@ -466,7 +466,7 @@ void TCollectionOrganizerForm::CopyActionExecute() {
     for (int i : SelectedIndexes())
         entries.push_back(panel_->List().Items(i));
     if (!entries.empty())
-        CopyEntriesToClipboard(clipboard_, entries);
+        CopyEntriesToClipboard(clipboard_, entries, panel_->CodePage());
     UpdateActions();
 }
 
@@ -491,7 +491,8 @@ void TCollectionOrganizerForm::DeleteActionExecute() {
 void TCollectionOrganizerForm::PasteActionExecute() {
     if (!panel_)
         return;
-    for (std::unique_ptr<TPaletteEntry>& entry : PasteEntriesFromClipboard(clipboard_))
+    for (std::unique_ptr<TPaletteEntry>& entry :
+         PasteEntriesFromClipboard(clipboard_, panel_->CodePage()))
         panel_->Add(std::move(entry));
     RebuildView();
 }

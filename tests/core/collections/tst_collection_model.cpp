@@ -91,6 +91,34 @@ TEST(CollectionChunks, TheContentHasItsLayout) {
     EXPECT_EQ(CollectionChunkBytes(entries), expected);
 }
 
+// A comment of 8-bit bytes travels on the clipboard as those bytes: it reads in the code page
+// of the program's language, and an unchanged one is written back as it came; a changed one is
+// written as UTF-8.
+TEST(CollectionChunks, EightBitCommentsKeepTheirBytes) {
+    const QByteArray stored("\xC0\xF0\xE1\xF3\xE7");
+    const auto bytesWith = [](const QByteArray& comment) {
+        return Chunks()
+            .begin("COLC")
+            .begin("COLR")
+            .integer("RGB", 7)
+            .data("TEXT", comment)
+            .data("HDIB", {})
+            .end("COLR")
+            .end("COLC")
+            .b;
+    };
+    auto entries = EntriesOfChunkBytes(bytesWith(stored), TCodePage::Windows1251);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0]->Comment, QStringLiteral(u"Арбуз"));
+    const TPaletteEntry* written[] = {entries[0].get()};
+    EXPECT_EQ(CollectionChunkBytes(written, TCodePage::Windows1251), bytesWith(stored));
+    entries[0]->Comment = QStringLiteral(u"Дыня");
+    EXPECT_EQ(CollectionChunkBytes(written, TCodePage::Windows1251),
+              bytesWith(QStringLiteral(u"Дыня").toUtf8()));
+    EXPECT_EQ(EntriesOfChunkBytes(bytesWith(stored), TCodePage::Windows1252)[0]->Comment,
+              QStringLiteral(u"Àðáóç"));
+}
+
 TEST(CollectionChunks, EntriesWithPicturesRoundTrip) {
     QByteArray picture(40 + 4 * 3 * 2, '\0');
     for (int i = 0; i < picture.size(); ++i)
