@@ -267,6 +267,8 @@ void buildMainToolbar(QMainWindow* w, MainControls& c) {
 QFrame* panelGroup(QWidget* parent, QHBoxLayout* row) {
     auto* frame = new QFrame(parent);
     frame->setFrameShape(QFrame::StyledPanel);
+    // A group keeps the width its controls ask for; the panel gives room by its own steps.
+    frame->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* layout = new QHBoxLayout(frame);
     layout->setContentsMargins(4, 2, 4, 2);
     layout->setSpacing(2);

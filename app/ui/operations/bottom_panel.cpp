@@ -197,16 +197,20 @@ void TBottomPanel::fitPanel() {
     int buttons = shown;
     bool captions = c_.StartButton->toolButtonStyle() == Qt::ToolButtonTextBesideIcon;
     bool spaced = row->spacing() == panelSpacing_;
+    bool startShown = !c_.StartButton->isHidden();
     // The ways to give room, in the order they are taken: fewer colour buttons in the palette
-    // strip, then Start and Repeat without their captions (which stay their hints), last the
-    // room between the groups and at the panel's ends.
+    // strip, then Start and Repeat without their captions (which stay their hints), then the
+    // room between the groups and at the panel's ends, last the panel's own Start and Repeat,
+    // which the main tool bar offers as well.
     auto apply = [&] {
         row->setSpacing(spaced ? panelSpacing_ : kTightSpacing);
         const QMargins m = panelMargins_;
         row->setContentsMargins(spaced ? m : QMargins(0, m.top(), 0, m.bottom()));
         palette->setProperty(kPaletteButtons, buttons);
-        for (QToolButton* b : {c_.StartButton, c_.RepeatButton})
+        for (QToolButton* b : {c_.StartButton, c_.RepeatButton}) {
             b->setToolButtonStyle(captions ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+            b->setVisible(startShown);
+        }
     };
     auto shrink = [&] {
         if (buttons > 1)
@@ -215,13 +219,17 @@ void TBottomPanel::fitPanel() {
             captions = false;
         else if (spaced)
             spaced = false;
+        else if (startShown)
+            startShown = false;
         else
             return false;
         apply();
         return true;
     };
     auto grow = [&] {
-        if (!spaced)
+        if (!startShown)
+            startShown = true;
+        else if (!spaced)
             spaced = true;
         else if (!captions)
             captions = true;
@@ -232,7 +240,17 @@ void TBottomPanel::fitPanel() {
         apply();
         return true;
     };
-    auto overflow = [&] { return row->minimumSize().width() > c_.bottomPanel->width(); };
+    // The groups' layouts keep the sizes they measured until they run again: each change is
+    // measured afresh.
+    auto overflow = [&] {
+        for (QWidget* group : c_.bottomPanel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (group->layout() != nullptr) {
+                group->layout()->invalidate();
+                group->updateGeometry();
+            }
+        row->invalidate();
+        return row->minimumSize().width() > c_.bottomPanel->width();
+    };
     while (overflow() && shrink()) {
     }
     while (!overflow() && grow())
@@ -241,6 +259,9 @@ void TBottomPanel::fitPanel() {
             break;
         }
     fittedButtons_ = buttons;
+    // Changes made while the panel handles its own layout request are laid out now, not at a
+    // request that may never come.
+    row->activate();
     fitting_ = false;
 }
 

@@ -40,6 +40,8 @@ using namespace varnell;
 namespace {
 
 constexpr QSize kScreen(1024, 768);
+// The main window's first width on that screen: 95 % of it.
+constexpr int kFirstWidth = 972;
 
 // Widgets whose children are their own business (an edit inside a spin box, a scroll area's
 // viewport), not controls laid out by the form.
@@ -247,7 +249,7 @@ void TestLayout::panelGivesRoomBackAsItWidens() {
     const int wide = buttons();
     QVERIFY(wide > 1);
     QCOMPARE(c.StartButton->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
-    for (const int width : {kScreen.width(), 1600}) {
+    for (const int width : {kFirstWidth, kScreen.width(), 1600}) {
         w->resize(width, kScreen.height());
         QTRY_COMPARE(c.bottomPanel->width() > kScreen.width(), width > kScreen.width());
         // The panel settles through the layout requests its changes post.
@@ -256,6 +258,7 @@ void TestLayout::panelGivesRoomBackAsItWidens() {
     }
     QCOMPARE(buttons(), wide);
     QCOMPARE(c.StartButton->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    QVERIFY(c.StartButton->isVisibleTo(w.get()));
     w->resize(kScreen);
     QTRY_VERIFY(buttons() < wide);
 }
