@@ -103,6 +103,7 @@ private slots:
     void translatorAsksBeforeClosing_data();
     void translatorAsksBeforeClosing();
     void translatorFailedSaveKeepsTheOldFile();
+    void menuOpensTheTranslator();
 };
 
 void TestShowForms::editorReordersADelay() {
@@ -403,6 +404,16 @@ void TestShowForms::translatorFailedSaveKeepsTheOldFile() {
     QCOMPARE(readFile(f.example("tour.shw")), tour());
     QCOMPARE(form->windowTitle(), QStringLiteral("Translate Example"));
     QVERIFY(form->Modified());
+}
+
+void TestShowForms::menuOpensTheTranslator() {
+    ShellFixture shell;
+    const auto main = shell.start();
+    shell.seam.modalAnswers << [](QDialog& dialog) { return dialog.result(); };
+    const QStringList before = shell.seam.modalDialogs; // the start-up dialogs
+    main->controls().mnTranslateExample->trigger();
+    QCOMPARE(shell.seam.modalDialogs, before + QStringList{"TranslateExampleForm"});
+    QCOMPARE(shell.seam.fileRequests.last().folder, QDir(shell.folder()).filePath("Images"));
 }
 
 QTEST_MAIN(TestShowForms)
