@@ -44,12 +44,6 @@ QToolButton* timerButton(const char* name, QWidget* parent) {
     return button;
 }
 
-QPushButton* pushButton(const char* name, const QString& caption, QWidget* parent) {
-    auto* button = namedControl<QPushButton>(name, caption, parent);
-    button->setAutoDefault(false);
-    return button;
-}
-
 TIntEdit* positionEdit(const char* name, QWidget* parent) {
     auto* edit = namedControl<TIntEdit>(name, parent);
     edit->SetRange(-kMousePositionLimit, kMousePositionLimit);
@@ -65,8 +59,8 @@ int timeOfDay() {
 } // namespace
 
 TMasterEditForm::TMasterEditForm(QWidget* owner, TShowList& show)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowCloseButtonHint),
       languages(this), show_(show), copy_(std::make_unique<TShowList>(show.Texts())),
       clock_(timeOfDay) {
     setObjectName(QStringLiteral("MasterEditForm"));
@@ -93,14 +87,14 @@ void TMasterEditForm::buildControls() {
     btMoveDown->setToolTip(QStringLiteral("Move command down"));
     for (QToolButton* button : {btMoveUp, btMoveDown})
         button->setAutoRaise(true);
-    btDeleteCommand = pushButton("btDeleteCommand", QStringLiteral("Delete command(s)"), this);
+    btDeleteCommand = formButton("btDeleteCommand", QStringLiteral("Delete command(s)"), this);
 
     auto* grbDelay = namedControl<QGroupBox>("grbDelay", QStringLiteral("Delay, ms"), this);
     btTimer = timerButton("btTimer", grbDelay);
     speDelay = delayEdit("speDelay", grbDelay);
-    btAddDelay = pushButton("btAddDelay", QStringLiteral("Add"), grbDelay);
-    btInsertDelay = pushButton("btInsertDelay", QStringLiteral("Insert"), grbDelay);
-    btModifyDelay = pushButton("btModifyDelay", QStringLiteral("Modify delay"), grbDelay);
+    btAddDelay = formButton("btAddDelay", QStringLiteral("Add"), grbDelay);
+    btInsertDelay = formButton("btInsertDelay", QStringLiteral("Insert"), grbDelay);
+    btModifyDelay = formButton("btModifyDelay", QStringLiteral("Modify delay"), grbDelay);
     auto* delayLayout = new QGridLayout(grbDelay);
     delayLayout->addWidget(speDelay, 0, 0);
     delayLayout->addWidget(btTimer, 0, 1);
@@ -112,9 +106,9 @@ void TMasterEditForm::buildControls() {
     btNoteTimer = timerButton("btNoteTimer", grbNote);
     speNoteDelay = delayEdit("speNoteDelay", grbNote);
     memNote = namedControl<QPlainTextEdit>("memNote", grbNote);
-    btAddNote = pushButton("btAddNote", QStringLiteral("Add"), grbNote);
-    btInsertNote = pushButton("btInsertNote", QStringLiteral("Insert"), grbNote);
-    btModifyNote = pushButton("btModifyNote", QStringLiteral("Modify note"), grbNote);
+    btAddNote = formButton("btAddNote", QStringLiteral("Add"), grbNote);
+    btInsertNote = formButton("btInsertNote", QStringLiteral("Insert"), grbNote);
+    btModifyNote = formButton("btModifyNote", QStringLiteral("Modify note"), grbNote);
     auto* noteLayout = new QGridLayout(grbNote);
     noteLayout->addWidget(new QLabel(QStringLiteral("Display time, ms"), grbNote), 0, 0);
     noteLayout->addWidget(speNoteDelay, 0, 1);
@@ -129,7 +123,7 @@ void TMasterEditForm::buildControls() {
         namedControl<QGroupBox>("grbMousePosition", QStringLiteral("Mouse position"), this);
     edtMouseX = positionEdit("edtMouseX", grbMouse);
     edtMouseY = positionEdit("edtMouseY", grbMouse);
-    btModifyMousePos = pushButton("btModifyMousePos", QStringLiteral("Modify"), grbMouse);
+    btModifyMousePos = formButton("btModifyMousePos", QStringLiteral("Modify"), grbMouse);
     auto* mouseLayout = new QHBoxLayout(grbMouse);
     mouseLayout->addWidget(new QLabel(QStringLiteral("X"), grbMouse));
     mouseLayout->addWidget(edtMouseX);
@@ -137,8 +131,8 @@ void TMasterEditForm::buildControls() {
     mouseLayout->addWidget(edtMouseY);
     mouseLayout->addWidget(btModifyMousePos);
 
-    btOK = pushButton("btOK", QStringLiteral("OK"), this);
-    btCancel = pushButton("btCancel", QStringLiteral("Cancel"), this);
+    btOK = formButton("btOK", QStringLiteral("OK"), this);
+    btCancel = formButton("btCancel", QStringLiteral("Cancel"), this);
 
     auto* moveButtons = new QVBoxLayout;
     moveButtons->addWidget(btMoveUp);
@@ -164,6 +158,7 @@ void TMasterEditForm::buildControls() {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(columns);
     layout->addLayout(bottom);
+    layout->setSizeConstraint(QLayout::SetFixedSize); // a dialog border: not resized
     lstCommands->setMinimumWidth(lstCommands->fontMetrics().averageCharWidth() * 48);
 }
 
@@ -349,43 +344,22 @@ void TMasterEditForm::timerToggled(QToolButton* button, bool down) {
 }
 
 void TMasterEditForm::btAddLanguageClick() {
-    const QString name = languages.edtLanguage->text();
-    if (name.isEmpty())
-        return;
-    const qsizetype before = copy_->Languages().size();
-    copy_->AddLanguage(name);
-    if (copy_->Languages().size() > before)
-        languages.lstLanguage->addItem(name);
-    // The notes stay shown and edited in the language selected in the list.
-    const int selected = selectedRow(*languages.lstLanguage);
-    if (selected >= 0)
-        copy_->SetCurrentLanguage(selected);
-    languages.edtLanguage->clear();
+    if (languages.AddLanguage(*copy_)) {
+        // The notes stay shown and edited in the language selected in the list.
+        if (const int selected = selectedRow(*languages.lstLanguage); selected >= 0)
+            copy_->SetCurrentLanguage(selected);
+    }
     UpdateButtons();
 }
 
 void TMasterEditForm::btRenameLanguageClick() {
-    const QString name = languages.edtLanguage->text();
-    const int selected = selectedRow(*languages.lstLanguage);
-    if (name.isEmpty() || selected < 0)
-        return;
-    copy_->RenameLanguage(selected, name);
-    languages.lstLanguage->item(selected)->setText(name);
-    languages.edtLanguage->clear();
+    languages.RenameLanguage(*copy_);
     UpdateButtons();
 }
 
 void TMasterEditForm::btDeleteLanguageClick() {
-    const int selected = selectedRow(*languages.lstLanguage);
-    if (selected < 0)
-        return;
-    copy_->DeleteLanguage(selected);
-    {
-        const QSignalBlocker blocker(languages.lstLanguage);
-        delete languages.lstLanguage->takeItem(selected);
-        languages.lstLanguage->clearSelection();
-    }
-    rewriteNoteLines();
+    if (languages.DeleteLanguage(*copy_))
+        rewriteNoteLines();
     UpdateButtons();
 }
 

@@ -10,12 +10,17 @@
 
 namespace varnell {
 
+class TShowList;
+
 // A control of the form with its component name as object name.
 template <class Widget, class... Args> Widget* namedControl(const char* name, Args&&... args) {
     auto* widget = new Widget(std::forward<Args>(args)...);
     widget->setObjectName(QLatin1String(name));
     return widget;
 }
+
+// A push button of the form that Enter does not press.
+QPushButton* formButton(const char* name, const QString& caption, QWidget* parent);
 
 // The current line of the list when it is selected, else -1.
 int selectedRow(const QListWidget& list);
@@ -37,6 +42,14 @@ public:
     // The names as lines, without a selection.
     void Fill(const QStringList& names);
     QStringList Names() const;
+
+    // What the three buttons do to the show, the list following: Add adds the typed name
+    // (unless the show has it), Rename gives the selected language the typed name, both empty
+    // the edit; Delete removes the selected language and leaves none selected. false, with
+    // nothing changed, without a name or a selection to act on.
+    bool AddLanguage(TShowList& show);
+    bool RenameLanguage(TShowList& show);
+    bool DeleteLanguage(TShowList& show);
 
     QGroupBox* grbLanguage;
     QLineEdit* edtLanguage;

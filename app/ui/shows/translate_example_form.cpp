@@ -29,12 +29,6 @@ const QString kExampleFilter = QStringLiteral("Example (*.shw)");
 const QString kExampleSuffix = QStringLiteral("shw");
 const QString kDisplayTimeLabel = QStringLiteral("Display time, ms");
 
-QPushButton* pushButton(const char* name, const QString& caption, QWidget* parent) {
-    auto* button = namedControl<QPushButton>(name, caption, parent);
-    button->setAutoDefault(false);
-    return button;
-}
-
 // A speed button that the form has but never shows.
 QToolButton* hiddenButton(const char* name, const QString& caption, const QString& hint,
                           QWidget* parent) {
@@ -64,10 +58,10 @@ TTranslateExampleForm::~TTranslateExampleForm() = default;
 
 void TTranslateExampleForm::buildControls() {
     auto* panel = namedControl<QWidget>("Panel1", this);
-    btOpen = pushButton("btOpen", QStringLiteral("Open"), panel);
-    btSave = pushButton("btSave", QStringLiteral("Save"), panel);
-    btSaveAs = pushButton("btSaveAs", QStringLiteral("Save as"), panel);
-    btHelp = pushButton("btHelp", QStringLiteral("Help"), panel);
+    btOpen = formButton("btOpen", QStringLiteral("Open"), panel);
+    btSave = formButton("btSave", QStringLiteral("Save"), panel);
+    btSaveAs = formButton("btSaveAs", QStringLiteral("Save as"), panel);
+    btHelp = formButton("btHelp", QStringLiteral("Help"), panel);
     btHelp->hide();
     btCopy = hiddenButton("btCopy", QStringLiteral("Copy"),
                           QStringLiteral("Copy notes to Clipboard"), panel);
@@ -102,7 +96,7 @@ void TTranslateExampleForm::buildControls() {
     edtSecondTime->SetRange(0, kMaxDisplayTime);
     edtSecondTime->SetIncrement(kDisplayTimeStep);
     edtSecondTime->SetValue(0);
-    btModifySecond = pushButton("btModifySecond", QStringLiteral("Modify"), grbSecond);
+    btModifySecond = formButton("btModifySecond", QStringLiteral("Modify"), grbSecond);
     auto* secondLayout = new QGridLayout(grbSecond);
     secondLayout->addWidget(cmbSecondLanguage, 0, 0, 1, 3);
     secondLayout->addWidget(memSecondLanguage, 1, 0, 1, 3);
@@ -110,7 +104,7 @@ void TTranslateExampleForm::buildControls() {
     secondLayout->addWidget(edtSecondTime, 2, 1);
     secondLayout->addWidget(btModifySecond, 2, 2);
 
-    btExit = pushButton("btExit", QStringLiteral("Exit"), this);
+    btExit = formButton("btExit", QStringLiteral("Exit"), this);
 
     auto* left = new QVBoxLayout;
     left->addWidget(new QLabel(QStringLiteral("List of notes"), this));
@@ -169,14 +163,18 @@ void TTranslateExampleForm::setModified(bool modified) {
     UpdateButtons();
 }
 
-void TTranslateExampleForm::btOpenClick() {
+QString TTranslateExampleForm::chooseExample() {
     FileDialogRequest request;
     request.folder = examplesFolder();
     request.filter = kExampleFilter;
     const FileDialogAnswer answer = messages_.seam().openFiles(this, request);
-    if (!answer.accepted || answer.files.isEmpty())
+    return answer.accepted && !answer.files.isEmpty() ? answer.files.first() : QString();
+}
+
+void TTranslateExampleForm::btOpenClick() {
+    const QString path = chooseExample();
+    if (path.isEmpty())
         return;
-    const QString path = answer.files.first();
     noteIndex_.clear();
     lstNotes->clear();
     const bool loaded = show_->LoadFromFile(path);
@@ -281,40 +279,21 @@ void TTranslateExampleForm::btModifySecondClick() {
 }
 
 void TTranslateExampleForm::btAddLanguageClick() {
-    const QString name = languages.edtLanguage->text();
-    if (name.isEmpty())
-        return;
-    const qsizetype before = show_->Languages().size();
-    show_->AddLanguage(name);
-    if (show_->Languages().size() > before)
-        languages.lstLanguage->addItem(name);
-    languages.edtLanguage->clear();
-    refreshLanguageBoxes();
-    setModified(true);
+    if (languages.AddLanguage(*show_))
+        languagesChanged();
 }
 
 void TTranslateExampleForm::btRenameLanguageClick() {
-    const QString name = languages.edtLanguage->text();
-    const int selected = selectedRow(*languages.lstLanguage);
-    if (name.isEmpty() || selected < 0)
-        return;
-    show_->RenameLanguage(selected, name);
-    languages.lstLanguage->item(selected)->setText(name);
-    languages.edtLanguage->clear();
-    refreshLanguageBoxes();
-    setModified(true);
+    if (languages.RenameLanguage(*show_))
+        languagesChanged();
 }
 
 void TTranslateExampleForm::btDeleteLanguageClick() {
-    const int selected = selectedRow(*languages.lstLanguage);
-    if (selected < 0)
-        return;
-    show_->DeleteLanguage(selected);
-    {
-        const QSignalBlocker blocker(languages.lstLanguage);
-        delete languages.lstLanguage->takeItem(selected);
-        languages.lstLanguage->clearSelection();
-    }
+    if (languages.DeleteLanguage(*show_))
+        languagesChanged();
+}
+
+void TTranslateExampleForm::languagesChanged() {
     refreshLanguageBoxes();
     buildNoteLines();
     setModified(true);
@@ -351,13 +330,9 @@ void TTranslateExampleForm::btCopyClick() {
 }
 
 void TTranslateExampleForm::btAddFromFileClick() {
-    FileDialogRequest request;
-    request.folder = examplesFolder();
-    request.filter = kExampleFilter;
-    const FileDialogAnswer answer = messages_.seam().openFiles(this, request);
-    if (!answer.accepted || answer.files.isEmpty())
+    const QString path = chooseExample();
+    if (path.isEmpty())
         return;
-    const QString path = answer.files.first();
     TShowList other(show_->Texts());
     if (!other.LoadFromFile(path)) {
         messages_.ShowError(FormatText(QStringLiteral("Can't open %s"), {path}));
@@ -378,9 +353,7 @@ void TTranslateExampleForm::btAddFromFileClick() {
     if (show_->Languages().size() > before)
         languages.lstLanguage->addItem(show_->Languages().last());
     languages.edtLanguage->clear();
-    refreshLanguageBoxes();
-    buildNoteLines();
-    setModified(true);
+    languagesChanged();
 }
 
 void TTranslateExampleForm::reject() {

@@ -75,6 +75,8 @@ private:
     void connectControls();
     // The program's examples folder, where the file dialogs start.
     QString examplesFolder() const;
+    // The example file chosen in the open dialog; empty when cancelled.
+    QString chooseExample();
     bool saveTo(const QString& path);
     void setCaption(bool withFile);
     void buildNoteLines();
@@ -84,6 +86,8 @@ private:
     void btRenameLanguageClick();
     void btDeleteLanguageClick();
     void lstLanguageClick();
+    // After a change of the languages: the boxes refilled, the note lines rebuilt, modified.
+    void languagesChanged();
     void refreshLanguageBoxes();
     void setModified(bool modified);
 

@@ -61,9 +61,9 @@ struct TranslatorFixture {
     TranslatorFixture() {
         QDir(home.path()).mkpath(QStringLiteral("Images"));
         QString ini = QStringLiteral("[Common]\n");
-        for (int i = 0; i < 44; ++i)
+        for (int i = 0; i < 41; ++i)
             ini += QStringLiteral("t%1=\n").arg(i);
-        ini += QStringLiteral("t44=Cannot write %s\n");
+        ini += QStringLiteral("t41=Not an example: %s\nt42=\nt43=\nt44=Cannot write %s\n");
         language.LoadFromIni(IniFile::fromText(ini.toStdString()));
     }
     QString example(const QString& name) const {
@@ -100,6 +100,8 @@ private slots:
     void translatorTranslatesANoteAndSavesIt();
     void translatorLanguagesKeepTheirChoice();
     void translatorWarnsAboutAnExampleWithoutNotes();
+    void translatorRefusesABrokenFile();
+    void translatorTakesALanguageFromAnotherExample();
     void translatorAsksBeforeClosing_data();
     void translatorAsksBeforeClosing();
     void translatorFailedSaveKeepsTheOldFile();
@@ -358,6 +360,56 @@ void TestShowForms::translatorWarnsAboutAnExampleWithoutNotes() {
     QVERIFY(!form->btModifySecond->isEnabled());
     form->languages.edtLanguage->setText(QStringLiteral("Deutsch"));
     QVERIFY(form->languages.btAddLanguage->isEnabled());
+}
+
+void TestShowForms::translatorRefusesABrokenFile() {
+    TranslatorFixture f;
+    const auto form = f.open(QStringLiteral("tour.shw"), tour());
+    QVERIFY(form);
+    const QString broken = f.example(QStringLiteral("broken.shw"));
+    QVERIFY(writeFile(broken, "KQSHOX"));
+    f.seam.fileAnswers.append({true, {broken}, 1});
+    form->btOpen->click();
+    QCOMPARE(f.seam.messageTexts(MessageKind::Error), QStringList{"Not an example: " + broken});
+    QCOMPARE(form->windowTitle(), QStringLiteral("Translate Example"));
+    QCOMPARE(form->lstNotes->count(), 0);
+    QCOMPARE(form->cmbSecondLanguage->count(), 0);
+    QVERIFY(!form->Modified());
+}
+
+void TestShowForms::translatorTakesALanguageFromAnotherExample() {
+    TranslatorFixture f;
+    const auto form = f.open(QStringLiteral("tour.shw"), tour());
+    QVERIFY(form);
+    QVERIFY(form->btAddFromFile->isHidden());
+    QVERIFY(form->btCopy->isHidden());
+    const QString other = f.example(QStringLiteral("other.shw"));
+    const QString single = f.example(QStringLiteral("single.shw"));
+    QVERIFY(writeFile(other, showFile({"Suomi", "Svenska"}, {note({{11, "Hei"}, {12, "Hej"}}),
+                                                             note({{21, "Moi"}, {22, "Adjö"}})})));
+    QVERIFY(writeFile(single, showFile({"Svenska"}, {note({{1, "Hej"}})})));
+    int offered = -1;
+    form->SetLanguageChooser([&offered](QWidget*, const TShowList& show) {
+        offered = static_cast<int>(show.Languages().size());
+        return std::optional<int>(1);
+    });
+    f.seam.fileAnswers.append({true, {single}, 1});
+    form->btAddFromFile->click();
+    QCOMPARE(f.seam.messageTexts(MessageKind::Error),
+             QStringList{"The number of notes (1) is not equal."});
+    QCOMPARE(offered, -1);
+
+    f.seam.fileAnswers.append({true, {other}, 1});
+    form->btAddFromFile->click();
+    QCOMPARE(offered, 2);
+    QCOMPARE(form->languages.Names(), (QStringList{"English", "Deutsch", "Svenska"}));
+    QCOMPARE(form->cmbSecondLanguage->count(), 3);
+    QVERIFY(form->Modified());
+    form->btSave->click();
+    QCOMPARE(readFile(f.example("tour.shw")),
+             showFile({"English", "Deutsch", "Svenska"},
+                      {note({{3000, "Hello"}, {3500, "Hallo"}, {12, "Hej"}}), delay(1000),
+                       note({{2000, "Bye"}, {0, ""}, {22, "Adjö"}})}));
 }
 
 void TestShowForms::translatorAsksBeforeClosing_data() {
