@@ -24,6 +24,7 @@
 #include "app/ui/operations/correction_preview_form.h"
 #include "app/ui/operations/progress_form.h"
 #include "device_commands.h"
+#include "display_hooks.h"
 #include "drag_drop.h"
 #include "image_menu.h"
 #include "main_texts.h"
@@ -150,6 +151,7 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
     // 3. Folders and the local settings; the collection folder exists from now on.
     folders_ = readFolders();
     LoadLocalSettings(local_);
+    display_ = LoadDisplaySettings();
     const QString writeFolder = writableProgramFolder();
     const QString shippedCollections =
         QDir(services_.programFolder).filePath(QStringLiteral("Collection"));
@@ -205,6 +207,7 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
     InstallDeviceCommands(*this, *services_.seam);
     panel_ = InstallOperations(*this, *services_.seam, services_.programFolder);
     panel_->SetGammaTexts(gammas_);
+    ShowAllOperations(c_, display_.ShowAllOperations);
     UpdateControls();
     // 14. Recent files.
     recent_.read();
@@ -651,6 +654,7 @@ void TfrmMDIVRParent::saveSettings() {
     SaveConfigSettings(config_, capturePlacement(*this));
     writeFolders(folders_);
     SaveLocalSettings(local_);
+    SaveDisplaySettings(display_);
     if (panel_)
         gammas_ = panel_->GammaTexts();
     WriteStoredGammaList(gammas_);

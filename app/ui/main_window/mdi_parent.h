@@ -4,6 +4,7 @@
 // routes the commands to them and saves the settings when it closes.
 
 #include "app/core/storage/config_settings.h"
+#include "app/core/storage/display_settings.h"
 #include "app/core/storage/folder_settings.h"
 #include "app/core/storage/local_settings.h"
 #include "app/core/storage/recent_files.h"
@@ -114,6 +115,7 @@ public:
     TBottomPanel* bottomPanel() const { return panel_.get(); }
     TLocalSettings& localSettings() { return local_; }
     TConfigSettings& configSettings() { return config_; }
+    TDisplaySettings& displaySettings() { return display_; }
     const QStringList& gammaList() const { return gammas_; }
     const TextSource& texts() const { return texts_; }
     QString helpFile() const { return helpFile_; }
@@ -150,6 +152,7 @@ private:
     // handed by reference to the collaborators that use them.
     TConfigSettings config_;
     TLocalSettings local_;
+    TDisplaySettings display_;
     TLanguage language_;
     LanguageTextSource texts_;
     MessageFunctions messages_;

@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBrowser>
@@ -274,6 +275,39 @@ private slots:
         // The Help menu shows its topics in the same viewer.
         main->controls().mnHelpContents->trigger();
         QCOMPARE(main->findChildren<HelpViewer*>().size(), 1);
+    }
+
+    // Show all operations, in the Options dialog, shows the Operation menu and the filter
+    // panel, and hides them again.
+    void optionShowsEveryOperation() {
+        ProgramStage stage;
+        auto main = stage.start();
+        const MainControls& c = main->controls();
+        QVERIFY(!c.mmnOperation->menuAction()->isVisible());
+        QVERIFY(c.pnlFilter->isHidden());
+        for (bool all : {true, false}) {
+            stage.seam.modalAnswers = {[all](QDialog& dialog) {
+                dialog.findChild<QCheckBox*>(QStringLiteral("chbShowAllOperations"))
+                    ->setChecked(all);
+                dialog.findChild<QPushButton*>(QStringLiteral("btOK"))->click();
+                return int(QDialog::Accepted);
+            }};
+            emit c.mmnOptions->triggered(true);
+            QCOMPARE(main->displaySettings().ShowAllOperations, all);
+            QCOMPARE(c.mmnOperation->menuAction()->isVisible(), all);
+            QCOMPARE(c.pnlFilter->isVisible(), all);
+            QVERIFY(c.mnOpenProcessing->isVisible());
+        }
+        // Stored at the end and shown from the start.
+        main->displaySettings().ShowAllOperations = true;
+        QVERIFY(main->close());
+        main.reset();
+        auto again = stage.start();
+        QVERIFY(again->controls().mmnOperation->menuAction()->isVisible());
+        QVERIFY(again->controls().pnlFilter->isVisible());
+        QVERIFY(again->controls()
+                    .operationItems[OperationByte(TOperationCode::ColorFilter)]
+                    ->isVisible());
     }
 
     void tuneDialogOutlivesItsWindow() {
