@@ -212,4 +212,10 @@ inline constexpr char kSection[] = "About";
 inline constexpr int FirstLine = 0;
 } // namespace AboutText
 
+namespace HistogramText {
+inline constexpr char kSection[] = "Histogram";
+inline constexpr int Caption = 0;
+inline constexpr int RegionOnly = 1;
+} // namespace HistogramText
+
 } // namespace varnell

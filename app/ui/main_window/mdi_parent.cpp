@@ -22,6 +22,7 @@
 #include "app/ui/image_window/tool_context.h"
 #include "app/ui/operations/bottom_panel.h"
 #include "app/ui/operations/correction_preview_form.h"
+#include "app/ui/operations/histogram_dock.h"
 #include "app/ui/operations/progress_form.h"
 #include "device_commands.h"
 #include "display_hooks.h"
@@ -208,6 +209,7 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
     panel_ = InstallOperations(*this, *services_.seam, services_.programFolder);
     panel_->SetGammaTexts(gammas_);
     ShowAllOperations(c_, display_.ShowAllOperations);
+    histogram_ = InstallHistogram(*this, *panel_, display_);
     UpdateControls();
     // 14. Recent files.
     recent_.read();
@@ -536,6 +538,8 @@ void TfrmMDIVRParent::UpdateControls() {
     }
     if (panel_)
         RefreshOperations(*panel_);
+    if (histogram_ != nullptr)
+        histogram_->Refresh();
 }
 
 void TfrmMDIVRParent::SetToolMode(TToolMode tool) {

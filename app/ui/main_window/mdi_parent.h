@@ -38,6 +38,7 @@ class ImageWindow;
 class ImageWindowFactory;
 class PictureKit;
 class TBottomPanel;
+class THistogramDock;
 
 // Private messages of the main window, kept at their numbers above the user range.
 enum MainWindowEvent : int {
@@ -116,6 +117,7 @@ public:
     TLocalSettings& localSettings() { return local_; }
     TConfigSettings& configSettings() { return config_; }
     TDisplaySettings& displaySettings() { return display_; }
+    THistogramDock* histogram() const { return histogram_; }
     const QStringList& gammaList() const { return gammas_; }
     const TextSource& texts() const { return texts_; }
     QString helpFile() const { return helpFile_; }
@@ -165,6 +167,7 @@ private:
     std::unique_ptr<FileCommands> files_;
     std::unique_ptr<TBottomPanel> panel_;
     CollectionCommands* collections_ = nullptr; // owned as a child of the window
+    THistogramDock* histogram_ = nullptr;       // owned as a child of the window
     MainControls c_;
     QMdiArea* area_ = nullptr;
     QLabel* statusPanel0_ = nullptr;
