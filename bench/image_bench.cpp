@@ -1,6 +1,7 @@
 // Picture transforms, scaled drawing and the histogram on a 6000 x 4000 24-bit picture, one
-// thread. Every benchmark reports pixels per second and, as vs_memcpy, its rate over the rate
-// of a plain memcpy of the same pixel buffer measured in the same run.
+// thread (the histogram also on the threads its panel uses). Every benchmark reports pixels
+// per second and, as vs_memcpy, its rate over the rate of a plain memcpy of the same pixel
+// buffer measured in the same run.
 #include "app/core/operations/picture_histogram.h"
 #include "app/core/picture/image_transforms.h"
 #include "app/core/picture/scaled_draw.h"
@@ -168,7 +169,7 @@ void BM_DrawScaled(benchmark::State& state) {
 // every pixel adds to the same counters; on one thread and on the threads the panel uses.
 void BM_Histogram(benchmark::State& state) {
     const bool oneColor = state.range(0) != 0;
-    const int threads = state.range(1) != 0 ? HistogramThreads() : 1;
+    const int threads = int(state.range(1));
     std::unique_ptr<TDIBImage> flat;
     if (oneColor) {
         flat = Target();
@@ -179,7 +180,6 @@ void BM_Histogram(benchmark::State& state) {
         TPictureHistogram histogram = CountHistogram(picture, std::nullopt, threads);
         benchmark::DoNotOptimize(histogram);
     });
-    state.counters["threads"] = threads;
 }
 
 } // namespace
@@ -195,8 +195,8 @@ BENCHMARK(BM_Gray)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ResizeHalf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawScaled)->Args({1, 3})->Args({4, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Histogram)
-    ->ArgNames({"one_colour", "threaded"})
-    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"one_colour", "threads"})
+    ->ArgsProduct({{0, 1}, {1, HistogramThreads()}})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

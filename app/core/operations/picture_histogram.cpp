@@ -15,6 +15,11 @@ constexpr int kBytesPerPixel = 3;
 
 using TChannelCounts = std::array<THistogramCounts, kHistogramChannels>;
 
+// The counters of one thread, on cache lines of their own.
+struct alignas(64) TBandCounts {
+    TChannelCounts Counts{};
+};
+
 inline void countPixel(const uint8_t* p, TChannelCounts& counts) {
     ++counts[0][p[0]];
     ++counts[1][p[1]];
@@ -122,13 +127,13 @@ bool THistogramCounter::Step(const TDIBImage& image, int64_t maxPixels) {
     const int64_t pixels = int64_t(last - first) * width;
     const int bands = int(
         std::clamp<int64_t>(pixels / kHistogramBandPixels, 1, std::min(threads_, last - first)));
-    std::vector<TChannelCounts> counts(static_cast<size_t>(bands));
+    std::vector<TBandCounts> counts(static_cast<size_t>(bands));
     std::vector<std::future<void>> others;
     auto bandStart = [&](int band) {
         return first + int32_t(int64_t(last - first) * band / bands);
     };
     for (int band = 1; band < bands; ++band) {
-        TChannelCounts& bandCounts = counts[size_t(band)];
+        TChannelCounts& bandCounts = counts[size_t(band)].Counts;
         try {
             others.push_back(std::async(std::launch::async, countRows, std::cref(image),
                                         std::cref(bounds_), bandStart(band), bandStart(band + 1),
@@ -137,11 +142,11 @@ bool THistogramCounter::Step(const TDIBImage& image, int64_t maxPixels) {
             countRows(image, bounds_, bandStart(band), bandStart(band + 1), bandCounts);
         }
     }
-    countRows(image, bounds_, first, bandStart(1), counts[0]);
+    countRows(image, bounds_, first, bandStart(1), counts[0].Counts);
     for (std::future<void>& band : others)
         band.get();
-    for (const TChannelCounts& band : counts)
-        addCounts(histogram_.Counts, band);
+    for (const TBandCounts& band : counts)
+        addCounts(histogram_.Counts, band.Counts);
     nextRow_ = last;
     return Done();
 }
