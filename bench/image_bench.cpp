@@ -1,6 +1,8 @@
-// Picture transforms and scaled drawing on a 6000 x 4000 24-bit picture, one thread. Every
-// benchmark reports pixels per second and, as vs_memcpy, its rate over the rate of a plain
-// memcpy of the same pixel buffer measured in the same run.
+// Picture transforms, scaled drawing and the histogram on a 6000 x 4000 24-bit picture, one
+// thread (the histogram also on the threads its panel uses). Every benchmark reports pixels
+// per second and, as vs_memcpy, its rate over the rate of a plain memcpy of the same pixel
+// buffer measured in the same run.
+#include "app/core/operations/picture_histogram.h"
 #include "app/core/picture/image_transforms.h"
 #include "app/core/picture/scaled_draw.h"
 #include "app/core/picture/transform_support.h"
@@ -163,6 +165,23 @@ void BM_DrawScaled(benchmark::State& state) {
             [&] { DrawScaled(device, 0, 0, 1920, 1080, 100, 200, sw, sh, Picture()); });
 }
 
+// The histogram panel's count of the whole picture: of its noise, and of one colour, where
+// every pixel adds to the same counters; on one thread and on the threads the panel uses.
+void BM_Histogram(benchmark::State& state) {
+    const bool oneColor = state.range(0) != 0;
+    const int threads = int(state.range(1));
+    std::unique_ptr<TDIBImage> flat;
+    if (oneColor) {
+        flat = Target();
+        std::memset(flat->Pixels(), 0x80, size_t(flat->ImageSize()));
+    }
+    const TDIBImage& picture = oneColor ? *flat : Picture();
+    Measure(state, kPixels, [&] {
+        TPictureHistogram histogram = CountHistogram(picture, std::nullopt, threads);
+        benchmark::DoNotOptimize(histogram);
+    });
+}
+
 } // namespace
 
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
@@ -175,5 +194,10 @@ BENCHMARK(BM_Invert)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Gray)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ResizeHalf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawScaled)->Args({1, 3})->Args({4, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Histogram)
+    ->ArgNames({"one_colour", "threads"})
+    ->ArgsProduct({{0, 1}, {1, HistogramThreads()}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -8,7 +8,6 @@ namespace {
 
 constexpr int32_t kTargetFixed = 1;    // light 255 / dark 0
 constexpr int32_t kTargetMeasured = 2; // the contrast dialog's level
-constexpr int32_t kPointModeCommon = 2;
 
 void fillGeometry(TDIBImage& source, int32_t& width, int32_t& height, int32_t& stride,
                   int32_t& orientation, int32_t& bytesPerPixel) {
@@ -69,8 +68,8 @@ TCorrectionRequest::TCorrectionRequest(TOperationCode code, TRequestInputs in) {
     p.References = references_.empty() ? nullptr : references_.data();
     p.ReferenceCount = static_cast<int32_t>(references_.size());
 
-    p.WhiteMode = kPointModeCommon;
-    p.BlackMode = kPointModeCommon;
+    p.WhiteMode = kReferencePointMode;
+    p.BlackMode = kReferencePointMode;
     if (regions.FindKind(TRefKind::Light) != nullptr) {
         fillAll(p.LightValue, in.LightLevel);
         p.WhiteTargetMode = kTargetMeasured;

@@ -17,6 +17,10 @@
 
 namespace varnell {
 
+// The white and black point mode of every correction the program asks for: the brightest
+// (darkest) pixel of the reference without a channel at 255 (at 0).
+inline constexpr int32_t kReferencePointMode = 2;
+
 // What the operation takes from the window and the panel at the moment it runs.
 struct TRequestInputs {
     TDIBImage* Source = nullptr; // the window's picture P

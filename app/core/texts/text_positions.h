@@ -125,6 +125,7 @@ inline constexpr int ShowJpegOptions = 10;
 inline constexpr int ShowTiffOptions = 11;
 inline constexpr int ShowPngOptions = 12;
 inline constexpr int HelpFile = 13;
+inline constexpr int ShowAllOperations = 14;
 } // namespace OptionsText
 
 namespace ImageSizeText {
@@ -210,5 +211,11 @@ inline constexpr char kSection[] = "About";
 // The lines of the About box follow one another from here.
 inline constexpr int FirstLine = 0;
 } // namespace AboutText
+
+namespace HistogramText {
+inline constexpr char kSection[] = "Histogram";
+inline constexpr int Caption = 0;
+inline constexpr int RegionOnly = 1;
+} // namespace HistogramText
 
 } // namespace varnell

@@ -88,6 +88,8 @@ struct MainControls {
     QAction* mnWindowZoomIn = nullptr;
     QAction* mnWindowZoomOut = nullptr;
     QAction* mnWindowZoom1to1 = nullptr; // runs tbZoom1to1, enabled with it
+    // Shows and hides the histogram panel.
+    QAction* mnWindowHistogram = nullptr;
 
     // Examples menu.
     std::array<QAction*, 15> mnExample{};

@@ -187,6 +187,9 @@ void buildLaterMenus(QMainWindow* w, MainControls& c) {
     c.mnWindowZoomOut->setShortcuts(QKeySequence::ZoomOut);
     c.mnWindowZoom1to1 =
         menuItem(m, w, "mnWindowZoom1to1", "Zoom 1:1", QKeySequence(Qt::CTRL | Qt::Key_0));
+    m->addSeparator();
+    c.mnWindowHistogram = menuItem(m, w, "mnWindowHistogram", "&Histogram");
+    c.mnWindowHistogram->setCheckable(true);
 
     m = c.mmnExamples = named(w->menuBar()->addMenu(QStringLiteral("E&xamples")), "mmnExamples");
     // The items after the last built-in example exist, hidden, and play nothing.

@@ -22,9 +22,11 @@
 #include "app/ui/image_window/tool_context.h"
 #include "app/ui/operations/bottom_panel.h"
 #include "app/ui/operations/correction_preview_form.h"
+#include "app/ui/operations/histogram_dock.h"
 #include "app/ui/operations/progress_form.h"
 #include "app/ui/shows/translate_example_form.h"
 #include "device_commands.h"
+#include "display_hooks.h"
 #include "drag_drop.h"
 #include "image_menu.h"
 #include "main_texts.h"
@@ -151,6 +153,7 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
     // 3. Folders and the local settings; the collection folder exists from now on.
     folders_ = readFolders();
     LoadLocalSettings(local_);
+    display_ = LoadDisplaySettings();
     const QString writeFolder = writableProgramFolder();
     const QString shippedCollections =
         QDir(services_.programFolder).filePath(QStringLiteral("Collection"));
@@ -206,6 +209,8 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
     InstallDeviceCommands(*this, *services_.seam);
     panel_ = InstallOperations(*this, *services_.seam, services_.programFolder);
     panel_->SetGammaTexts(gammas_);
+    ShowAllOperations(c_, display_.ShowAllOperations);
+    histogram_ = InstallHistogram(*this, *panel_, display_);
     UpdateControls();
     // 14. Recent files.
     recent_.read();
@@ -541,6 +546,8 @@ void TfrmMDIVRParent::UpdateControls() {
     }
     if (panel_)
         RefreshOperations(*panel_);
+    if (histogram_ != nullptr)
+        histogram_->Refresh();
 }
 
 void TfrmMDIVRParent::SetToolMode(TToolMode tool) {
@@ -659,6 +666,7 @@ void TfrmMDIVRParent::saveSettings() {
     SaveConfigSettings(config_, capturePlacement(*this));
     writeFolders(folders_);
     SaveLocalSettings(local_);
+    SaveDisplaySettings(display_);
     if (panel_)
         gammas_ = panel_->GammaTexts();
     WriteStoredGammaList(gammas_);

@@ -4,6 +4,7 @@
 // routes the commands to them and saves the settings when it closes.
 
 #include "app/core/storage/config_settings.h"
+#include "app/core/storage/display_settings.h"
 #include "app/core/storage/folder_settings.h"
 #include "app/core/storage/local_settings.h"
 #include "app/core/storage/recent_files.h"
@@ -38,6 +39,7 @@ class ImageWindow;
 class ImageWindowFactory;
 class PictureKit;
 class TBottomPanel;
+class THistogramDock;
 
 // Private messages of the main window, kept at their numbers above the user range.
 enum MainWindowEvent : int {
@@ -115,6 +117,8 @@ public:
     TBottomPanel* bottomPanel() const { return panel_.get(); }
     TLocalSettings& localSettings() { return local_; }
     TConfigSettings& configSettings() { return config_; }
+    TDisplaySettings& displaySettings() { return display_; }
+    THistogramDock* histogram() const { return histogram_; }
     const QStringList& gammaList() const { return gammas_; }
     // The code page of the program's language, in which stored texts that are not UTF-8 read.
     TCodePage storedTextCodePage() const { return codePage_; }
@@ -153,6 +157,7 @@ private:
     // handed by reference to the collaborators that use them.
     TConfigSettings config_;
     TLocalSettings local_;
+    TDisplaySettings display_;
     TLanguage language_;
     LanguageTextSource texts_;
     MessageFunctions messages_;
@@ -165,6 +170,7 @@ private:
     std::unique_ptr<FileCommands> files_;
     std::unique_ptr<TBottomPanel> panel_;
     CollectionCommands* collections_ = nullptr; // owned as a child of the window
+    THistogramDock* histogram_ = nullptr;       // owned as a child of the window
     MainControls c_;
     QMdiArea* area_ = nullptr;
     QLabel* statusPanel0_ = nullptr;

@@ -6,6 +6,7 @@
 #include "app/ui/image_window/mdi_child.h"
 #include "app/ui/operations/correction_preview_form.h"
 #include "app/ui/operations/options_form.h"
+#include "display_hooks.h"
 #include "mdi_parent.h"
 
 #include <QAction>
@@ -101,9 +102,10 @@ std::unique_ptr<TBottomPanel> InstallOperations(TfrmMDIVRParent& main, DialogSea
     QObject::connect(
         main.controls().mmnOptions, &QAction::triggered, &main, [&main, &seam, programFolder] {
             TOptionsForm options(
-                main.texts(), main.configSettings(), main.localSettings(), programFolder,
-                [&main](int context) { main.showHelp(context); }, &main);
+                main.texts(), main.configSettings(), main.localSettings(), main.displaySettings(),
+                programFolder, [&main](int context) { main.showHelp(context); }, &main);
             seam.runModal(options);
+            ShowAllOperations(main.controls(), main.displaySettings().ShowAllOperations);
         });
     return panel;
 }

@@ -147,7 +147,11 @@ void TBottomPanel::connectControls() {
     if (gammaField_ != nullptr)
         gammaField_->installEventFilter(this);
 
-    auto start = [this] { runner_->tbStartClick(); };
+    auto start = [this] {
+        emit startAboutToRun();
+        runner_->tbStartClick();
+        emit startFinished();
+    };
     auto repeat = [this] { runner_->tbRepeatClick(); };
     connect(c.tbStart, &QAction::triggered, this, start);
     connect(c.StartButton, &QToolButton::clicked, this, start);

@@ -82,6 +82,11 @@ public:
     void hideTuneDialog() override;
     void updateControls() override;
 
+signals:
+    // Around every Start, for the panels that follow what it did to the picture.
+    void startAboutToRun();
+    void startFinished();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

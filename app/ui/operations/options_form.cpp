@@ -43,9 +43,10 @@ QStringList OptionsHelpFileNames(const QString& programFolder) {
 }
 
 TOptionsForm::TOptionsForm(const TextSource& texts, TConfigSettings& config, TLocalSettings& local,
-                           QString programFolder, ShowHelp showHelp, QWidget* parent)
-    : QDialog(parent), config_(config), local_(local), programFolder_(std::move(programFolder)),
-      showHelp_(std::move(showHelp)) {
+                           TDisplaySettings& display, QString programFolder, ShowHelp showHelp,
+                           QWidget* parent)
+    : QDialog(parent), config_(config), local_(local), display_(display),
+      programFolder_(std::move(programFolder)), showHelp_(std::move(showHelp)) {
     setObjectName(QStringLiteral("OptionsForm"));
     chbPromtToSave = named<QCheckBox>(this, "chbPromtToSave");
     chbSaveCollection = named<QCheckBox>(this, "chbSaveCollection");
@@ -54,6 +55,7 @@ TOptionsForm::TOptionsForm(const TextSource& texts, TConfigSettings& config, TLo
     chbDisplayJPEGOptions = named<QCheckBox>(this, "chbDisplayJPEGOptions");
     chbDisplayTIFFOptions = named<QCheckBox>(this, "chbDisplayTIFFOptions");
     chbDisplayPNGOptions = named<QCheckBox>(this, "chbDisplayPNGOptions");
+    chbShowAllOperations = named<QCheckBox>(this, "chbShowAllOperations");
     lbDelay = named<QLabel>(this, "lbDelay");
     edtProgressDelay = named<TIntEdit>(this, "edtProgressDelay");
     edtProgressDelay->SetRange(0, 59);
@@ -91,8 +93,9 @@ TOptionsForm::TOptionsForm(const TextSource& texts, TConfigSettings& config, TLo
     buttons->addWidget(btCancel);
     buttons->addWidget(btHelp);
     auto* column = new QVBoxLayout(this);
-    for (QCheckBox* b : {chbPromtToSave, chbSaveCollection, chbAdjustSize, chbDisplayTips,
-                         chbDisplayJPEGOptions, chbDisplayTIFFOptions, chbDisplayPNGOptions})
+    for (QCheckBox* b :
+         {chbPromtToSave, chbSaveCollection, chbAdjustSize, chbDisplayTips, chbDisplayJPEGOptions,
+          chbDisplayTIFFOptions, chbDisplayPNGOptions, chbShowAllOperations})
         column->addWidget(b);
     column->addLayout(delay);
     column->addWidget(grbLanguage);
@@ -114,6 +117,7 @@ TOptionsForm::TOptionsForm(const TextSource& texts, TConfigSettings& config, TLo
     chbDisplayTIFFOptions->setText(text(OptionsText::ShowTiffOptions));
     chbDisplayPNGOptions->setText(text(OptionsText::ShowPngOptions));
     lbHelpFile->setText(text(OptionsText::HelpFile));
+    chbShowAllOperations->setText(text(OptionsText::ShowAllOperations));
     btCancel->setText(texts.text(QStringLiteral("Common"), CommonText::Cancel));
     btHelp->setText(texts.text(QStringLiteral("Common"), CommonText::Help));
 
@@ -124,6 +128,7 @@ TOptionsForm::TOptionsForm(const TextSource& texts, TConfigSettings& config, TLo
     chbDisplayJPEGOptions->setChecked(local_.ShowJpegOptions);
     chbDisplayTIFFOptions->setChecked(local_.ShowTiffOptions);
     chbDisplayPNGOptions->setChecked(local_.ShowPngOptions);
+    chbShowAllOperations->setChecked(display_.ShowAllOperations);
     edtProgressDelay->SetValue(config_.ProgressDelay);
 
     // Without a stored name the files the program started with are selected: those of the
@@ -166,6 +171,7 @@ void TOptionsForm::btOKClick() {
     local_.ShowJpegOptions = chbDisplayJPEGOptions->isChecked();
     local_.ShowTiffOptions = chbDisplayTIFFOptions->isChecked();
     local_.ShowPngOptions = chbDisplayPNGOptions->isChecked();
+    display_.ShowAllOperations = chbShowAllOperations->isChecked();
     const QString dir = QString::fromLatin1(kDirSection);
     if (cmbLanguageFiles->currentIndex() >= 0)
         WriteSettingString(dir, QStringLiteral("LanguageFileName"),

@@ -1,9 +1,10 @@
 #pragma once
 // TOptionsForm: the Options dialog, created for each use. Check boxes of the working and
-// application settings, the progress delay (stored at once on every change), and the choice
-// of the language and help files that apply at the next start.
+// application settings and of what the main window shows, the progress delay (stored at once on
+// every change), and the choice of the language and help files that apply at the next start.
 
 #include "app/core/storage/config_settings.h"
+#include "app/core/storage/display_settings.h"
 #include "app/core/storage/local_settings.h"
 
 #include <QDialog>
@@ -29,7 +30,8 @@ public:
     static constexpr int kHelpContext = 3;
 
     TOptionsForm(const TextSource& texts, TConfigSettings& config, TLocalSettings& local,
-                 QString programFolder, ShowHelp showHelp, QWidget* parent = nullptr);
+                 TDisplaySettings& display, QString programFolder, ShowHelp showHelp,
+                 QWidget* parent = nullptr);
 
     void btOKClick();
     void btHelpClick();
@@ -38,6 +40,7 @@ public:
 private:
     TConfigSettings& config_;
     TLocalSettings& local_;
+    TDisplaySettings& display_;
     QString programFolder_;
     ShowHelp showHelp_;
     QCheckBox* chbPromtToSave = nullptr;
@@ -47,6 +50,7 @@ private:
     QCheckBox* chbDisplayJPEGOptions = nullptr;
     QCheckBox* chbDisplayTIFFOptions = nullptr;
     QCheckBox* chbDisplayPNGOptions = nullptr;
+    QCheckBox* chbShowAllOperations = nullptr;
     QLabel* lbDelay = nullptr;
     TIntEdit* edtProgressDelay = nullptr;
     QGroupBox* grbLanguage = nullptr;

@@ -1,5 +1,6 @@
 // The settings records, their stored forms and the settings store they live in.
 #include "app/core/storage/config_settings.h"
+#include "app/core/storage/display_settings.h"
 #include "app/core/storage/extended_float.h"
 #include "app/core/storage/local_settings.h"
 #include "app/core/storage/registry_settings.h"
@@ -281,4 +282,17 @@ TEST_F(SettingsStore, LocalSettingsLoadAndSave) {
     WriteSettingRecord(QString(), "LocalSettings", LocalRecordBytes(s).left(300));
     LoadLocalSettings(back);
     EXPECT_EQ(back.JpegQuality, 8);
+}
+
+TEST_F(SettingsStore, DisplaySettingsAreOffUntilStoredAndReadBack) {
+    EXPECT_EQ(LoadDisplaySettings(), TDisplaySettings{});
+    EXPECT_FALSE(TDisplaySettings{}.ShowAllOperations);
+    EXPECT_FALSE(TDisplaySettings{}.ShowHistogram);
+    for (const TDisplaySettings s :
+         {TDisplaySettings{true, false}, TDisplaySettings{false, true}}) {
+        SaveDisplaySettings(s);
+        EXPECT_EQ(LoadDisplaySettings(), s);
+    }
+    WriteSettingString(QString(), kShowHistogramValue, "on"); // not a number: the default
+    EXPECT_FALSE(LoadDisplaySettings().ShowHistogram);
 }

@@ -3,6 +3,8 @@
 // a second photograph, cancel through the progress box, use the gamma and contrast dialogs.
 
 #include "app/core/marks/layer_list.h"
+#include "app/core/operations/picture_histogram.h"
+#include "app/core/operations/reference_levels.h"
 #include "app/core/picture/image_transforms.h"
 #include "app/core/storage/config_settings.h"
 #include "app/core/texts/language_texts.h"
@@ -15,6 +17,7 @@
 #include "app/ui/operations/contrast_form.h"
 #include "app/ui/operations/correction_preview_form.h"
 #include "app/ui/operations/gamma_form.h"
+#include "app/ui/operations/histogram_dock.h"
 #include "app/ui/operations/progress_form.h"
 #include "tests/support/ui/operation_fixture.h"
 #include "tests/support/ui/shell_fixture.h"
@@ -27,6 +30,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBrowser>
@@ -274,6 +278,146 @@ private slots:
         // The Help menu shows its topics in the same viewer.
         main->controls().mnHelpContents->trigger();
         QCOMPARE(main->findChildren<HelpViewer*>().size(), 1);
+    }
+
+    // The histogram panel, shown from the Windows menu, follows the active window, its
+    // reference regions and Start; the setting remembers it for the next start.
+    void histogramPanelFollowsTheWindowsRegionsAndStart() {
+        ProgramStage stage;
+        const QString castFile = stage.save(*CastPicture(), QStringLiteral("cast.bmp"));
+        const QString otherFile = stage.save(*CastPicture(11), QStringLiteral("other.bmp"));
+        {
+            auto main = stage.start();
+            const MainControls& c = main->controls();
+            THistogramDock* dock = main->histogram();
+            QVERIFY(dock->isHidden());
+            QVERIFY(!c.mnWindowHistogram->isChecked());
+            c.mnWindowHistogram->trigger();
+            QVERIFY(dock->isVisible());
+            auto shown = [dock] { return dock->View()->Picture(); };
+            QTRY_VERIFY(!dock->Counting());
+            QCOMPARE(shown().Histogram.Total(), uint64_t(0)); // no window, nothing counted
+
+            QVERIFY(main->OpenImageFile(castFile));
+            TfrmMDIChild* photo = activeChild(*main);
+            QVERIFY(main->OpenImageFile(otherFile));
+            TfrmMDIChild* other = activeChild(*main);
+            QTRY_VERIFY(!dock->Counting());
+            QVERIFY(shown().Histogram == CountHistogram(other->Image()));
+            QVERIFY(!(shown().Histogram == CountHistogram(photo->Image())));
+            main->mdiArea()->setActiveSubWindow(photo);
+            QTRY_VERIFY(!dock->Counting());
+            QVERIFY(shown().Histogram == CountHistogram(photo->Image()));
+
+            // Marked references show their measured levels; the active one can be counted alone.
+            photo->SetZoom(1);
+            c.btRefWhite->click();
+            dragOver(photo, CastScene::kWhite);
+            c.btRefBlack->click();
+            dragOver(photo, CastScene::kBlack);
+            QTRY_VERIFY(!dock->Counting());
+            const TReferenceLevels measured =
+                MeasureReferenceLevels(photo->Image(), photo->Regions());
+            QVERIFY(measured.Of(TLevelKind::White) && measured.Of(TLevelKind::Black));
+            QVERIFY(shown().Measured == measured);
+            QVERIFY(shown().Corrected.Empty());
+            dock->RegionOnly()->setChecked(true);
+            QTRY_VERIFY(!dock->Counting());
+            QVERIFY(shown().Histogram ==
+                    CountHistogram(photo->Image(), photo->Regions().ActiveRegion()->Rect));
+            dock->RegionOnly()->setChecked(false);
+
+            // Start in place: the corrected picture is counted, and the references' levels
+            // before Start are marked where the correction put them, white and black.
+            c.cmbCreateNewImage->setChecked(false);
+            c.StartButton->click();
+            QTRY_VERIFY(!dock->Counting());
+            QVERIFY(shown().Histogram == CountHistogram(photo->Image()));
+            QCOMPARE(shown().Corrected.Of(TLevelKind::White),
+                     std::optional(TLevelColor{255, 255, 255}));
+            QCOMPARE(shown().Corrected.Of(TLevelKind::Black), std::optional(TLevelColor{0, 0, 0}));
+            QVERIFY(shown().Measured == MeasureReferenceLevels(photo->Image(), photo->Regions()));
+            // They belong to that window and to those references.
+            main->mdiArea()->setActiveSubWindow(other);
+            QTRY_VERIFY(!dock->Counting());
+            QVERIFY(shown().Corrected.Empty());
+            main->mdiArea()->setActiveSubWindow(photo);
+            QTRY_VERIFY(!dock->Counting());
+            QVERIFY(!shown().Corrected.Empty());
+            c.btRefWhite->click();
+            dragOver(photo, {30, 20, 40, 30});
+            QTRY_VERIFY(!dock->Counting());
+            QVERIFY(shown().Corrected.Empty());
+
+            // Into a new window: the result's window marks the levels the references got.
+            c.cmbCreateNewImage->setChecked(true);
+            c.StartButton->click();
+            TfrmMDIChild* result = activeChild(*main);
+            QVERIFY(result != photo);
+            QTRY_VERIFY(!dock->Counting());
+            QVERIFY(shown().Histogram == CountHistogram(result->Image()));
+            QVERIFY(shown().Measured.Empty());
+            QVERIFY(shown().Corrected ==
+                    CorrectedLevels(MeasureReferenceLevels(photo->Image(), photo->Regions())));
+            result->setSaved(true);
+
+            for (TfrmMDIChild* w : {photo, other})
+                w->setSaved(true);
+            QVERIFY(main->close());
+        }
+        auto again = stage.start();
+        QVERIFY(again->histogram()->isVisible());
+        QVERIFY(again->controls().mnWindowHistogram->isChecked());
+        again->controls().mnWindowHistogram->trigger();
+        QVERIFY(again->histogram()->isHidden());
+    }
+
+    // A large picture is counted in slices between events; the result is the whole count.
+    void histogramCountsALargePictureInSlices() {
+        ProgramStage stage;
+        auto main = stage.start();
+        main->controls().mnWindowHistogram->trigger();
+        THistogramDock* dock = main->histogram();
+        const int32_t width = 2400, height = 2 * THistogramDock::kSlicePixels / width + 10;
+        main->NewImageWindow(test::MakePicture(width, height, test::Ramp), QStringLiteral("large"));
+        QVERIFY(dock->Counting());
+        QCoreApplication::processEvents();
+        QVERIFY(dock->Counting()); // one slice done, more to come
+        QTRY_VERIFY(!dock->Counting());
+        QVERIFY(dock->View()->Picture().Histogram == CountHistogram(activeChild(*main)->Image()));
+    }
+
+    // Show all operations, in the Options dialog, shows the Operation menu and the filter
+    // panel, and hides them again.
+    void optionShowsEveryOperation() {
+        ProgramStage stage;
+        auto main = stage.start();
+        const MainControls& c = main->controls();
+        QVERIFY(!c.mmnOperation->menuAction()->isVisible());
+        QVERIFY(c.pnlFilter->isHidden());
+        for (bool all : {true, false}) {
+            stage.seam.modalAnswers = {[all](QDialog& dialog) {
+                dialog.findChild<QCheckBox*>(QStringLiteral("chbShowAllOperations"))
+                    ->setChecked(all);
+                dialog.findChild<QPushButton*>(QStringLiteral("btOK"))->click();
+                return int(QDialog::Accepted);
+            }};
+            emit c.mmnOptions->triggered(true);
+            QCOMPARE(main->displaySettings().ShowAllOperations, all);
+            QCOMPARE(c.mmnOperation->menuAction()->isVisible(), all);
+            QCOMPARE(c.pnlFilter->isVisible(), all);
+            QVERIFY(c.mnOpenProcessing->isVisible());
+        }
+        // Stored at the end and shown from the start.
+        main->displaySettings().ShowAllOperations = true;
+        QVERIFY(main->close());
+        main.reset();
+        auto again = stage.start();
+        QVERIFY(again->controls().mmnOperation->menuAction()->isVisible());
+        QVERIFY(again->controls().pnlFilter->isVisible());
+        QVERIFY(again->controls()
+                    .operationItems[OperationByte(TOperationCode::ColorFilter)]
+                    ->isVisible());
     }
 
     void tuneDialogOutlivesItsWindow() {

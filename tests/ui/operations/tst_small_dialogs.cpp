@@ -133,9 +133,11 @@ private slots:
         config.ProgressDelay = 4;
         TLocalSettings local;
         SetLocalDefaults(local);
+        TDisplaySettings display;
         int helpShown = -1;
         {
-            TOptionsForm form(texts, config, local, home.folder(), [&](int c) { helpShown = c; });
+            TOptionsForm form(texts, config, local, display, home.folder(),
+                              [&](int c) { helpShown = c; });
             QCOMPARE(form.windowTitle(), QStringLiteral("Options 0"));
             auto* adjust = form.findChild<QCheckBox*>(QStringLiteral("chbAdjustSize"));
             QVERIFY(!adjust->isChecked());
@@ -152,17 +154,24 @@ private slots:
             // The delay is stored at once, even when the dialog is then cancelled.
             delay->upButton()->click();
             adjust->setChecked(true);
+            auto* allOperations =
+                form.findChild<QCheckBox*>(QStringLiteral("chbShowAllOperations"));
+            QVERIFY(!allOperations->isChecked());
+            QCOMPARE(allOperations->text(), QStringLiteral("Options 14"));
+            allOperations->setChecked(true);
             form.findChild<QPushButton*>(QStringLiteral("btHelp"))->click();
             form.findChild<QPushButton*>(QStringLiteral("btCancel"))->click();
         }
         QCOMPARE(helpShown, 3);
         QCOMPARE(config.ProgressDelay, 5);
         QVERIFY(!config.FitWindowOnZoom);
+        QVERIFY(!display.ShowAllOperations);
         const QString dir = QString::fromLatin1(kDirSection);
         QCOMPARE(ReadSettingString(dir, QStringLiteral("LanguageFileName"), QString()), QString());
         {
-            TOptionsForm form(texts, config, local, home.folder(), {});
+            TOptionsForm form(texts, config, local, display, home.folder(), {});
             form.findChild<QCheckBox*>(QStringLiteral("chbAdjustSize"))->setChecked(true);
+            form.findChild<QCheckBox*>(QStringLiteral("chbShowAllOperations"))->setChecked(true);
             form.findChild<QCheckBox*>(QStringLiteral("chbDisplayPNGOptions"))->setChecked(false);
             auto* languages = form.findChild<QComboBox*>(QStringLiteral("cmbLanguageFiles"));
             languages->setCurrentIndex(languages->findText(QStringLiteral("English.ini")));
@@ -175,6 +184,7 @@ private slots:
         }
         QVERIFY(config.FitWindowOnZoom);
         QVERIFY(!local.ShowPngOptions);
+        QVERIFY(display.ShowAllOperations);
         QCOMPARE(ReadSettingString(dir, QStringLiteral("LanguageFileName"), QString()),
                  QStringLiteral("English.ini"));
         QCOMPARE(ReadSettingString(dir, QStringLiteral("HelpFileName"), QString()),
