@@ -28,6 +28,7 @@
 #include "image_menu.h"
 #include "main_texts.h"
 #include "operation_hooks.h"
+#include "reference_commands.h"
 #include "tip_box.h"
 
 #include <QAction>
@@ -205,6 +206,7 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
     InstallDeviceCommands(*this, *services_.seam);
     panel_ = InstallOperations(*this, *services_.seam, services_.programFolder);
     panel_->SetGammaTexts(gammas_);
+    InstallReferenceCommands(*this, *services_.seam);
     UpdateControls();
     // 14. Recent files.
     recent_.read();
