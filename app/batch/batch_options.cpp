@@ -130,12 +130,15 @@ std::string apply(const OptionInfo& option, const std::string& value, BatchOptio
     Step step;
     switch (option.id) {
     case OptionId::Processing:
+    case OptionId::References: {
+        const bool processing = option.id == OptionId::Processing;
         if (value.empty())
-            return "--processing needs a file name";
-        step.kind = StepKind::Processing;
-        step.processingFile = value;
+            return "--" + std::string(option.longName) + " needs a file name";
+        step.kind = processing ? StepKind::Processing : StepKind::References;
+        (processing ? step.processingFile : step.referencesFile) = value;
         options.steps.push_back(step);
         return {};
+    }
     case OptionId::Rotate: {
         const auto degrees = parseInt(value);
         if (!degrees || (*degrees != 90 && *degrees != 180 && *degrees != 270))
@@ -186,13 +189,6 @@ std::string apply(const OptionInfo& option, const std::string& value, BatchOptio
         options.steps.push_back(step);
         return {};
     }
-    case OptionId::References:
-        if (value.empty())
-            return "--references needs a file name";
-        step.kind = StepKind::References;
-        step.referencesFile = value;
-        options.steps.push_back(step);
-        return {};
     case OptionId::Output:
         if (value.empty())
             return "--output needs a folder";

@@ -16,6 +16,8 @@
 #include <QFileInfo>
 #include <QPointer>
 
+#include <optional>
+
 namespace varnell {
 
 namespace {
@@ -31,38 +33,46 @@ TfrmMDIChild* activeChild(TfrmMDIVRParent& main) {
     return dynamic_cast<TfrmMDIChild*>(main.activeImageWindow());
 }
 
-void saveReferencesAs(TfrmMDIVRParent& main, DialogSeam& seam) {
-    TfrmMDIChild* window = activeChild(main);
-    if (window == nullptr)
-        return;
+// The references file the user chooses in the processing folder, which follows the choice;
+// none when the dialog was cancelled.
+std::optional<QString> chooseFile(TfrmMDIVRParent& main, DialogSeam& seam, bool save,
+                                  int* filterIndex = nullptr) {
     FileDialogRequest request;
     request.folder = main.folders().ProcessingDirectory;
-    request.filter = QString::fromLatin1(kPlacesFilter);
-    request.defaultSuffix = QString::fromLatin1(kReferencePlacesExtension).mid(1);
-    const FileDialogAnswer answer = seam.saveFile(&main, request);
+    request.filter = QString::fromLatin1(save ? kPlacesFilter : kOpenFilter);
+    if (save)
+        request.defaultSuffix = QString::fromLatin1(kReferencePlacesExtension).mid(1);
+    const FileDialogAnswer answer =
+        save ? seam.saveFile(&main, request) : seam.openFiles(&main, request);
     if (!answer.accepted || answer.files.isEmpty())
+        return std::nullopt;
+    if (filterIndex != nullptr)
+        *filterIndex = answer.filterIndex;
+    main.folders().ProcessingDirectory = QFileInfo(answer.files.first()).absolutePath();
+    return answer.files.first();
+}
+
+void saveReferencesAs(TfrmMDIVRParent& main, DialogSeam& seam) {
+    TfrmMDIChild* window = activeChild(main);
+    int filterIndex = 1;
+    const std::optional<QString> chosen =
+        window != nullptr ? chooseFile(main, seam, true, &filterIndex) : std::nullopt;
+    if (!chosen)
         return;
-    const QString file = answer.files.first();
-    main.folders().ProcessingDirectory = QFileInfo(file).absolutePath();
+    const QString& file = *chosen;
     TReferencePlaces places = PlacesOfWindow(*window, *main.bottomPanel(), main.configSettings());
-    places.Units =
-        answer.filterIndex == kFractionsFilter ? TPlaceUnits::Fractions : TPlaceUnits::Pixels;
+    places.Units = filterIndex == kFractionsFilter ? TPlaceUnits::Fractions : TPlaceUnits::Pixels;
     if (!SaveReferencePlaces(places, file).empty())
         main.messages().ShowWriteError();
 }
 
 void openReferences(TfrmMDIVRParent& main, DialogSeam& seam) {
     TfrmMDIChild* window = activeChild(main);
-    if (window == nullptr)
+    const std::optional<QString> chosen =
+        window != nullptr ? chooseFile(main, seam, false) : std::nullopt;
+    if (!chosen)
         return;
-    FileDialogRequest request;
-    request.folder = main.folders().ProcessingDirectory;
-    request.filter = QString::fromLatin1(kOpenFilter);
-    const FileDialogAnswer answer = seam.openFiles(&main, request);
-    if (!answer.accepted || answer.files.isEmpty())
-        return;
-    const QString file = answer.files.first();
-    main.folders().ProcessingDirectory = QFileInfo(file).absolutePath();
+    const QString& file = *chosen;
     const auto unusable = [&](const std::string& why) {
         const QString text = main.texts().text(QString::fromLatin1(BatchProcessingText::kSection),
                                                BatchProcessingText::ReferencesUnusable);

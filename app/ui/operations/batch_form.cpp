@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace varnell {
 
 namespace {
@@ -83,18 +85,18 @@ TBatchForm::TBatchForm(const TextSource& texts, const MessageFunctions& messages
 
     auto* correction = new QGroupBox(text(T::Correction, "Correction"), this);
     auto* grid = new QGridLayout(correction);
-    processing_ = named(new QComboBox(correction), "cmbBatchProcessing");
-    processing_->addItems({text(T::NoProcessing, "No processing"),
-                           text(T::CurrentProcessing, "The current processing"),
-                           text(T::ProcessingFile, "Processing file:")});
-    grid->addWidget(processing_, 0, 0);
-    processingFile_ = fileRow(grid, 0, "edtBatchProcessingFile", QLatin1String(kProcessingFilter));
-    references_ = named(new QComboBox(correction), "cmbBatchReferences");
-    references_->addItems({text(T::NoReferences, "No references"),
-                           text(T::WindowReferences, "The references of the active window"),
-                           text(T::ReferencesFile, "References file:")});
-    grid->addWidget(references_, 1, 0);
-    referencesFile_ = fileRow(grid, 1, "edtBatchReferencesFile", QLatin1String(kReferencesFilter));
+    std::tie(processing_, processingFile_) =
+        correctionRow(grid, "Processing",
+                      {text(T::NoProcessing, "No processing"),
+                       text(T::CurrentProcessing, "The current processing"),
+                       text(T::ProcessingFile, "Processing file:")},
+                      QLatin1String(kProcessingFilter));
+    std::tie(references_, referencesFile_) =
+        correctionRow(grid, "References",
+                      {text(T::NoReferences, "No references"),
+                       text(T::WindowReferences, "The references of the active window"),
+                       text(T::ReferencesFile, "References file:")},
+                      QLatin1String(kReferencesFilter));
     layout->addWidget(correction);
 
     auto* transforms = new QGroupBox(text(T::Transforms, "Transforms after the correction"), this);
@@ -166,15 +168,23 @@ QString TBatchForm::text(int position, const char* fallback) const {
     return found.isEmpty() ? QString::fromUtf8(fallback) : found;
 }
 
-QLineEdit* TBatchForm::fileRow(QGridLayout* grid, int row, const char* name,
-                               const QString& filter) {
-    auto* edit = named(new QLineEdit(grid->parentWidget()), name);
+std::pair<QComboBox*, QLineEdit*> TBatchForm::correctionRow(QGridLayout* grid, const char* name,
+                                                            const QStringList& choices,
+                                                            const QString& filter) {
+    const int row = grid->rowCount();
+    QWidget* box = grid->parentWidget();
+    const QString suffix = QString::fromLatin1(name);
+    auto* list = new QComboBox(box);
+    list->setObjectName(QStringLiteral("cmbBatch") + suffix);
+    list->addItems(choices);
+    grid->addWidget(list, row, 0);
+    auto* edit = new QLineEdit(box);
+    edit->setObjectName(QStringLiteral("edtBatch") + suffix + QStringLiteral("File"));
     grid->addWidget(edit, row, 1);
-    auto* browse = new QPushButton(text(T::Browse, "Browse..."), grid->parentWidget());
-    browse->setObjectName(QString::fromLatin1(name) + QStringLiteral("Browse"));
+    auto* browse = new QPushButton(text(T::Browse, "Browse..."), box);
+    browse->setObjectName(QStringLiteral("btBatch") + suffix + QStringLiteral("File"));
     grid->addWidget(browse, row, 2);
-    const int choice = row; // the row's list: processing on the first, references on the second
-    connect(browse, &QPushButton::clicked, this, [this, edit, filter, choice] {
+    connect(browse, &QPushButton::clicked, this, [this, list, edit, filter] {
         FileDialogRequest request;
         request.filter = filter;
         request.folder = QFileInfo(edit->text()).absolutePath();
@@ -182,9 +192,9 @@ QLineEdit* TBatchForm::fileRow(QGridLayout* grid, int row, const char* name,
         if (!answer.accepted || answer.files.isEmpty())
             return;
         edit->setText(answer.files.first());
-        (choice == 0 ? processing_ : references_)->setCurrentIndex(kFromFile);
+        list->setCurrentIndex(kFromFile);
     });
-    return edit;
+    return {list, edit};
 }
 
 void TBatchForm::AddFiles(const QStringList& files) {

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -68,7 +69,11 @@ protected:
 
 private:
     QString text(int position, const char* fallback) const;
-    QLineEdit* fileRow(QGridLayout* grid, int row, const char* name, const QString& filter);
+    // A row of the correction box: the list of choices, the file field and its Browse button,
+    // named after name ("cmbBatch<name>", "edtBatch<name>File", "btBatch<name>File").
+    std::pair<QComboBox*, QLineEdit*> correctionRow(QGridLayout* grid, const char* name,
+                                                    const QStringList& choices,
+                                                    const QString& filter);
     void addFolder();
     void finished(int status);
     void setRunning(bool running);
