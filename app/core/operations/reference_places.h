@@ -25,6 +25,7 @@
 #include "app/core/marks/hatch_area_list.h"
 #include "app/core/marks/ref_region_list.h"
 #include "app/core/picture/dib_image.h"
+#include "tintcore.h"
 
 #include <QByteArray>
 #include <QString>
@@ -84,10 +85,10 @@ std::string PlaceReferences(const TReferencePlaces& places, int32_t width, int32
 // What a correction by places came to: where a place does not fit the picture, or the
 // engine's result.
 struct TPlacesCorrection {
-    std::string PlaceError; // empty when every place lies inside the picture
-    int32_t Engine = 0;     // the engine's result when it was asked (TNC_OK: corrected)
+    std::string PlaceError;  // empty when every place lies inside the picture
+    int32_t Engine = TNC_OK; // the engine's result when it was asked
 
-    bool Done() const { return PlaceError.empty() && Engine == 0; }
+    bool Done() const { return PlaceError.empty() && Engine == TNC_OK; }
 };
 
 // Corrects the picture in place as Start does with the places' marks and values on it: the
