@@ -10,7 +10,7 @@
 #                                           install marker
 #   share/applications/varnell.desktop      the desktop entry
 #   share/icons/hicolor/<size>/apps/        the icon, PNG sizes and SVG
-#   share/mime/packages/varnell.xml         the file types .prs, .col, .shw
+#   share/mime/packages/varnell.xml         the file types .prs, .col, .shw, .vref
 #   share/man/man1/                         the manual pages, compressed
 #   share/doc/<package>/                    each package's copyright and changelog
 #   share/lintian/overrides/<package>       what lintian reports that is meant, with reasons

@@ -20,6 +20,7 @@ enum class OptionId {
     Invert,
     Resize,
     Crop,
+    References,
     Output,
     Format,
     JpegQuality,
@@ -29,6 +30,7 @@ enum class OptionId {
     MemoryBudget,
     Overwrite,
     Quiet,
+    ProgressLines,
     Help,
     Version
 };
@@ -48,6 +50,7 @@ constexpr std::array kOptions{
     OptionInfo{OptionId::Invert, 0, "invert", false},
     OptionInfo{OptionId::Resize, 0, "resize", true},
     OptionInfo{OptionId::Crop, 0, "crop", true},
+    OptionInfo{OptionId::References, 0, "references", true},
     OptionInfo{OptionId::Output, 'o', "output", true},
     OptionInfo{OptionId::Format, 'f', "format", true},
     OptionInfo{OptionId::JpegQuality, 0, "jpeg-quality", true},
@@ -57,6 +60,7 @@ constexpr std::array kOptions{
     OptionInfo{OptionId::MemoryBudget, 0, "memory-budget", true},
     OptionInfo{OptionId::Overwrite, 0, "overwrite", false},
     OptionInfo{OptionId::Quiet, 'q', "quiet", false},
+    OptionInfo{OptionId::ProgressLines, 0, "progress-lines", false},
     OptionInfo{OptionId::Help, 'h', "help", false},
     OptionInfo{OptionId::Version, 0, "version", false},
 };
@@ -126,12 +130,15 @@ std::string apply(const OptionInfo& option, const std::string& value, BatchOptio
     Step step;
     switch (option.id) {
     case OptionId::Processing:
+    case OptionId::References: {
+        const bool processing = option.id == OptionId::Processing;
         if (value.empty())
-            return "--processing needs a file name";
-        step.kind = StepKind::Processing;
-        step.processingFile = value;
+            return "--" + std::string(option.longName) + " needs a file name";
+        step.kind = processing ? StepKind::Processing : StepKind::References;
+        (processing ? step.processingFile : step.referencesFile) = value;
         options.steps.push_back(step);
         return {};
+    }
     case OptionId::Rotate: {
         const auto degrees = parseInt(value);
         if (!degrees || (*degrees != 90 && *degrees != 180 && *degrees != 270))
@@ -228,6 +235,9 @@ std::string apply(const OptionInfo& option, const std::string& value, BatchOptio
         return {};
     case OptionId::Quiet:
         options.quiet = true;
+        return {};
+    case OptionId::ProgressLines:
+        options.progressLines = true;
         return {};
     case OptionId::Help:
         options.help = true;
@@ -334,6 +344,9 @@ std::string usageText() {
            "  --invert                    make the negative\n"
            "  --resize WxH                resize to W by H pixels\n"
            "  --crop X,Y,W,H              keep the WxH rectangle at X,Y, inside the picture\n"
+           "  --references FILE.vref      mark the references saved from Varnell on each\n"
+           "                              picture, measure them there and correct it as\n"
+           "                              Start does\n"
            "                              processing and transforms run in the order given\n"
            "  -o, --output DIR            where results go (default: beside the input, with\n"
            "                              \"-varnell\" added to the name)\n"
@@ -350,6 +363,8 @@ std::string usageText() {
            "  --overwrite                 replace existing results (default: refuse, report);\n"
            "                              an input of the run is never replaced\n"
            "  -q, --quiet                 print nothing but errors\n"
+           "  --progress-lines            print the progress as a line of its own each time a\n"
+           "                              picture finishes, for a program that reads it\n"
            "  --help                      show this text\n"
            "  --version                   show the version\n"
            "\n"

@@ -9,12 +9,13 @@
 
 namespace varnell::batch {
 
-enum class StepKind { Processing, Rotate, Flip, Gray, Invert, Resize, Crop };
+enum class StepKind { Processing, Rotate, Flip, Gray, Invert, Resize, Crop, References };
 
 // One thing done to a picture. Only the fields of its kind are used.
 struct Step {
     StepKind kind = StepKind::Gray;
     std::string processingFile; // Processing
+    std::string referencesFile; // References: the places measured anew on each picture
     int32_t degrees = 0;        // Rotate: 90, 180 or 270 clockwise
     bool horizontal = false;    // Flip: true h (mirror left-right), false v (upside down)
     int32_t x = 0, y = 0;       // Crop: top left corner in picture coordinates
@@ -40,6 +41,7 @@ struct BatchOptions {
     uint64_t memoryBudget = 0; // bytes of the pictures in hand together; 0: the default
     bool overwrite = false;
     bool quiet = false;
+    bool progressLines = false; // a line on standard output as each picture finishes
     bool help = false;
     bool version = false;
     std::vector<std::string> files;

@@ -83,6 +83,8 @@ StepError DibPictureEditor::transform(const Step& step) {
         const TRect rect{step.x, step.y, step.x + step.width, step.y + step.height};
         return creatingTransform(picture_, CropImage(source, rect));
     }
+    case StepKind::References:
+        return applyReferences(step.referencesFile);
     case StepKind::Processing:
         break;
     }
@@ -102,11 +104,31 @@ StepError DibPictureEditor::applyProcessing(const std::string& processingFile) {
     return code == TNC_OK ? StepError{} : engineErrorText(code);
 }
 
+// The places are measured on this picture and it is corrected as Start corrects a window
+// with those marks.
+StepError DibPictureEditor::applyReferences(const std::string& referencesFile) {
+    if (referencesFile_ != referencesFile) {
+        TPlacesReading reading = LoadReferencePlaces(QString::fromStdString(referencesFile));
+        if (!reading.Places)
+            return referencesFile + ": " + reading.Error;
+        places_ = std::move(*reading.Places);
+        referencesFile_ = referencesFile;
+    }
+    const TPlacesCorrection outcome = CorrectByPlaces(*picture_, places_);
+    if (!outcome.PlaceError.empty())
+        return referencesFile + ": " + outcome.PlaceError;
+    return outcome.Engine == TNC_OK ? StepError{} : engineErrorText(outcome.Engine);
+}
+
 StepError DibPictureEditor::save(const std::string& path, const SaveSettings& settings) {
     if (!picture_)
         return "no picture";
     const int32_t code = savePicture(*picture_, path, settings);
     return code == kKitOk ? StepError{} : kitErrorText(code, texts_);
+}
+
+StepError checkReferencesFile(const std::string& referencesFile) {
+    return LoadReferencePlaces(QString::fromStdString(referencesFile)).Error;
 }
 
 StepError checkProcessingFile(const std::string& processingFile) {

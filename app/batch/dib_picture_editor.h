@@ -4,6 +4,8 @@
 
 #include "picture_editor.h"
 
+#include "app/core/operations/reference_places.h"
+
 #include <memory>
 #include <string>
 
@@ -30,9 +32,16 @@ private:
     std::unique_ptr<TDIBImage> picture_;
     // The processing file the engine holds as its preset in this process; empty for none.
     std::string preset_;
+    // The references file read last and its places.
+    std::string referencesFile_;
+    TReferencePlaces places_;
+
+    StepError applyReferences(const std::string& referencesFile);
 };
 
 // Loads the processing file as the engine's preset: empty when it can be used, else why not.
 StepError checkProcessingFile(const std::string& processingFile);
+// Reads the references file: empty when it can be used, else why not.
+StepError checkReferencesFile(const std::string& referencesFile);
 
 } // namespace varnell::batch

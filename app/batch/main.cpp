@@ -85,6 +85,10 @@ int main(int argc, char** argv) {
         if (StepError error = checkProcessingFile(step.processingFile); !error.empty())
             return badArguments(step.processingFile + ": " + error);
     }
+    for (const Step& step : options.steps)
+        if (step.kind == StepKind::References)
+            if (StepError error = checkReferencesFile(step.referencesFile); !error.empty())
+                return badArguments(step.referencesFile + ": " + error);
     if (std::string error = prepareOutputFolder(options.outputFolder); !error.empty())
         return badArguments(error);
 
@@ -102,7 +106,8 @@ int main(int argc, char** argv) {
         return processPicture(editor, plan[index], options.steps, settings);
     };
 
-    ProgressLine progress(!options.quiet && isatty(STDOUT_FILENO));
+    ProgressLine progress(options.progressLines || (!options.quiet && isatty(STDOUT_FILENO)),
+                          options.progressLines);
     RunCallbacks callbacks;
     callbacks.failure = [&](const std::string& message) {
         progress.clear();

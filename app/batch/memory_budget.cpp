@@ -100,6 +100,7 @@ uint64_t picturePeakBytes(int64_t width, int64_t height, const std::vector<Step>
         case StepKind::Gray:
         case StepKind::Invert:
         case StepKind::Processing:
+        case StepKind::References:
             continue; // in place
         }
         const uint64_t made = decodedPictureBytes(width, height);

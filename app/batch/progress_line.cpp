@@ -35,14 +35,21 @@ std::string formatProgress(size_t finished, size_t total, double elapsedSeconds)
     return line;
 }
 
-ProgressLine::ProgressLine(bool enabled)
-    : enabled_(enabled), start_(std::chrono::steady_clock::now()) {}
+ProgressLine::ProgressLine(bool enabled, bool lines)
+    : enabled_(enabled), lines_(lines), start_(std::chrono::steady_clock::now()) {}
 
 void ProgressLine::update(size_t finished, size_t total) {
     if (!enabled_)
         return;
     const double elapsed =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    if (lines_) {
+        if (finished != printed_)
+            std::printf("%s\n", formatProgress(finished, total, elapsed).c_str());
+        std::fflush(stdout);
+        printed_ = finished;
+        return;
+    }
     // \r back to the start of the line, \033[K clears what a longer line left behind.
     std::printf("\r%s\033[K", formatProgress(finished, total, elapsed).c_str());
     std::fflush(stdout);

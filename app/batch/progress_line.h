@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace varnell::batch {
@@ -13,7 +14,9 @@ std::string formatProgress(size_t finished, size_t total, double elapsedSeconds)
 
 class ProgressLine {
 public:
-    explicit ProgressLine(bool enabled);
+    // lines: each update on a line of its own, once for every picture finished, for a program
+    // that reads standard output; otherwise the line is rewritten in place on a terminal.
+    explicit ProgressLine(bool enabled, bool lines = false);
     // Rewrites the line on standard output when enabled.
     void update(size_t finished, size_t total);
     // Wipes the line, so that a message can take its place; the next update redraws it.
@@ -23,6 +26,8 @@ public:
 
 private:
     bool enabled_;
+    bool lines_;
+    size_t printed_ = SIZE_MAX; // pictures finished at the last line printed
     bool shown_ = false;
     std::chrono::steady_clock::time_point start_;
 };

@@ -20,6 +20,12 @@ Step processing(const std::string& file) {
     step.processingFile = file;
     return step;
 }
+Step references(const std::string& file) {
+    Step step;
+    step.kind = StepKind::References;
+    step.referencesFile = file;
+    return step;
+}
 Step rotate(int degrees) {
     Step step;
     step.kind = StepKind::Rotate;
@@ -86,6 +92,11 @@ INSTANTIATE_TEST_SUITE_P(
                     StepCase{"resize_either_x",
                              {"--resize", "640x480", "--resize=20X10", "a.jpg"},
                              {resize(640, 480), resize(20, 10)}},
+                    StepCase{"references_among_the_steps",
+                             {"--references", "card.vref", "-p", "roll.prs", "--gray",
+                              "--references=b.vref", "a.jpg"},
+                             {references("card.vref"), processing("roll.prs"),
+                              simple(StepKind::Gray), references("b.vref")}},
                     StepCase{"files_among_options",
                              {"--rotate", "180", "a.jpg", "--gray"},
                              {rotate(180), simple(StepKind::Gray)}}),
@@ -107,31 +118,32 @@ TEST_P(RefusalTest, RefusesWithAMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Batch, RefusalTest,
-    testing::Values(ErrorCase{"no_files", {"--gray"}, "no pictures"},
-                    ErrorCase{"nothing", {}, "no pictures"},
-                    ErrorCase{"unknown_long", {"--grey", "a.jpg"}, "unknown option '--grey'"},
-                    ErrorCase{"unknown_short", {"-x", "a.jpg"}, "unknown option '-x'"},
-                    ErrorCase{"flag_with_value", {"--gray=1", "a.jpg"}, "takes no value"},
-                    ErrorCase{"missing_value", {"a.jpg", "-p"}, "-p needs a value"},
-                    ErrorCase{"empty_processing", {"--processing=", "a.jpg"}, "file name"},
-                    ErrorCase{"rotate_45", {"--rotate", "45", "a.jpg"}, "90, 180 or 270"},
-                    ErrorCase{"rotate_text", {"--rotate", "90deg", "a.jpg"}, "90, 180 or 270"},
-                    ErrorCase{"flip_x", {"--flip", "x", "a.jpg"}, "h or v"},
-                    ErrorCase{"resize_zero", {"--resize", "0x10", "a.jpg"}, "at least 1"},
-                    ErrorCase{"resize_one_number", {"--resize", "100", "a.jpg"}, "WIDTHxHEIGHT"},
-                    ErrorCase{"resize_negative", {"--resize", "-5x10", "a.jpg"}, "WIDTHxHEIGHT"},
-                    ErrorCase{"crop_three", {"--crop", "1,2,3", "a.jpg"}, "X,Y,WIDTH,HEIGHT"},
-                    ErrorCase{"crop_negative", {"--crop", "-1,0,5,5", "a.jpg"}, "X,Y"},
-                    ErrorCase{"crop_empty", {"--crop", "0,0,0,5", "a.jpg"}, "X,Y"},
-                    ErrorCase{"crop_overflow", {"--crop", "2147483000,0,1000,5", "a.jpg"}, "X,Y"},
-                    ErrorCase{"format_jpeg", {"-f", "jpeg", "a.jpg"}, "bmp, jpg, tif, png or pcx"},
-                    ErrorCase{"quality_0", {"--jpeg-quality", "0", "a.jpg"}, "1 to 9"},
-                    ErrorCase{"quality_10", {"--jpeg-quality=10", "a.jpg"}, "1 to 9"},
-                    ErrorCase{"jobs_0", {"-j", "0", "a.jpg"}, "--jobs"},
-                    ErrorCase{"jobs_text", {"--jobs", "many", "a.jpg"}, "--jobs"},
-                    ErrorCase{"budget_zero", {"--memory-budget", "0", "a.jpg"}, "K, M or G"},
-                    ErrorCase{"budget_unit", {"--memory-budget=2T", "a.jpg"}, "K, M or G"},
-                    ErrorCase{"empty_output", {"-o", "", "a.jpg"}, "folder"}),
+    testing::Values(
+        ErrorCase{"no_files", {"--gray"}, "no pictures"}, ErrorCase{"nothing", {}, "no pictures"},
+        ErrorCase{"unknown_long", {"--grey", "a.jpg"}, "unknown option '--grey'"},
+        ErrorCase{"unknown_short", {"-x", "a.jpg"}, "unknown option '-x'"},
+        ErrorCase{"flag_with_value", {"--gray=1", "a.jpg"}, "takes no value"},
+        ErrorCase{"missing_value", {"a.jpg", "-p"}, "-p needs a value"},
+        ErrorCase{"empty_processing", {"--processing=", "a.jpg"}, "file name"},
+        ErrorCase{"empty_references", {"--references=", "a.jpg"}, "--references needs a file name"},
+        ErrorCase{"rotate_45", {"--rotate", "45", "a.jpg"}, "90, 180 or 270"},
+        ErrorCase{"rotate_text", {"--rotate", "90deg", "a.jpg"}, "90, 180 or 270"},
+        ErrorCase{"flip_x", {"--flip", "x", "a.jpg"}, "h or v"},
+        ErrorCase{"resize_zero", {"--resize", "0x10", "a.jpg"}, "at least 1"},
+        ErrorCase{"resize_one_number", {"--resize", "100", "a.jpg"}, "WIDTHxHEIGHT"},
+        ErrorCase{"resize_negative", {"--resize", "-5x10", "a.jpg"}, "WIDTHxHEIGHT"},
+        ErrorCase{"crop_three", {"--crop", "1,2,3", "a.jpg"}, "X,Y,WIDTH,HEIGHT"},
+        ErrorCase{"crop_negative", {"--crop", "-1,0,5,5", "a.jpg"}, "X,Y"},
+        ErrorCase{"crop_empty", {"--crop", "0,0,0,5", "a.jpg"}, "X,Y"},
+        ErrorCase{"crop_overflow", {"--crop", "2147483000,0,1000,5", "a.jpg"}, "X,Y"},
+        ErrorCase{"format_jpeg", {"-f", "jpeg", "a.jpg"}, "bmp, jpg, tif, png or pcx"},
+        ErrorCase{"quality_0", {"--jpeg-quality", "0", "a.jpg"}, "1 to 9"},
+        ErrorCase{"quality_10", {"--jpeg-quality=10", "a.jpg"}, "1 to 9"},
+        ErrorCase{"jobs_0", {"-j", "0", "a.jpg"}, "--jobs"},
+        ErrorCase{"jobs_text", {"--jobs", "many", "a.jpg"}, "--jobs"},
+        ErrorCase{"budget_zero", {"--memory-budget", "0", "a.jpg"}, "K, M or G"},
+        ErrorCase{"budget_unit", {"--memory-budget=2T", "a.jpg"}, "K, M or G"},
+        ErrorCase{"empty_output", {"-o", "", "a.jpg"}, "folder"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BatchOptions, DefaultsWithoutOptions) {

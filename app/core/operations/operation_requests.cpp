@@ -1,5 +1,7 @@
 #include "operation_requests.h"
 
+#include "app/core/picture/image_transforms.h"
+
 #include <new>
 
 namespace varnell {
@@ -142,6 +144,26 @@ TRepeatRequest::TRepeatRequest(TDIBImage& source, TDIBImage& result, const Regio
         area_ = *area;
         p.Area = &area_;
     }
+}
+
+TOperationCode StartOperationFor(const TRefRegionList& regions) {
+    return regions.FindKind(TRefKind::Negative) != nullptr ? TOperationCode::NegativeCorrection
+                                                           : TOperationCode::ImageCorrection;
+}
+
+int32_t RunCorrection(TOperationCode code, TRequestInputs inputs, const TCorrectionCall& call) {
+    const TOperationTraits& traits = TraitsOf(code);
+    TDIBImage& source = *inputs.Source;
+    TDIBImage& result = *inputs.Result;
+    const bool invert = traits.InvertFirst;
+    if (invert)
+        InvertImage(source, result);
+    TCorrectionRequest request(code, std::move(inputs));
+    const int32_t answer =
+        request.Allocated() ? call(traits.EngineOperation, request.Params()) : TNC_OUT_OF_MEMORY;
+    if (answer != TNC_OK && invert && &source == &result)
+        InvertImage(source, source);
+    return answer;
 }
 
 TEngineMessage EngineMessageOf(int32_t result) {

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -94,6 +95,20 @@ private:
 // The message an engine result code gives the user.
 enum class TEngineMessage { None, InvalidParameters, NotEnoughMemory, RepeatNotAvailable };
 TEngineMessage EngineMessageOf(int32_t result);
+
+// The operation Start runs on marked regions: negative correction when a negative region is
+// marked, image correction otherwise.
+TOperationCode StartOperationFor(const TRefRegionList& regions);
+
+// Hands a correction request to the engine, with or without progress, and gives its result.
+using TCorrectionCall = std::function<int32_t(int32_t engineOperation, TCorrectionParams& params)>;
+
+// Runs a correction (image, layer or negative correction) from inputs.Source into
+// inputs.Result: the operations that invert first invert the source into the result, the
+// request is built and handed to call, which measures the references on the picture and
+// corrects it. In place, a failed negative correction gives the picture back as it was. The
+// engine's result; TNC_OUT_OF_MEMORY when the reference array could not be had.
+int32_t RunCorrection(TOperationCode code, TRequestInputs inputs, const TCorrectionCall& call);
 
 // The processing area of a picture: the whole picture limited to the region; null without
 // a region.

@@ -56,7 +56,9 @@ QList<ControlEnabling> computeEnabling(const ControlState& s) {
                              "mnWindowCascade",
                              "mnWindowCloseAll",
                              "mnWindowFitToImage",
-                             "mnWindowFitImageToWindow"})
+                             "mnWindowFitImageToWindow",
+                             "mnOpenReferences",
+                             "mnSaveReferencesAs"})
         list.append({name, image});
     return list;
 }

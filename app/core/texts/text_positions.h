@@ -73,6 +73,8 @@ namespace MainMenuText {
 inline constexpr char kSection[] = "Main Menu";
 inline constexpr int Open = 1;
 inline constexpr int SaveAs = 2;
+inline constexpr int OpenReferences = 67;
+inline constexpr int SaveReferencesAs = 68;
 } // namespace MainMenuText
 
 namespace MainDialogsText {
@@ -217,5 +219,44 @@ inline constexpr char kSection[] = "Histogram";
 inline constexpr int Caption = 0;
 inline constexpr int RegionOnly = 1;
 } // namespace HistogramText
+
+namespace BatchProcessingText {
+inline constexpr char kSection[] = "Batch Processing";
+inline constexpr int Caption = 0;
+inline constexpr int Pictures = 1;
+inline constexpr int AddFiles = 2;
+inline constexpr int AddFolder = 3;
+inline constexpr int Remove = 4;
+inline constexpr int Correction = 5;
+inline constexpr int NoProcessing = 6;
+inline constexpr int CurrentProcessing = 7;
+inline constexpr int ProcessingFile = 8;
+inline constexpr int NoReferences = 9;
+inline constexpr int WindowReferences = 10;
+inline constexpr int ReferencesFile = 11;
+inline constexpr int Transforms = 12;
+inline constexpr int Rotate = 13;
+inline constexpr int Flip = 14;
+inline constexpr int Horizontal = 15;
+inline constexpr int Vertical = 16;
+inline constexpr int Gray = 17;
+inline constexpr int Invert = 18;
+inline constexpr int Results = 19;
+inline constexpr int Folder = 20;
+inline constexpr int Format = 21;
+inline constexpr int SameFormat = 22;
+inline constexpr int Browse = 23;
+inline constexpr int Start = 24;
+inline constexpr int Cancel = 25;
+inline constexpr int Close = 26;
+inline constexpr int PicturesDone = 27;
+inline constexpr int ChooseFirst = 28;
+inline constexpr int ReplaceResults = 29;
+inline constexpr int Cancelled = 30;
+inline constexpr int AllDone = 31;
+inline constexpr int SomeFailed = 32;
+inline constexpr int ReferencesUnusable = 33;
+inline constexpr int NoCurrentCorrection = 34;
+} // namespace BatchProcessingText
 
 } // namespace varnell

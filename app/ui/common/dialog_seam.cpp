@@ -141,6 +141,10 @@ int QtDialogSeam::runModal(QDialog& dialog) {
     return dialog.exec();
 }
 
+QString QtDialogSeam::chooseFolder(QWidget* parent, const QString& title, const QString& folder) {
+    return QFileDialog::getExistingDirectory(parent, title, folder);
+}
+
 QString qtFilterFromPipeFilter(const QString& pipeFilter) {
     // "Name|pattern|Name|pattern": patterns are separated by ';' there and by ' ' for Qt.
     const QStringList parts = pipeFilter.split(QLatin1Char('|'));

@@ -64,6 +64,11 @@ public:
     virtual bool choosePrinter(QWidget* parent, QPrinter& printer) = 0;
     // Runs one of the program's own modal dialogs; returns its result code.
     virtual int runModal(QDialog& dialog) = 0;
+    // Folder dialog: the chosen folder, or an empty text when cancelled (what a seam without
+    // folder answers gives).
+    virtual QString chooseFolder(QWidget* parent, const QString& title, const QString& folder) {
+        return {};
+    }
 };
 
 // The seam of the running program: Qt's standard dialogs.
@@ -86,6 +91,7 @@ public:
     QColor chooseColor(QWidget* parent, const QColor& initial) override;
     bool choosePrinter(QWidget* parent, QPrinter& printer) override;
     int runModal(QDialog& dialog) override;
+    QString chooseFolder(QWidget* parent, const QString& title, const QString& folder) override;
 
 private:
     PreviewLoader previewLoader_;

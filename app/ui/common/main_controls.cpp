@@ -71,6 +71,8 @@ const Entry kRuledControls[] = {
     VARNELL_CONTROL(mnWindowCloseAll),
     VARNELL_CONTROL(mnWindowFitToImage),
     VARNELL_CONTROL(mnWindowFitImageToWindow),
+    VARNELL_CONTROL(mnOpenReferences),
+    VARNELL_CONTROL(mnSaveReferencesAs),
 };
 
 #undef VARNELL_CONTROL

@@ -49,6 +49,8 @@ struct MainControls {
     QAction* mnOpenProcessing = nullptr;
     QAction* mnSaveProcessingAs = nullptr;
     QAction* mnFileBatchProcessing = nullptr;
+    QAction* mnOpenReferences = nullptr;
+    QAction* mnSaveReferencesAs = nullptr;
     QAction* mnPrint = nullptr;
     QAction* mnPrintAll = nullptr;
     QAction* mnSendTo = nullptr;

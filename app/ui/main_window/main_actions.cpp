@@ -97,6 +97,8 @@ void buildFileMenu(QMainWindow* w, MainControls& c) {
     c.mnFileBatchProcessing = menuItem(m, w, "mnFileBatchProcessing", "Batch processing...");
     for (QAction* hidden : {c.mnOpenProcessing, c.mnSaveProcessingAs, c.mnFileBatchProcessing})
         hidden->setVisible(false);
+    c.mnOpenReferences = menuItem(m, w, "mnOpenReferences", "Open references...");
+    c.mnSaveReferencesAs = menuItem(m, w, "mnSaveReferencesAs", "Save references as...");
     m->addSeparator();
     c.mnPrint = menuItem(m, w, "mnPrint", "&Print...", QKeySequence::Print);
     c.mnPrintAll = menuItem(m, w, "mnPrintAll", "Print a&ll...");

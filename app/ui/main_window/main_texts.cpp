@@ -70,6 +70,8 @@ constexpr TextBinding kBindings[] = {
     {"Main Menu", 64, "mnSaveProcessingAs", C},
     {"Main Menu", 65, "mnFileBatchProcessing", C},
     {"Main Menu", 66, "mnWindowHistogram", C},
+    {"Main Menu", 67, "mnOpenReferences", C},
+    {"Main Menu", 68, "mnSaveReferencesAs", C},
     {"Main Toolbar", 14, "mnImageStart", C},
     {"Main Toolbar", 19, "mnImageRepeat", C},
     {"Child window", 3, "mnWindowZoomIn", C},

@@ -31,6 +31,7 @@
 #include "image_menu.h"
 #include "main_texts.h"
 #include "operation_hooks.h"
+#include "reference_commands.h"
 #include "tip_box.h"
 
 #include <QAction>
@@ -211,6 +212,7 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
     panel_->SetGammaTexts(gammas_);
     ShowAllOperations(c_, display_.ShowAllOperations);
     histogram_ = InstallHistogram(*this, *panel_, display_);
+    InstallReferenceCommands(*this, *services_.seam);
     UpdateControls();
     // 14. Recent files.
     recent_.read();

@@ -166,7 +166,7 @@ void TBottomPanel::connectControls() {
             if (const std::optional<TOperationCode> code = OperationCodeOf(static_cast<int>(i)))
                 connect(item, &QAction::triggered, this, [this, code] { mnOperationClick(*code); });
 
-    // Processing files are offered in the File menu; batch processing stays hidden.
+    // Processing files are offered in the File menu.
     c.mnOpenProcessing->setVisible(true);
     c.mnSaveProcessingAs->setVisible(true);
     connect(c.mnOpenProcessing, &QAction::triggered, this, [this] {
@@ -337,6 +337,17 @@ void TBottomPanel::PreviewChange() {
     TPPDIBImage& preview = tune_->PreviewPicture();
     preview.Assign(tune_->SourcePicture());
     runner_->PreviewCorrection(tune_->Window(), tune_->TunedColor(), preview);
+}
+
+void TBottomPanel::ApplyReferenceValues(uint8_t colorMode, double tone, uint8_t lightLevel,
+                                        uint8_t darkLevel, bool autoCorrection) {
+    QRadioButton* const modes[] = {c_.rbtColor, c_.rbtColorBrightness, c_.rbtBrightness};
+    if (colorMode < std::size(modes))
+        modes[colorMode]->setChecked(true);
+    c_.edtGamma->setValue(tone);
+    light_->SetLevel(lightLevel);
+    dark_->SetLevel(darkLevel);
+    c_.chbAuto->setChecked(autoCorrection);
 }
 
 bool TBottomPanel::eventFilter(QObject* watched, QEvent* event) {

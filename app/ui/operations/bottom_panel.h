@@ -68,6 +68,10 @@ public:
     void mnOperationClick(TOperationCode code);
     // The tune dialog's change event: the preview recomputed.
     void PreviewChange();
+    // The values a references file brings: the colour mode, the gamma field, the light and dark
+    // levels and Auto.
+    void ApplyReferenceValues(uint8_t colorMode, double tone, uint8_t lightLevel, uint8_t darkLevel,
+                              bool autoCorrection);
 
     // OperationHost
     OperationWindow* activeOperationWindow() override;

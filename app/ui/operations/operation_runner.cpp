@@ -61,9 +61,7 @@ void TOperationRunner::tbStartClick() {
         if (window != nullptr)
             CropExecution(*window);
     } else if (window != nullptr) {
-        const bool negative = window->regions().FindKind(TRefKind::Negative) != nullptr;
-        const TOperationCode code =
-            negative ? TOperationCode::NegativeCorrection : TOperationCode::ImageCorrection;
+        const TOperationCode code = StartOperationFor(window->regions());
         SetOperation(code);
         RunOperation(code);
         lastOperation_ = code;
@@ -183,34 +181,21 @@ bool TOperationRunner::runCorrection(TOperationCode code, OperationWindow& windo
     }
     if (!PrepareResult(window, result))
         return false;
-    TDIBImage& source = window.image();
-    const bool invert = traits.InvertFirst;
-    if (invert)
-        InvertImage(source, *result.picture);
     const std::unique_ptr<Region> area = window.areaRegion();
     TRequestInputs in = inputsFor(window, *result.picture);
     in.AreaRegion = area.get();
     if (traits.Layers != TLayerRange::None)
         in.Layers = window.layerList(layerRange(traits.Layers));
-    TCorrectionRequest request(code, std::move(in));
-    // In place, a failed negative correction gives the picture back as it was.
-    auto undoInversion = [&] {
-        if (invert && !result.owned)
-            InvertImage(source, source);
-    };
-    if (!request.Allocated()) {
-        undoInversion();
-        DiscardResult(result);
-        messages_.ShowError(common(CommonText::NotEnoughMemory));
-        return false;
-    }
-    BeginProgress(common(traits.BusyText), settings_.CreateNewWindow);
-    const int32_t answer = TNCDoImageOperation(traits.EngineOperation, &request.Params(),
-                                               &TProgressForm::ProgressCallback);
-    EndProgress();
+    const int32_t answer =
+        RunCorrection(code, std::move(in), [&](int32_t operation, TCorrectionParams& params) {
+            BeginProgress(common(traits.BusyText), settings_.CreateNewWindow);
+            const int32_t engine =
+                TNCDoImageOperation(operation, &params, &TProgressForm::ProgressCallback);
+            EndProgress();
+            return engine;
+        });
     if (answer == TNC_OK)
         return true;
-    undoInversion();
     DiscardResult(result);
     ShowEngineError(answer);
     return false;
@@ -344,12 +329,23 @@ void TOperationRunner::PreviewCorrection(OperationWindow* window,
         TNCApplyPreparedCorrection(op, preview.Block());
 }
 
-void TOperationRunner::mnSaveProcessingAsClick(QWidget* parent, DialogSeam& seam, QString& folder) {
+std::optional<int32_t> TOperationRunner::savedOperation() const {
     const std::optional<TOperationCode> code = GetOperation();
     if (!code || !TraitsOf(*code).ProcessingFile)
-        return;
+        return std::nullopt;
     const int32_t k = TraitsOf(*code).EngineOperation;
     if (TNCIsRepeatedOperationAvailable(k) == 0)
+        return std::nullopt;
+    return k;
+}
+
+bool TOperationRunner::SaveCurrentProcessing(const QString& file) const {
+    const std::optional<int32_t> k = savedOperation();
+    return k && TNCSaveLastProcessing(QFile::encodeName(file).constData(), *k) == TNC_OK;
+}
+
+void TOperationRunner::mnSaveProcessingAsClick(QWidget* parent, DialogSeam& seam, QString& folder) {
+    if (!savedOperation())
         return;
     FileDialogRequest request;
     request.folder = folder;
@@ -360,7 +356,7 @@ void TOperationRunner::mnSaveProcessingAsClick(QWidget* parent, DialogSeam& seam
         return;
     const QString file = answer.files.first();
     folder = QFileInfo(file).absolutePath();
-    if (TNCSaveLastProcessing(QFile::encodeName(file).constData(), k) != TNC_OK)
+    if (!SaveCurrentProcessing(file))
         messages_.ShowWriteError();
 }
 

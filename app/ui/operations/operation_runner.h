@@ -107,6 +107,9 @@ public:
     void PreviewCorrection(OperationWindow* window, const std::array<uint8_t, 3>& tunedColor,
                            TDIBImage& preview);
 
+    // Writes the processing of the Operation setting that the engine holds as a processing
+    // file; false when it holds none or the file cannot be written.
+    bool SaveCurrentProcessing(const QString& file) const;
     // Processing files. The folder is the processing folder, updated after OK.
     void mnSaveProcessingAsClick(QWidget* parent, DialogSeam& seam, QString& folder);
     void mnOpenProcessingClick(QWidget* parent, DialogSeam& seam, QString& folder);
@@ -129,6 +132,8 @@ private:
     int32_t layerRange(TLayerRange range) const;
     TRequestInputs inputsFor(OperationWindow& window, TDIBImage& result);
     QString common(int position) const;
+    // The engine operation whose processing Save processing writes; none when it holds none.
+    std::optional<int32_t> savedOperation() const;
 
     OperationHost& host_;
     TConfigSettings& settings_;

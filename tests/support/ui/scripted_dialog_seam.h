@@ -32,6 +32,7 @@ public:
     QStringList modalDialogs; // objectName of every dialog run
     QColor colorAnswer;       // invalid: the colour dialog is cancelled
     std::function<bool(QPrinter&)> printerAnswer = [](QPrinter&) { return false; };
+    QStringList folderAnswers; // each folder dialog takes the next; none left: cancelled
 
     MessageAnswer message(QWidget*, const MessageRequest& request) override;
     FileDialogAnswer openFiles(QWidget*, const FileDialogRequest& request) override;
@@ -39,6 +40,9 @@ public:
     QColor chooseColor(QWidget*, const QColor&) override { return colorAnswer; }
     bool choosePrinter(QWidget*, QPrinter& printer) override { return printerAnswer(printer); }
     int runModal(QDialog& dialog) override;
+    QString chooseFolder(QWidget*, const QString&, const QString&) override {
+        return folderAnswers.isEmpty() ? QString() : folderAnswers.takeFirst();
+    }
 
     QStringList messageTexts() const;
     QStringList messageTexts(MessageKind kind) const;

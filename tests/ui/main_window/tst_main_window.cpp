@@ -96,19 +96,19 @@ void TestMainWindow::everyNamedControlExists_data() {
         // menus and their items
         "mmnFile", "mnOpen", "mnSaveAs", "mnAcquire", "mnSelectSource", "mnOpenPalette",
         "mnSavePaletteAs", "CollectionManagerMenuItem", "mnOpenProcessing", "mnSaveProcessingAs",
-        "mnFileBatchProcessing", "mnPrint", "mnPrintAll", "mnSendTo", "mnSeparatorRecentFiles",
-        "mnRecentFile1", "mnRecentFile2", "mnRecentFile3", "mnRecentFile4", "mnRecentFile5",
-        "mnRecentFile6", "mnRecentFile7", "mnExit", "mmnImage", "mnImageCopy", "mnImagePaste",
-        "mnImageInfo", "mnImageResize", "mnImageResolution", "mnImageRotate", "mnRotate90",
-        "mnRotate180", "mnRotate270", "FlipMenuItem", "FlipHorizontalMenuItem",
-        "FlipVerticalMenuItem", "mnImageConvertToGray", "InvertImageMenuItem", "mnImagePanorama",
-        "mmnOperation", "mnOperationImageCorrection", "mnOperationLayerCorrection",
-        "mnOperationLayerColorReplacement", "mnOperationLayerFilling", "mnOperationLayerTransfer",
-        "mnOperationColorFilter", "NegativeCorrectionMenuItem", "mmnOptions", "mmnWindows",
-        "mnWindowTile", "mnWindowCascade", "mnWindowCloseAll", "mnWindowFitToImage",
-        "mnWindowFitImageToWindow", "mmnExamples", "mnExample1", "mnExample8", "mnExample15",
-        "mnShowPlayer", "mnMakeExample", "mnTranslateExample", "mmnHelp", "mnHelpYourfirststep",
-        "mnHelpContents", "mnHelpTechnicalSupport", "mnHelpAbout",
+        "mnFileBatchProcessing", "mnOpenReferences", "mnSaveReferencesAs", "mnPrint", "mnPrintAll",
+        "mnSendTo", "mnSeparatorRecentFiles", "mnRecentFile1", "mnRecentFile2", "mnRecentFile3",
+        "mnRecentFile4", "mnRecentFile5", "mnRecentFile6", "mnRecentFile7", "mnExit", "mmnImage",
+        "mnImageCopy", "mnImagePaste", "mnImageInfo", "mnImageResize", "mnImageResolution",
+        "mnImageRotate", "mnRotate90", "mnRotate180", "mnRotate270", "FlipMenuItem",
+        "FlipHorizontalMenuItem", "FlipVerticalMenuItem", "mnImageConvertToGray",
+        "InvertImageMenuItem", "mnImagePanorama", "mmnOperation", "mnOperationImageCorrection",
+        "mnOperationLayerCorrection", "mnOperationLayerColorReplacement", "mnOperationLayerFilling",
+        "mnOperationLayerTransfer", "mnOperationColorFilter", "NegativeCorrectionMenuItem",
+        "mmnOptions", "mmnWindows", "mnWindowTile", "mnWindowCascade", "mnWindowCloseAll",
+        "mnWindowFitToImage", "mnWindowFitImageToWindow", "mmnExamples", "mnExample1", "mnExample8",
+        "mnExample15", "mnShowPlayer", "mnMakeExample", "mnTranslateExample", "mmnHelp",
+        "mnHelpYourfirststep", "mnHelpContents", "mnHelpTechnicalSupport", "mnHelpAbout",
         // main tool bar
         "tbOpen", "tbSaveAs", "tbPrint", "tbPrintAll", "tbZoomIn", "tbZoom1to1", "tbZoomOut",
         "tbEyedropper", "tbFitImageToWindow", "tbCrop", "btExtHatchRectArea", "btIntHatchRectArea",
@@ -151,13 +151,14 @@ void TestMainWindow::firstStartDefaults() {
     for (const char* on :
          {"tbOpen", "mnOpen", "mnOpenPalette", "mnSavePaletteAs", "mnShowPlayer", "chbAuto"})
         QVERIFY2(isEnabled(control(w.get(), QString::fromLatin1(on))), on);
-    for (const char* off : {"tbSaveAs", "tbPrint", "tbPrintAll", "tbZoomIn", "tbStart", "tbRepeat",
-                            "StartButton", "tbCrop", "tbTile", "tbCloseAll", "btDeleteHatchAreas",
-                            "mnSendTo", "mnImageRotate", "btFromImage", "mnEditCollection"})
+    for (const char* off :
+         {"tbSaveAs", "tbPrint", "tbPrintAll", "tbZoomIn", "tbStart", "tbRepeat", "StartButton",
+          "tbCrop", "tbTile", "tbCloseAll", "btDeleteHatchAreas", "mnSendTo", "mnImageRotate",
+          "btFromImage", "mnEditCollection", "mnOpenReferences", "mnSaveReferencesAs"})
         QVERIFY2(!isEnabled(control(w.get(), QString::fromLatin1(off))), off);
-    // The hidden layout: Operation menu, processing items, filter panel, example master.
+    // The hidden layout: Operation menu, filter panel, example master; batch processing shows.
     QVERIFY(!w->controls().mmnOperation->menuAction()->isVisible());
-    QVERIFY(!w->controls().mnFileBatchProcessing->isVisible());
+    QVERIFY(w->controls().mnFileBatchProcessing->isVisible());
     QVERIFY(!w->controls().mnMakeExample->isVisible());
     // Panorama has no command, and examples 14 and 15 no show: their items stay hidden.
     QVERIFY(!w->controls().mnImagePanorama->isVisible());

@@ -13,6 +13,7 @@
 #include "app/ui/image_window/mdi_child.h"
 #include "app/ui/main_window/main_actions.h"
 #include "app/ui/main_window/mdi_parent.h"
+#include "app/ui/main_window/reference_commands.h"
 #include "app/ui/operations/bottom_panel.h"
 #include "app/ui/operations/contrast_form.h"
 #include "app/ui/operations/correction_preview_form.h"
@@ -32,6 +33,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QTimer>
@@ -209,7 +211,7 @@ private slots:
         const MainControls& c = main->controls();
         QVERIFY(c.mnOpenProcessing->isVisible());
         QVERIFY(c.mnSaveProcessingAs->isVisible());
-        QVERIFY(!c.mnFileBatchProcessing->isVisible());
+        QVERIFY(c.mnFileBatchProcessing->isVisible());
         QVERIFY(main->OpenImageFile(stage.save(*CastPicture(), QStringLiteral("cast.bmp"))));
         TfrmMDIChild* photo = activeChild(*main);
 
@@ -249,6 +251,64 @@ private slots:
         c.RepeatButton->click();
         QVERIFY(SamePixels(activeChild(*main)->Image(), *first));
         QVERIFY(stage.seam.messages.isEmpty());
+    }
+
+    void referencesFileCarriesTheMarksToAnotherSeries() {
+        ProgramStage stage;
+        auto main = stage.start();
+        const MainControls& c = main->controls();
+        QVERIFY(main->OpenImageFile(stage.save(*CastPicture(), QStringLiteral("cast.bmp"))));
+        TfrmMDIChild* first = activeChild(*main);
+        first->SetZoom(1);
+        c.btRefWhite->click();
+        dragOver(first, CastScene::kWhite);
+        c.btRefBlack->click();
+        dragOver(first, CastScene::kBlack);
+        QVERIFY(first->Areas().AddRect({30, 0, 64, 20}, 0));
+        c.rbtBrightness->setChecked(true);
+        c.edtGamma->setValue(1.5);
+        const TReferencePlaces marked =
+            PlacesOfWindow(*first, *main->bottomPanel(), main->configSettings());
+        QCOMPARE(marked.Regions.size(), size_t(2));
+
+        // Saved by fractions of the size (the second filter of the dialog).
+        const QString file = QDir(stage.home.path()).filePath(QStringLiteral("studio.vref"));
+        stage.seam.fileAnswers = {FileDialogAnswer{true, {file}, 2}};
+        emit c.mnSaveReferencesAs->triggered(true);
+        const TPlacesReading saved = LoadReferencePlaces(file);
+        QVERIFY2(saved.Places, saved.Error.c_str());
+        TReferencePlaces expected = marked;
+        expected.Units = TPlaceUnits::Fractions;
+        QVERIFY(*saved.Places == expected);
+
+        // A shot of the series at twice the size takes the marks where they fall on it.
+        auto larger = ResizeImage(*CastPicture(9), 2 * CastScene::kWidth, 2 * CastScene::kHeight);
+        QVERIFY(main->OpenImageFile(stage.save(*larger.Image, QStringLiteral("large.bmp"))));
+        TfrmMDIChild* second = activeChild(*main);
+        c.rbtColor->setChecked(true);
+        c.edtGamma->setValue(1.0);
+        stage.seam.fileAnswers = {FileDialogAnswer{true, {file}, 1}};
+        emit c.mnOpenReferences->triggered(true);
+        QCOMPARE(second->Regions().Count(), 2);
+        const TIntRect white = first->Regions().FindKind(TRefKind::White)->Rect;
+        QCOMPARE(second->Regions().FindKind(TRefKind::White)->Rect,
+                 (TIntRect{2 * white.Left, 2 * white.Top, 2 * white.Right, 2 * white.Bottom}));
+        QCOMPARE(second->Areas().Count(), 1);
+        QVERIFY(c.rbtBrightness->isChecked());
+        QCOMPARE(c.edtGamma->value(), 1.5);
+        QVERIFY(stage.seam.messages.isEmpty());
+
+        // Start there gives what the batch program's step gives on that picture.
+        auto byPlaces = CopyOf(second->Image());
+        QVERIFY(CorrectByPlaces(*byPlaces, *saved.Places).Done());
+        c.StartButton->click();
+        QVERIFY(SamePixels(activeChild(*main)->Image(), *byPlaces));
+
+        // The batch dialog is offered beside them.
+        emit c.mnFileBatchProcessing->triggered(true);
+        auto* batch = main->findChild<QDialog*>(QStringLiteral("BatchProcessingForm"));
+        QVERIFY(batch != nullptr && batch->isVisible());
+        batch->close();
     }
 
     void optionsCommandOpensTheDialog() {
