@@ -2,26 +2,33 @@
 // through the show model, played by the program's own player, and the end state is checked.
 // Real input that a user makes while a show plays is made at the X server (XTEST).
 
+#include "app/core/collections/palette_list.h"
 #include "app/core/operations/operation_requests.h"
 #include "app/core/shows/show_list.h"
 #include "app/core/shows/show_playback.h"
 #include "app/core/texts/text_positions.h"
+#include "app/ui/collections/collection_commands.h"
+#include "app/ui/collections/palette_panel.h"
 #include "app/ui/image_window/image_view.h"
 #include "app/ui/main_window/main_shows.h"
+#include "app/ui/operations/bottom_panel.h"
 #include "app/ui/shows/note_window.h"
 #include "app/ui/shows/play_show_dlg.h"
+#include "app/ui/shows/select_language_form.h"
 #include "app/ui/shows/show_player.h"
 #include "app/ui/shows/target_geometry.h"
 #include "engine/include/tintcore.h"
 #include "tests/support/ui/operation_fixture.h"
 #include "tests/support/ui/shell_fixture.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
@@ -266,6 +273,73 @@ private slots:
         QVERIFY(!stage.player()->NoteWindow().isVisible());
     }
 
+    void snapshotIsRestoredBeforeTheShow() {
+        Stage stage;
+        QVERIFY(stage.active);
+        const MainControls& c = stage.main->controls();
+        TPalettePanel& palette = stage.main->collections()->panel();
+        const QStringList gammas = {QStringLiteral("1.10"), QStringLiteral("2.50")};
+        // The state when the show was recorded.
+        c.rbtBrightness->setChecked(true);
+        c.chbAuto->setChecked(false);
+        palette.TakeList(nullptr);
+        palette.Add(TPaletteList::NewEntry(0x00336699, QStringLiteral("sky")));
+        stage.main->bottomPanel()->SetGammaTexts(gammas);
+        QBuffer snapshot(&stage.show().StateSnapshot);
+        QVERIFY(snapshot.open(QIODevice::WriteOnly));
+        stage.main->shows()->WriteStateSnapshot(snapshot);
+        snapshot.close();
+        stage.show().AddDelay(10);
+        // The user works on with other settings.
+        c.rbtColor->setChecked(true);
+        c.chbAuto->setChecked(true);
+        palette.TakeList(nullptr);
+        stage.main->bottomPanel()->SetGammaTexts({QStringLiteral("1.40")});
+        QVERIFY(stage.play());
+        QVERIFY(stage.played());
+        QVERIFY(c.rbtBrightness->isChecked());
+        QCOMPARE(stage.main->configSettings().ColorMode, 2);
+        QVERIFY(!c.chbAuto->isChecked());
+        QVERIFY(!stage.main->configSettings().AutoCorrection);
+        QCOMPARE(palette.List().Count(), 1);
+        QCOMPARE(palette.List().Items(0)->Comment, QStringLiteral("sky"));
+        QCOMPARE(stage.main->bottomPanel()->GammaTexts(), gammas);
+    }
+
+    void languageAndWindowStateAreAskedFirst_data() {
+        QTest::addColumn<int>("languageAnswer");
+        QTest::addColumn<bool>("windowAnswer");
+        QTest::addColumn<bool>("started");
+        QTest::newRow("second language") << int(QDialog::Accepted) << true << true;
+        QTest::newRow("language cancelled") << int(QDialog::Rejected) << true << false;
+        QTest::newRow("window state declined") << int(QDialog::Accepted) << false << false;
+    }
+    void languageAndWindowStateAreAskedFirst() {
+        QFETCH(int, languageAnswer);
+        QFETCH(bool, windowAnswer);
+        QFETCH(bool, started);
+        Stage stage;
+        QVERIFY(stage.active);
+        stage.show().InsertNote(QStringLiteral("first"), 100, 0);
+        stage.show().AddLanguage(QStringLiteral("Deutsch"));
+        stage.show().SetNote(stage.show().Items(0), 100, QStringLiteral("zweite"));
+        stage.show().SetCurrentLanguage(0);
+        QString shown;
+        stage.player()->SetDelayFunction([&](int) { shown = stage.player()->NoteWindow().text(); });
+        stage.seam.modalAnswers.append([languageAnswer](QDialog& dialog) {
+            auto& choice = dynamic_cast<TSelectLanguageForm&>(dialog);
+            if (choice.lstLanguages->currentRow() != 0)
+                return int(QDialog::Rejected); // the current language is offered first
+            choice.lstLanguages->setCurrentRow(1);
+            return languageAnswer;
+        });
+        stage.seam.messageAnswers.append(windowAnswer ? MessageAnswer::Yes : MessageAnswer::No);
+        QCOMPARE(stage.player()->PlayShow(TShowStarter::Dialog), started);
+        QCOMPARE(stage.seam.messages.size(), languageAnswer == QDialog::Accepted ? 1 : 0);
+        QVERIFY(stage.played());
+        QCOMPARE(shown, started ? QStringLiteral("zweite") : QString());
+    }
+
     void escapeAsksAndBreaksOrContinues_data() {
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("interrupted");
@@ -409,10 +483,21 @@ private slots:
         QCOMPARE(stage.main->ToolMode(), kToolRefWhite);
     }
 
-    void targetThatIsGoneEndsWithAMessage() {
+    void showThatCannotGoOnEndsWithAMessage_data() {
+        QTest::addColumn<bool>("missingFile");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("image window gone") << false << QStringLiteral("1 MOUSEMOVE snChildImage");
+        QTest::newRow("file gone") << true << QStringLiteral("gone.bmp");
+    }
+    void showThatCannotGoOnEndsWithAMessage() {
+        QFETCH(bool, missingFile);
+        QFETCH(QString, message);
         Stage stage;
         QVERIFY(stage.active);
-        stage.click(snChildImage, 5, 5); // no image window 0 is open
+        if (missingFile)
+            stage.show().AddOpenFile(QDir(stage.folder()).filePath(QStringLiteral("gone.bmp")));
+        else
+            stage.click(snChildImage, 5, 5); // no image window 0 is open
         stage.click(snRefWhite, 8, 9);
         QVERIFY(stage.play());
         QVERIFY(stage.played());
@@ -420,7 +505,7 @@ private slots:
         QCOMPARE(stage.main->ToolMode(), kToolNone);
         const QStringList errors = stage.seam.messageTexts(MessageKind::Error);
         QCOMPARE(errors.size(), 1);
-        QVERIFY(errors.first().contains(QStringLiteral("1 MOUSEMOVE snChildImage")));
+        QVERIFY2(errors.first().contains(message), qPrintable(errors.first()));
     }
 
     void usersClickDuringPlaybackIsSwallowed() {
