@@ -325,7 +325,10 @@ void TShowPlayer::endTimers() {
     timerClick_.stop();
     timerMove_.stop();
     note_->hide();
-    held_ = Qt::NoButton;
+    // A show broken off in a drag lets go of its buttons.
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton})
+        if (held_.testFlag(button))
+            send(cursor_, QEvent::MouseButtonRelease, button);
     host_.Window().setWindowTitle(host_.BaseCaption());
 }
 

@@ -367,6 +367,30 @@ private slots:
         QCOMPARE(stage.main->ToolMode() == kToolRefBlack, !interrupted);
     }
 
+    void ctrlBreakHandsTheShowOverAtTheCommandLastRun() {
+        Stage stage;
+        QVERIFY(stage.active);
+        stage.mouse(E::MouseMove, snTopLeft, 100, 100);
+        stage.show().AddDelay(100);
+        for (int i = 0; i < 4; ++i) {
+            stage.mouse(E::MouseMove, snTopLeft, 1000, 600);
+            stage.mouse(E::MouseMove, snTopLeft, 100, 100);
+        }
+        QList<int> broken;
+        QObject::connect(stage.player(), &TShowPlayer::playBroken,
+                         [&](int index) { broken.append(index); });
+        QVERIFY(stage.play());
+        QVERIFY(QTest::qWaitFor([&] { return stage.player()->PlayIndex() > 2; }, kPlayTimeout));
+        QTest::keyClick(stage.main->windowHandle(), Qt::Key_Pause, Qt::ControlModifier);
+        QVERIFY(stage.played());
+        QCOMPARE(broken.size(), 1);
+        QCOMPARE(broken.first(), stage.player()->PlayIndex() - 1);
+        QVERIFY(broken.first() >= 2 && broken.first() < stage.show().Count() - 1);
+        QVERIFY(stage.finished.isEmpty());
+        QCOMPARE(stage.main->windowTitle(), stage.main->baseCaption());
+        QVERIFY(stage.seam.modalDialogs.isEmpty());
+    }
+
     void speedKeysStayWithinTheirLimits_data() {
         QTest::addColumn<int>("speed");
         QTest::addColumn<int>("key");
