@@ -167,6 +167,8 @@ private slots:
         stage.click(snRefWhite, 8, 9);
         const QPoint target = stage.main->controls().btRefWhite->mapToGlobal(QPoint(8, 9));
         QVERIFY(stage.play());
+        QCOMPARE(stage.main->windowTitle(),
+                 stage.main->baseCaption() + QStringLiteral(" - example Untitled"));
         QVERIFY(stage.played());
         QCOMPARE(stage.main->ToolMode(), kToolRefWhite);
         QVERIFY(stage.main->controls().btRefWhite->isChecked());
@@ -426,13 +428,29 @@ private slots:
             stage.newShow();
             stage.mouse(E::MouseMove, snTopLeft, 100 * i, 100);
             stage.mouse(E::MouseMove, snTopLeft, 100 * i, 300);
+            if (i == 1)
+                std::ranges::copy(std::string_view("Brightness"),
+                                  stage.show().Header.Title.begin());
             const QString name = QStringLiteral("show%1.shw").arg(i);
             stage.saveAndLoad(name);
             files << stage.show().FileName();
+            if (i == 2) {
+                // A file of the selection that is no show is left out of the list.
+                QFile broken(QDir(stage.folder()).filePath(QStringLiteral("pictures/broken.shw")));
+                QVERIFY(broken.open(QIODevice::WriteOnly));
+                broken.write("KQSHO");
+                files << broken.fileName();
+            }
         }
         TPlayShowDlg& dialog = stage.player()->PlayDialog();
-        dialog.SetFiles(files);
+        stage.seam.fileAnswers.append({true, files, 1});
+        dialog.btLoadShow->click();
+        QCOMPARE(stage.seam.fileRequests.last().folder,
+                 QDir(stage.folder()).filePath(QStringLiteral("Images")));
         QCOMPARE(dialog.lstFileNames->count(), 3);
+        QCOMPARE(dialog.lstFileNames->item(0)->text(), QStringLiteral("Brightness - show1.shw"));
+        QCOMPARE(dialog.lstFileNames->item(2)->text(), QStringLiteral("show3.shw"));
+        QCOMPARE(dialog.lstFileNames->currentRow(), 0);
         dialog.chbPlayCyclically->setChecked(true);
         QStringList played;
         QObject::connect(stage.player(), &TShowPlayer::playingChanged, [&](bool playing) {
