@@ -49,13 +49,16 @@ constexpr int kPlayTimeout = 20000;
 
 // The main window in English, without the Techniques dialog, and its show.
 struct Stage : ShellFixture {
-    Stage() {
+    // beforeStartUp changes the new window before its start-up actions run.
+    explicit Stage(const std::function<void(TfrmMDIVRParent&)>& beforeStartUp = {}) {
         setSetting(QStringLiteral("DirSection/LanguageFileName"), QStringLiteral("English.ini"));
-        main = start({}, {QSize(1500, 850), [](TfrmMDIVRParent& m) {
+        main = start({}, {QSize(1500, 850), [&](TfrmMDIVRParent& m) {
                               m.configSettings().ProgressDelay = 0;
                               m.localSettings().DisplayTips = false;
                               // The cursor crosses the window in a moment.
                               m.localSettings().ShowSpeed = kMaxShowSpeed;
+                              if (beforeStartUp)
+                                  beforeStartUp(m);
                           }});
         main->activateWindow();
         active = QTest::qWaitForWindowActive(main.get());
@@ -63,7 +66,8 @@ struct Stage : ShellFixture {
         QCoreApplication::processEvents();
         QObject::connect(player(), &TShowPlayer::playFinished,
                          [this](bool interrupted) { finished.append(interrupted); });
-        newShow();
+        if (!player()->Playing()) // a show the start-up began plays on
+            newShow();
     }
 
     TShowPlayer* player() { return &main->shows()->Player(); }
@@ -493,16 +497,28 @@ private slots:
         QVERIFY(stage.seam.messageTexts(MessageKind::Error).contains(unreadable));
     }
 
-    void techniquesYesPlaysItsExample() {
-        Stage stage;
+    void techniquesYesAtStartUpPlaysItsExample() {
+        // The Techniques dialog shows technique 5 and moves on to 6; Yes plays Example5.
+        Stage stage([](TfrmMDIVRParent& m) {
+            m.localSettings().DisplayTips = true;
+            m.localSettings().TipNumber = 5;
+            TShowList& example = m.shows()->Show();
+            example.AddLanguage(QStringLiteral("English"));
+            TShowCmdMouse click;
+            click.Event = static_cast<uint8_t>(E::LButtonClick);
+            click.Target = snRefGray;
+            click.X = click.Y = 6;
+            example.AddMouse(click);
+            const QString path = ExampleFilePath(m.shows()->ProgramFolder(), ExampleName(5));
+            QDir().mkpath(QFileInfo(path).path());
+            example.SaveToFile(path);
+            example.Clear();
+            auto& seam = dynamic_cast<ScriptedDialogSeam&>(m.shows()->Seam());
+            seam.modalAnswers.append([](QDialog&) { return int(QDialog::Accepted); });
+            seam.messageAnswers.append(MessageAnswer::Yes); // the window-state question
+        });
         QVERIFY(stage.active);
-        QDir(stage.folder()).mkpath(QStringLiteral("Images"));
-        stage.click(snRefGray, 6, 6);
-        QVERIFY(stage.show().SaveToFile(ExampleFilePath(stage.folder(), ExampleName(4))));
-        stage.show().Clear();
-        stage.seam.messageAnswers.append(MessageAnswer::Yes);
-        emit stage.main->examplePlayRequested(4);
-        QVERIFY(stage.player()->Playing());
+        QCOMPARE(stage.seam.modalDialogs, QStringList{QStringLiteral("TipBox")});
         QVERIFY(stage.played());
         QCOMPARE(stage.main->ToolMode(), kToolRefGray);
         // Started by the main window itself: the end is announced.
