@@ -215,6 +215,8 @@ void TBottomPanel::fitPanel() {
             b->setToolButtonStyle(captions ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
             b->setVisible(startShown);
         }
+        // Their frame takes its new size now, so that the row measures it without them.
+        c_.StartButton->parentWidget()->adjustSize();
     };
     auto shrink = [&] {
         if (buttons > 1)
