@@ -31,6 +31,7 @@ MainShows::MainShows(TfrmMDIVRParent& main, const TLanguage& language, QString p
       hook_(std::make_unique<AppMessageHook>()),
       player_(std::make_unique<TShowPlayer>(*this, *hook_)) {
     show_.SetErrorReporter([this](const QString& message) { main_.messages().ShowError(message); });
+    show_.SetCodePage(main.storedTextCodePage());
     const MainControls& c = main.controls();
     for (QAction* item : c.mnExample)
         connect(item, &QAction::triggered, this,

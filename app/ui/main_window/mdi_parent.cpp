@@ -369,8 +369,9 @@ void TfrmMDIVRParent::connectCommands() {
     connect(c.mnHelpContents, &QAction::triggered, this, [this] { showHelp(0); });
     connect(c.mnHelpTechnicalSupport, &QAction::triggered, this, [this] { showHelp(13); });
     connect(c.mnHelpAbout, &QAction::triggered, this, &TfrmMDIVRParent::showAbout);
-    connect(c.mnTranslateExample, &QAction::triggered, this,
-            [this] { RunTranslator(this, messages_, language_, services_.programFolder); });
+    connect(c.mnTranslateExample, &QAction::triggered, this, [this] {
+        RunTranslator(this, messages_, language_, services_.programFolder, codePage_);
+    });
 
     // The example master is hidden from the menu and reached through its shortcut.
     // A hidden action has no working shortcut, so the window holds it; UpdateControls enables

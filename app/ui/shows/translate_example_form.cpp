@@ -4,6 +4,7 @@
 #include "app/core/texts/format_text.h"
 #include "app/ui/common/int_edit.h"
 #include "app/ui/common/message_functions.h"
+#include "select_language_form.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -42,11 +43,13 @@ QToolButton* hiddenButton(const char* name, const QString& caption, const QStrin
 } // namespace
 
 TTranslateExampleForm::TTranslateExampleForm(QWidget* owner, const MessageFunctions& messages,
-                                             const TLanguage& texts, const QString& programFolder)
+                                             const TLanguage& texts, const QString& programFolder,
+                                             TCodePage codePage)
     : QDialog(owner), languages(this), messages_(messages), programFolder_(programFolder),
       show_(std::make_unique<TShowList>(texts)) {
     setObjectName(QStringLiteral("TranslateExampleForm"));
     setWindowTitle(kCaption);
+    show_->SetCodePage(codePage);
     show_->SetErrorReporter([this](const QString& message) { messages_.ShowError(message); });
     buildControls();
     connectControls();
@@ -379,8 +382,15 @@ void TTranslateExampleForm::UpdateButtons() {
 }
 
 void RunTranslator(QWidget* parent, const MessageFunctions& messages, const TLanguage& texts,
-                   const QString& programFolder) {
-    TTranslateExampleForm form(parent, messages, texts, programFolder);
+                   const QString& programFolder, TCodePage codePage) {
+    TTranslateExampleForm form(parent, messages, texts, programFolder, codePage);
+    form.SetLanguageChooser(
+        [&messages](QWidget* owner, const TShowList& show) -> std::optional<int> {
+            TSelectLanguageForm choice(show, owner);
+            if (messages.seam().runModal(choice) != QDialog::Accepted || choice.Selected() < 0)
+                return std::nullopt;
+            return choice.Selected();
+        });
     messages.seam().runModal(form);
 }
 

@@ -4,6 +4,7 @@
 // from the first, manages the show's languages and saves the file (through the show's safe
 // save: a failed save leaves the old file whole). Its texts are fixed English ones.
 
+#include "app/core/storage/stored_text.h"
 #include "show_form_parts.h"
 
 #include <QDialog>
@@ -31,9 +32,10 @@ public:
     // Asks which language of a show to take (Add from example); empty when not confirmed.
     using LanguageChooser = std::function<std::optional<int>(QWidget* parent, const TShowList&)>;
 
-    // texts: the table of the show files' error messages. Opens the file dialog at once.
+    // texts: the table of the show files' error messages; codePage: the program language's, for
+    // the show's texts that are not UTF-8. Opens the file dialog at once.
     TTranslateExampleForm(QWidget* owner, const MessageFunctions& messages, const TLanguage& texts,
-                          const QString& programFolder);
+                          const QString& programFolder, TCodePage codePage);
     ~TTranslateExampleForm() override;
 
     void SetLanguageChooser(LanguageChooser chooser) { chooser_ = std::move(chooser); }
@@ -99,8 +101,9 @@ private:
     bool modified_ = false;
 };
 
-// Runs the translator modally through the seam of messages.
+// Runs the translator modally through the seam of messages; Add from example asks for the
+// language through TSelectLanguageForm.
 void RunTranslator(QWidget* parent, const MessageFunctions& messages, const TLanguage& texts,
-                   const QString& programFolder);
+                   const QString& programFolder, TCodePage codePage);
 
 } // namespace varnell

@@ -74,8 +74,8 @@ struct TranslatorFixture {
         if (!writeFile(example(name), bytes))
             return nullptr;
         seam.fileAnswers.append({true, {example(name)}, 1});
-        auto form =
-            std::make_unique<TTranslateExampleForm>(nullptr, messages, language, home.path());
+        auto form = std::make_unique<TTranslateExampleForm>(nullptr, messages, language,
+                                                            home.path(), TCodePage::Windows1252);
         form->show();
         return form;
     }
