@@ -71,6 +71,10 @@ const Entry kRuledControls[] = {
     VARNELL_CONTROL(mnWindowCloseAll),
     VARNELL_CONTROL(mnWindowFitToImage),
     VARNELL_CONTROL(mnWindowFitImageToWindow),
+    VARNELL_CONTROL(tbUndo),
+    VARNELL_CONTROL(tbRedo),
+    VARNELL_CONTROL(tbBeforeAfter),
+    VARNELL_CONTROL(mnImagePasteInto),
 };
 
 #undef VARNELL_CONTROL

@@ -5,6 +5,7 @@
 #include "mdi_child.h"
 #include "region_tools.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -106,7 +107,7 @@ void PaintPicture(QPainter& painter, const TDIBImage& image, const TZoomModel& z
 void TImageView::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     const TIntPoint scroll = ScrollPos();
-    const TZoomModel& zoom = window_.Zoom();
+    const TZoomModel zoom = window_.ShownZoom();
     const TIntSize display = zoom.DisplaySize();
     const QRect picture(-scroll.X, -scroll.Y, display.Width, display.Height);
     painter.setClipRegion(event->region());
@@ -114,10 +115,28 @@ void TImageView::paintEvent(QPaintEvent* event) {
     for (const QRect& r : event->region().subtracted(QRegion(picture)))
         painter.fillRect(r, Qt::black);
     for (const QRect& r : event->region())
-        PaintPicture(painter, window_.Image(), zoom, scroll, r);
+        PaintPicture(painter, window_.ShownImage(), zoom, scroll, r);
     PaintRegions(painter, window_.Regions(), zoom, scroll);
     PaintHatchAreas(painter, window_.Areas(), zoom, scroll);
     window_.Tools().Paint(painter);
+}
+
+void TImageView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != kBeforeAfterKey) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    if (!event->isAutoRepeat())
+        window_.ShowBefore(true);
+}
+
+void TImageView::keyReleaseEvent(QKeyEvent* event) {
+    if (event->key() != kBeforeAfterKey) {
+        QAbstractScrollArea::keyReleaseEvent(event);
+        return;
+    }
+    if (!event->isAutoRepeat())
+        window_.ShowBefore(false);
 }
 
 void TImageView::mousePressEvent(QMouseEvent* event) {

@@ -146,6 +146,12 @@ constexpr TextBinding kBindings[] = {
     {"Bottom Toolbar", 33, "CollectionMenuItem", C},
     {"Bottom Toolbar", 34, "CopyColorMenuItem", C},
     {"Bottom Toolbar", 35, "PasteColorMenuItem", C},
+    {"Main Menu", 66, "mnImageUndo", C},
+    {"Main Menu", 67, "mnImageRedo", C},
+    {"Main Menu", 68, "mnImagePasteInto", C},
+    {"Main Toolbar", 23, "tbUndo", H},
+    {"Main Toolbar", 24, "tbRedo", H},
+    {"Main Toolbar", 25, "tbBeforeAfter", H},
 };
 
 } // namespace

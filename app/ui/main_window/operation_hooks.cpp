@@ -30,8 +30,10 @@ public:
     }
     TIntRect cropRect() const override { return w_->CropRect(); }
     void clearCropRect() override { w_->Tools().ClearCropFrame(); }
-    void setSaved(bool saved) override { w_->setSaved(saved); }
     void repaint() override { w_->RepaintAll(); }
+    void changedInPlace(std::unique_ptr<TDIBImage> before) override {
+        w_->RecordChange(std::move(before));
+    }
     void replaceImage(std::unique_ptr<TDIBImage> image, const QString& name) override {
         w_->ReplaceImage(std::move(image), name);
     }
