@@ -1,8 +1,8 @@
 #pragma once
 // The Image menu commands on an image window: information, size, resolution, rotation,
-// flipping, gray conversion, negative, copy, paste as new and paste into the window. Each runs its
-// transform inside the command frame: the target (in place or for a new window), the busy mark, the
-// progress box with or without Cancel, and what a cancel or a failure leaves.
+// flipping, gray conversion, negative, copy, paste as new and paste into the window. Each runs
+// its transform inside the command frame: the target (in place or for a new window), the busy
+// mark, the progress box with or without Cancel, and what a cancel or a failure leaves.
 
 #include "app/core/picture/image_transforms.h"
 #include "app/core/storage/config_settings.h"

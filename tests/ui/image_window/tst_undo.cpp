@@ -1,0 +1,369 @@
+// Undo, redo and before and after in the program's own windows: every change of a window's
+// picture in place is undone and redone to the exact bytes with the window's name, caption and
+// saved state; the marks stay as they are; the history keeps what the memory setting allows;
+// holding the key or the tool button shows the picture before the last change.
+
+#include "app/core/storage/history_settings.h"
+#include "app/ui/image_window/image_view.h"
+#include "app/ui/image_window/mdi_child.h"
+#include "app/ui/main_window/mdi_parent.h"
+#include "tests/support/ui/operation_fixture.h"
+#include "tests/support/ui/shell_fixture.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QImage>
+#include <QMouseEvent>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace varnell;
+
+namespace {
+
+// The program in English with no tip box, results in place.
+struct Stage : ShellFixture {
+    Stage() {
+        setSetting(QStringLiteral("DirSection/LanguageFileName"), QStringLiteral("English.ini"));
+    }
+
+    std::unique_ptr<TfrmMDIVRParent> start() {
+        auto main = ShellFixture::start({}, {QSize(1200, 800), [](TfrmMDIVRParent& m) {
+                                                 m.localSettings().DisplayTips = false;
+                                                 m.configSettings().ProgressDelay = 0;
+                                             }});
+        main->configSettings().CreateNewWindow = false;
+        return main;
+    }
+
+    // Opens the picture from a file of its own: the window starts saved.
+    TfrmMDIChild* open(TfrmMDIVRParent& main, TDIBImage& picture, const QString& name) {
+        const QString path = QDir(home.path()).filePath(name);
+        picture.SaveToFile(QFile::encodeName(path).toStdString(), nullptr, {});
+        if (!main.OpenImageFile(path))
+            return nullptr;
+        auto* w = dynamic_cast<TfrmMDIChild*>(main.activeImageWindow());
+        if (w != nullptr) {
+            w->SetZoom(1);
+            w->View()->SetScrollPos({0, 0});
+        }
+        return w;
+    }
+};
+
+// Header, colour table and pixel rows: everything a step must give back.
+QByteArray bytesOf(const TDIBImage& image) {
+    return QByteArray(reinterpret_cast<const char*>(image.Header()),
+                      image.HeaderSize() + image.ImageSize());
+}
+
+// A drag with the crop tool over a picture rectangle (1:1, not scrolled).
+void dragCropFrame(TfrmMDIChild* w, const TIntRect& r) {
+    QWidget* view = w->View()->viewport();
+    const QPoint from(r.Left, r.Top), to(r.Right - 1, r.Bottom - 1);
+    QTest::mousePress(view, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, to, view->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     {});
+    QApplication::sendEvent(view, &move);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+}
+
+void markReferences(TfrmMDIChild* w) {
+    w->Regions().Insert(CastScene::kWhite, TRefKind::White);
+    w->Regions().Insert(CastScene::kBlack, TRefKind::Black);
+}
+
+// The window's picture changes in place by one command.
+enum class Change {
+    Start,
+    Repeat,
+    Crop,
+    Rotate90,
+    Rotate180,
+    Rotate270,
+    Resize,
+    FlipHorizontal,
+    FlipVertical,
+    Gray,
+    Invert,
+    PasteInto
+};
+
+// Runs the command on the active window; false when it could not be set up.
+bool run(TfrmMDIVRParent& main, Stage& stage, TfrmMDIChild* w, Change change) {
+    const MainControls& c = main.controls();
+    switch (change) {
+    case Change::Start:
+        c.tbStart->trigger();
+        return true;
+    case Change::Repeat:
+        c.tbRepeat->trigger();
+        return true;
+    case Change::Crop:
+        main.SetToolMode(kToolCrop);
+        dragCropFrame(w, {8, 6, 40, 30});
+        c.tbStart->trigger();
+        main.SetToolMode(kToolNone);
+        return true;
+    case Change::Rotate90:
+        c.mnRotate90->trigger();
+        return true;
+    case Change::Rotate180:
+        c.mnRotate180->trigger();
+        return true;
+    case Change::Rotate270:
+        c.mnRotate270->trigger();
+        return true;
+    case Change::Resize:
+        stage.seam.unscriptedModal = [](QDialog& dialog) {
+            dialog.findChild<QDoubleSpinBox*>(QStringLiteral("edtWidth"))->setValue(100);
+            return int(QDialog::Accepted);
+        };
+        c.mnImageResize->trigger();
+        return true;
+    case Change::FlipHorizontal:
+        c.FlipHorizontalMenuItem->trigger();
+        return true;
+    case Change::FlipVertical:
+        c.FlipVerticalMenuItem->trigger();
+        return true;
+    case Change::Gray:
+        c.mnImageConvertToGray->trigger();
+        return true;
+    case Change::Invert:
+        c.InvertImageMenuItem->trigger();
+        return true;
+    case Change::PasteInto: {
+        QImage pasted(20, 10, QImage::Format_RGB888);
+        pasted.fill(QColor(10, 200, 30));
+        QGuiApplication::clipboard()->setImage(pasted);
+        main.UpdateControls();
+        if (!c.mnImagePasteInto->isEnabled())
+            return false;
+        c.mnImagePasteInto->trigger();
+        return true;
+    }
+    }
+    return false;
+}
+
+QColor shownColor(TfrmMDIChild* w, QPoint at) {
+    return w->View()->viewport()->grab().toImage().pixelColor(at);
+}
+
+} // namespace
+
+class UndoTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everyChangeIsUndoneAndRedoneToTheExactBytes_data();
+    void everyChangeIsUndoneAndRedoneToTheExactBytes();
+    void theSavedStateFollowsUndoAndRedo();
+    void theMemorySettingDropsTheOldestStep();
+    void holdingBeforeAndAfterShowsThePictureBeforeTheLastChange();
+    void undoAndRedoHaveTheirKeys();
+};
+
+void UndoTest::everyChangeIsUndoneAndRedoneToTheExactBytes_data() {
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<bool>("renames"); // the window takes the next untitled name
+    QTest::newRow("Start") << Change::Start << false;
+    QTest::newRow("Repeat") << Change::Repeat << false;
+    QTest::newRow("crop") << Change::Crop << true;
+    QTest::newRow("rotate 90") << Change::Rotate90 << true;
+    QTest::newRow("rotate 180") << Change::Rotate180 << true;
+    QTest::newRow("rotate 270") << Change::Rotate270 << true;
+    QTest::newRow("resize") << Change::Resize << true;
+    QTest::newRow("flip horizontally") << Change::FlipHorizontal << false;
+    QTest::newRow("flip vertically") << Change::FlipVertical << false;
+    QTest::newRow("gray") << Change::Gray << false;
+    QTest::newRow("negative") << Change::Invert << false;
+    QTest::newRow("paste into the window") << Change::PasteInto << true;
+}
+
+void UndoTest::everyChangeIsUndoneAndRedoneToTheExactBytes() {
+    QFETCH(Change, change);
+    QFETCH(bool, renames);
+    Stage stage;
+    auto main = stage.start();
+    const MainControls& c = main->controls();
+    TfrmMDIChild* w = stage.open(*main, *CastPicture(), QStringLiteral("cast.bmp"));
+    QVERIFY(w);
+    QVERIFY(!c.tbUndo->isEnabled());
+    markReferences(w);
+    if (change == Change::Repeat) {
+        c.tbStart->trigger(); // Repeat repeats a Start, on the picture Start made
+        QVERIFY(c.tbRepeat->isEnabled());
+    }
+    const QByteArray before = bytesOf(w->Image());
+    const QString name = w->fileName();
+    const QString caption = w->windowTitle();
+    const bool savedBefore = w->saved();
+
+    QVERIFY(run(*main, stage, w, change));
+    QVERIFY(stage.seam.messages.isEmpty());
+    QCOMPARE(main->imageWindows().size(), qsizetype(1));
+    const QByteArray after = bytesOf(w->Image());
+    QVERIFY(after != before);
+    QVERIFY(!w->saved());
+    QCOMPARE(w->fileName() != name, renames);
+    const QString afterName = w->fileName();
+    const QString afterCaption = w->windowTitle();
+    QVERIFY(c.tbUndo->isEnabled() && c.mnImageUndo->isEnabled());
+    QVERIFY(!c.tbRedo->isEnabled());
+    // The marks are the user's: undo and redo leave them as the change left them.
+    const int regions = w->Regions().Count();
+    const int areas = w->Areas().Count();
+
+    c.mnImageUndo->trigger();
+    QCOMPARE(bytesOf(w->Image()), before);
+    QCOMPARE(w->fileName(), name);
+    QCOMPARE(w->windowTitle(), caption);
+    QCOMPARE(w->saved(), savedBefore);
+    QCOMPARE(w->Regions().Count(), regions);
+    QCOMPARE(w->Areas().Count(), areas);
+    QVERIFY(c.tbRedo->isEnabled() && c.mnImageRedo->isEnabled());
+
+    c.mnImageRedo->trigger();
+    QCOMPARE(bytesOf(w->Image()), after);
+    QCOMPARE(w->fileName(), afterName);
+    QCOMPARE(w->windowTitle(), afterCaption);
+    QVERIFY(!w->saved());
+    QCOMPARE(w->Regions().Count(), regions);
+    QVERIFY(!c.tbRedo->isEnabled());
+    QVERIFY(!main->Busy());
+}
+
+void UndoTest::theSavedStateFollowsUndoAndRedo() {
+    Stage stage;
+    auto main = stage.start();
+    const MainControls& c = main->controls();
+    TfrmMDIChild* w = stage.open(*main, *CastPicture(), QStringLiteral("cast.bmp"));
+    QVERIFY(w && w->saved());
+    c.InvertImageMenuItem->trigger();
+    c.mnImageConvertToGray->trigger();
+    QVERIFY(!w->saved());
+    c.mnImageUndo->trigger();
+    c.mnImageUndo->trigger();
+    QVERIFY(w->saved()); // back at the picture of the file
+    c.mnImageRedo->trigger();
+    w->setSaved(true); // saved as the negative, as Save as does
+    c.mnImageRedo->trigger();
+    QVERIFY(!w->saved());
+    c.mnImageUndo->trigger();
+    QVERIFY(w->saved());
+    c.mnImageUndo->trigger();
+    QVERIFY(!w->saved()); // the file no longer holds the first picture
+    // A new change where the saved picture could be redone: it can be reached no more.
+    c.mnImageRedo->trigger();
+    QVERIFY(w->saved());
+    c.mnImageUndo->trigger();
+    c.mnRotate180->trigger();
+    QVERIFY(!c.tbRedo->isEnabled());
+    c.mnImageUndo->trigger();
+    QVERIFY(!w->saved());
+}
+
+void UndoTest::theMemorySettingDropsTheOldestStep() {
+    Stage stage;
+    WriteHistoryLimitMegabytes(1);
+    auto main = stage.start();
+    const MainControls& c = main->controls();
+    // 360 054 bytes a picture: two steps fit into a megabyte, three do not.
+    auto picture = test::MakePicture(
+        400, 300,
+        [](int32_t x, int32_t y) {
+            return test::Pixel{uint8_t(x), uint8_t(y), 90};
+        },
+        test::kPpm72Dpi, test::kPpm72Dpi);
+    TfrmMDIChild* w = stage.open(*main, *picture, QStringLiteral("big.bmp"));
+    QVERIFY(w);
+    c.InvertImageMenuItem->trigger();
+    const QByteArray negative = bytesOf(w->Image());
+    c.mnImageConvertToGray->trigger();
+    QCOMPARE(w->History().Count(), 2);
+    c.FlipHorizontalMenuItem->trigger();
+    QCOMPARE(w->History().Count(), 2);
+    QVERIFY(w->History().Bytes() <= w->History().Limit());
+    c.mnImageUndo->trigger();
+    c.mnImageUndo->trigger();
+    QCOMPARE(bytesOf(w->Image()), negative);
+    QVERIFY(!c.tbUndo->isEnabled());
+    QVERIFY(!w->saved()); // the saved picture went with the oldest step
+}
+
+void UndoTest::holdingBeforeAndAfterShowsThePictureBeforeTheLastChange() {
+    Stage stage;
+    auto main = stage.start();
+    const MainControls& c = main->controls();
+    TfrmMDIChild* w = stage.open(*main, *CastPicture(), QStringLiteral("cast.bmp"));
+    QVERIFY(w);
+    QVERIFY(!c.tbBeforeAfter->isEnabled()); // nothing to compare yet
+    const QByteArray before = bytesOf(w->Image());
+    c.InvertImageMenuItem->trigger();
+    const QByteArray after = bytesOf(w->Image());
+    QVERIFY(c.tbBeforeAfter->isEnabled());
+    const QPoint at(10, 10); // inside the white object
+    const QColor resultColor = shownColor(w, at);
+    QWidget* view = w->View();
+    auto* button = qobject_cast<QToolButton*>(c.mainToolbar->widgetForAction(c.tbBeforeAfter));
+    QVERIFY(button);
+
+    // Held down, the key and the button each show the old bytes at the same zoom and place.
+    const std::function<void(bool)> holders[] = {[view](bool down) {
+                                                     if (down)
+                                                         QTest::keyPress(view, kBeforeAfterKey);
+                                                     else
+                                                         QTest::keyRelease(view, kBeforeAfterKey);
+                                                 },
+                                                 [button](bool down) {
+                                                     if (down)
+                                                         QTest::mousePress(button, Qt::LeftButton);
+                                                     else
+                                                         QTest::mouseRelease(button,
+                                                                             Qt::LeftButton);
+                                                 }};
+    for (const auto& hold : holders) {
+        hold(true);
+        QVERIFY(w->ShowingBefore());
+        QCOMPARE(bytesOf(w->ShownImage()), before);
+        const QColor shown = shownColor(w, at);
+        QVERIFY(shown != resultColor);
+        QCOMPARE(shown.red(), 255 - resultColor.red());
+        QCOMPARE(bytesOf(w->Image()), after); // the result itself stays
+        hold(false);
+        QVERIFY(!w->ShowingBefore());
+        QCOMPARE(bytesOf(w->ShownImage()), after);
+        QCOMPARE(shownColor(w, at), resultColor);
+    }
+}
+
+void UndoTest::undoAndRedoHaveTheirKeys() {
+    Stage stage;
+    auto main = stage.start();
+    TfrmMDIChild* w = stage.open(*main, *CastPicture(), QStringLiteral("cast.bmp"));
+    QVERIFY(w);
+    const QByteArray before = bytesOf(w->Image());
+    main->controls().InvertImageMenuItem->trigger();
+    const QByteArray after = bytesOf(w->Image());
+    main->activateWindow(); // window shortcuts work in the active window
+    QVERIFY(QTest::qWaitForWindowActive(main.get()));
+    w->View()->setFocus();
+    // Through the window system, as typed keys come, so that the shortcuts see them.
+    QWindow* keys = main->windowHandle();
+    QTest::keyClick(keys, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(bytesOf(w->Image()), before);
+    QTest::keyClick(keys, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(bytesOf(w->Image()), after);
+    QTest::keyClick(keys, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(bytesOf(w->Image()), before);
+    QTest::keyClick(keys, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(bytesOf(w->Image()), after);
+}
+
+QTEST_MAIN(UndoTest)
+#include "tst_undo.moc"
