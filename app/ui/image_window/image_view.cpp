@@ -5,7 +5,6 @@
 #include "mdi_child.h"
 #include "region_tools.h"
 
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -119,24 +118,6 @@ void TImageView::paintEvent(QPaintEvent* event) {
     PaintRegions(painter, window_.Regions(), zoom, scroll);
     PaintHatchAreas(painter, window_.Areas(), zoom, scroll);
     window_.Tools().Paint(painter);
-}
-
-void TImageView::keyPressEvent(QKeyEvent* event) {
-    if (event->key() != kBeforeAfterKey) {
-        QAbstractScrollArea::keyPressEvent(event);
-        return;
-    }
-    if (!event->isAutoRepeat())
-        window_.ShowBefore(true);
-}
-
-void TImageView::keyReleaseEvent(QKeyEvent* event) {
-    if (event->key() != kBeforeAfterKey) {
-        QAbstractScrollArea::keyReleaseEvent(event);
-        return;
-    }
-    if (!event->isAutoRepeat())
-        window_.ShowBefore(false);
 }
 
 void TImageView::mousePressEvent(QMouseEvent* event) {

@@ -13,8 +13,6 @@ class TfrmMDIChild;
 
 // Largest piece of the picture, in screen pixels each way, drawn in one resampling call.
 constexpr int kPaintPieceSize = 2048;
-// Held down, it shows the picture before the last change.
-constexpr Qt::Key kBeforeAfterKey = Qt::Key_Backslash;
 
 class TImageView final : public QAbstractScrollArea {
     Q_OBJECT
@@ -38,8 +36,6 @@ protected:
     // With Ctrl the wheel zooms one step a notch (up in, down out); without it, it scrolls.
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:

@@ -16,6 +16,7 @@
 #include "tool_cursors.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMenu>
 
@@ -438,6 +439,24 @@ void TfrmMDIChild::closeEvent(QCloseEvent* event) {
         return;
     }
     QMdiSubWindow::closeEvent(event);
+}
+
+bool TfrmMDIChild::HoldBeforeAfter(const QKeyEvent& event, bool down) {
+    if (event.key() != kBeforeAfterKey)
+        return false;
+    if (!event.isAutoRepeat())
+        ShowBefore(down);
+    return true;
+}
+
+void TfrmMDIChild::keyPressEvent(QKeyEvent* event) {
+    if (!HoldBeforeAfter(*event, true))
+        QMdiSubWindow::keyPressEvent(event);
+}
+
+void TfrmMDIChild::keyReleaseEvent(QKeyEvent* event) {
+    if (!HoldBeforeAfter(*event, false))
+        QMdiSubWindow::keyReleaseEvent(event);
 }
 
 ImageWindow* TfrmMDIChildFactory::create(QMdiArea& area, const TToolMode& toolMode,

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+class QKeyEvent;
 class QMenu;
 
 namespace varnell {
@@ -24,6 +25,9 @@ namespace varnell {
 class DialogSeam;
 class TImageView;
 class TextSource;
+
+// Held down over the window, it shows the picture before the last change.
+constexpr Qt::Key kBeforeAfterKey = Qt::Key_Backslash;
 
 // The pop-up menu commands, as the example recorder is told of them.
 enum class TChildCommand { DeleteActive, DeleteAll, DeleteAllAreas, Zoom, Copy };
@@ -141,8 +145,13 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The before-and-after key, from the view or the window itself.
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
+    // The before-and-after key pressed (down) or let go; false for another key.
+    bool HoldBeforeAfter(const QKeyEvent& event, bool down);
     void BuildPopupMenu();
     void PopupCommand(TChildCommand command, int zoom, const std::function<void()>& run);
     QString ChildText(int position, const char* fallback) const;

@@ -24,26 +24,17 @@ using namespace varnell;
 
 namespace {
 
-// The program in English with no tip box, results in place.
-struct Stage : ShellFixture {
-    Stage() {
-        setSetting(QStringLiteral("DirSection/LanguageFileName"), QStringLiteral("English.ini"));
-    }
-
+// The program in English, results in place.
+struct Stage : EnglishProgram {
     std::unique_ptr<TfrmMDIVRParent> start() {
-        auto main = ShellFixture::start({}, {QSize(1200, 800), [](TfrmMDIVRParent& m) {
-                                                 m.localSettings().DisplayTips = false;
-                                                 m.configSettings().ProgressDelay = 0;
-                                             }});
+        auto main = EnglishProgram::start();
         main->configSettings().CreateNewWindow = false;
         return main;
     }
 
     // Opens the picture from a file of its own: the window starts saved.
     TfrmMDIChild* open(TfrmMDIVRParent& main, TDIBImage& picture, const QString& name) {
-        const QString path = QDir(home.path()).filePath(name);
-        picture.SaveToFile(QFile::encodeName(path).toStdString(), nullptr, {});
-        if (!main.OpenImageFile(path))
+        if (!main.OpenImageFile(save(picture, name)))
             return nullptr;
         auto* w = dynamic_cast<TfrmMDIChild*>(main.activeImageWindow());
         if (w != nullptr) {
@@ -76,78 +67,34 @@ void markReferences(TfrmMDIChild* w) {
     w->Regions().Insert(CastScene::kBlack, TRefKind::Black);
 }
 
-// The window's picture changes in place by one command.
-enum class Change {
-    Start,
-    Repeat,
-    Crop,
-    Rotate90,
-    Rotate180,
-    Rotate270,
-    Resize,
-    FlipHorizontal,
-    FlipVertical,
-    Gray,
-    Invert,
-    PasteInto
-};
+// What a command needs before it changes the window's picture.
+enum class Setup { None, StartFirst, CropFrame, NewSize, ClipboardPicture };
 
-// Runs the command on the active window; false when it could not be set up.
-bool run(TfrmMDIVRParent& main, Stage& stage, TfrmMDIChild* w, Change change) {
+void prepare(TfrmMDIVRParent& main, Stage& stage, TfrmMDIChild* w, Setup setup) {
     const MainControls& c = main.controls();
-    switch (change) {
-    case Change::Start:
+    switch (setup) {
+    case Setup::None:
+        break;
+    case Setup::StartFirst: // Repeat repeats a Start, on the picture Start made
         c.tbStart->trigger();
-        return true;
-    case Change::Repeat:
-        c.tbRepeat->trigger();
-        return true;
-    case Change::Crop:
+        break;
+    case Setup::CropFrame: // Start with the crop tool crops
         main.SetToolMode(kToolCrop);
         dragCropFrame(w, {8, 6, 40, 30});
-        c.tbStart->trigger();
-        main.SetToolMode(kToolNone);
-        return true;
-    case Change::Rotate90:
-        c.mnRotate90->trigger();
-        return true;
-    case Change::Rotate180:
-        c.mnRotate180->trigger();
-        return true;
-    case Change::Rotate270:
-        c.mnRotate270->trigger();
-        return true;
-    case Change::Resize:
+        break;
+    case Setup::NewSize:
         stage.seam.unscriptedModal = [](QDialog& dialog) {
             dialog.findChild<QDoubleSpinBox*>(QStringLiteral("edtWidth"))->setValue(100);
             return int(QDialog::Accepted);
         };
-        c.mnImageResize->trigger();
-        return true;
-    case Change::FlipHorizontal:
-        c.FlipHorizontalMenuItem->trigger();
-        return true;
-    case Change::FlipVertical:
-        c.FlipVerticalMenuItem->trigger();
-        return true;
-    case Change::Gray:
-        c.mnImageConvertToGray->trigger();
-        return true;
-    case Change::Invert:
-        c.InvertImageMenuItem->trigger();
-        return true;
-    case Change::PasteInto: {
+        break;
+    case Setup::ClipboardPicture: {
         QImage pasted(20, 10, QImage::Format_RGB888);
         pasted.fill(QColor(10, 200, 30));
         QGuiApplication::clipboard()->setImage(pasted);
-        main.UpdateControls();
-        if (!c.mnImagePasteInto->isEnabled())
-            return false;
-        c.mnImagePasteInto->trigger();
-        return true;
+        break;
     }
     }
-    return false;
 }
 
 QColor shownColor(TfrmMDIChild* w, QPoint at) {
@@ -169,24 +116,26 @@ private slots:
 };
 
 void UndoTest::everyChangeIsUndoneAndRedoneToTheExactBytes_data() {
-    QTest::addColumn<Change>("change");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<Setup>("setup");
     QTest::addColumn<bool>("renames"); // the window takes the next untitled name
-    QTest::newRow("Start") << Change::Start << false;
-    QTest::newRow("Repeat") << Change::Repeat << false;
-    QTest::newRow("crop") << Change::Crop << true;
-    QTest::newRow("rotate 90") << Change::Rotate90 << true;
-    QTest::newRow("rotate 180") << Change::Rotate180 << true;
-    QTest::newRow("rotate 270") << Change::Rotate270 << true;
-    QTest::newRow("resize") << Change::Resize << true;
-    QTest::newRow("flip horizontally") << Change::FlipHorizontal << false;
-    QTest::newRow("flip vertically") << Change::FlipVertical << false;
-    QTest::newRow("gray") << Change::Gray << false;
-    QTest::newRow("negative") << Change::Invert << false;
-    QTest::newRow("paste into the window") << Change::PasteInto << true;
+    QTest::newRow("Start") << "tbStart" << Setup::None << false;
+    QTest::newRow("Repeat") << "tbRepeat" << Setup::StartFirst << false;
+    QTest::newRow("crop") << "tbStart" << Setup::CropFrame << true;
+    QTest::newRow("rotate 90") << "mnRotate90" << Setup::None << true;
+    QTest::newRow("rotate 180") << "mnRotate180" << Setup::None << true;
+    QTest::newRow("rotate 270") << "mnRotate270" << Setup::None << true;
+    QTest::newRow("resize") << "mnImageResize" << Setup::NewSize << true;
+    QTest::newRow("flip horizontally") << "FlipHorizontalMenuItem" << Setup::None << false;
+    QTest::newRow("flip vertically") << "FlipVerticalMenuItem" << Setup::None << false;
+    QTest::newRow("gray") << "mnImageConvertToGray" << Setup::None << false;
+    QTest::newRow("negative") << "InvertImageMenuItem" << Setup::None << false;
+    QTest::newRow("paste into the window") << "mnImagePasteInto" << Setup::ClipboardPicture << true;
 }
 
 void UndoTest::everyChangeIsUndoneAndRedoneToTheExactBytes() {
-    QFETCH(Change, change);
+    QFETCH(QString, item);
+    QFETCH(Setup, setup);
     QFETCH(bool, renames);
     Stage stage;
     auto main = stage.start();
@@ -195,16 +144,15 @@ void UndoTest::everyChangeIsUndoneAndRedoneToTheExactBytes() {
     QVERIFY(w);
     QVERIFY(!c.tbUndo->isEnabled());
     markReferences(w);
-    if (change == Change::Repeat) {
-        c.tbStart->trigger(); // Repeat repeats a Start, on the picture Start made
-        QVERIFY(c.tbRepeat->isEnabled());
-    }
+    prepare(*main, stage, w, setup);
     const QByteArray before = bytesOf(w->Image());
     const QString name = w->fileName();
     const QString caption = w->windowTitle();
     const bool savedBefore = w->saved();
+    auto* command = main->findChild<QAction*>(item);
+    QVERIFY(command && command->isEnabled());
 
-    QVERIFY(run(*main, stage, w, change));
+    command->trigger();
     QVERIFY(stage.seam.messages.isEmpty());
     QCOMPARE(main->imageWindows().size(), qsizetype(1));
     const QByteArray after = bytesOf(w->Image());
