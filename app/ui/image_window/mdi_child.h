@@ -157,8 +157,8 @@ private:
     QString ChildText(int position, const char* fallback) const;
     void UpdateCaption();
     TIntSize AvailableSize() const;
-    // Exchanges picture and name with the state (undo, redo, a new change); a picture of
-    // another size refits the window when `refit` is ReFit::OnNewSize, always with Always.
+    // Exchanges picture and name with the state (undo, redo, a new change). The window is
+    // refitted to a picture of another size (OnNewSize) or in any case (Always).
     enum class ReFit { OnNewSize, Always };
     void ExchangePicture(TPictureState& state, ReFit refit);
 
