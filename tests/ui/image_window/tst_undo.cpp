@@ -110,6 +110,7 @@ private slots:
     void everyChangeIsUndoneAndRedoneToTheExactBytes_data();
     void everyChangeIsUndoneAndRedoneToTheExactBytes();
     void theSavedStateFollowsUndoAndRedo();
+    void marksStayUnlessTheyLeaveThePicture();
     void theMemorySettingDropsTheOldestStep();
     void holdingBeforeAndAfterShowsThePictureBeforeTheLastChange();
     void undoAndRedoHaveTheirKeys();
@@ -214,6 +215,25 @@ void UndoTest::theSavedStateFollowsUndoAndRedo() {
     QVERIFY(!c.tbRedo->isEnabled());
     c.mnImageUndo->trigger();
     QVERIFY(!w->saved());
+}
+
+void UndoTest::marksStayUnlessTheyLeaveThePicture() {
+    Stage stage;
+    auto main = stage.start();
+    const MainControls& c = main->controls();
+    TfrmMDIChild* w = stage.open(*main, *CastPicture(), QStringLiteral("cast.bmp"));
+    QVERIFY(w);
+    c.mnRotate90->trigger(); // 64 x 48 becomes 48 x 64; the rotation drops the marks
+    w->Regions().Insert({4, 4, 20, 16}, TRefKind::White);
+    w->Areas().AddRect({0, 50, 40, 60}, 0);
+    c.mnImageUndo->trigger();
+    QCOMPARE(w->Regions().Count(), 1); // inside the 64 x 48 picture too
+    QCOMPARE(w->Areas().Count(), 1);
+    c.mnImageRedo->trigger();
+    w->Regions().Insert({10, 50, 20, 60}, TRefKind::Black); // below row 48
+    c.mnImageUndo->trigger();
+    QVERIFY(w->regionsEmpty()); // references must lie inside the picture
+    QCOMPARE(w->Areas().Count(), 1);
 }
 
 void UndoTest::theMemorySettingDropsTheOldestStep() {
