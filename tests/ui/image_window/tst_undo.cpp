@@ -45,6 +45,13 @@ struct Stage : EnglishProgram {
     }
 };
 
+// The program with the cast picture opened from its file.
+struct OpenedPicture {
+    Stage stage;
+    std::unique_ptr<TfrmMDIVRParent> main = stage.start();
+    TfrmMDIChild* w = stage.open(*main, *CastPicture(), QStringLiteral("cast.bmp"));
+};
+
 // Header, colour table and pixel rows: everything a step must give back.
 QByteArray bytesOf(const TDIBImage& image) {
     return QByteArray(reinterpret_cast<const char*>(image.Header()),
@@ -138,24 +145,23 @@ void UndoTest::everyChangeIsUndoneAndRedoneToTheExactBytes() {
     QFETCH(QString, item);
     QFETCH(Setup, setup);
     QFETCH(bool, renames);
-    Stage stage;
-    auto main = stage.start();
-    const MainControls& c = main->controls();
-    TfrmMDIChild* w = stage.open(*main, *CastPicture(), QStringLiteral("cast.bmp"));
+    OpenedPicture p;
+    const MainControls& c = p.main->controls();
+    TfrmMDIChild* w = p.w;
     QVERIFY(w);
     QVERIFY(!c.tbUndo->isEnabled());
     markReferences(w);
-    prepare(*main, stage, w, setup);
+    prepare(*p.main, p.stage, w, setup);
     const QByteArray before = bytesOf(w->Image());
     const QString name = w->fileName();
     const QString caption = w->windowTitle();
     const bool savedBefore = w->saved();
-    auto* command = main->findChild<QAction*>(item);
+    auto* command = p.main->findChild<QAction*>(item);
     QVERIFY(command && command->isEnabled());
 
     command->trigger();
-    QVERIFY(stage.seam.messages.isEmpty());
-    QCOMPARE(main->imageWindows().size(), qsizetype(1));
+    QVERIFY(p.stage.seam.messages.isEmpty());
+    QCOMPARE(p.main->imageWindows().size(), qsizetype(1));
     const QByteArray after = bytesOf(w->Image());
     QVERIFY(after != before);
     QVERIFY(!w->saved());
@@ -184,14 +190,13 @@ void UndoTest::everyChangeIsUndoneAndRedoneToTheExactBytes() {
     QVERIFY(!w->saved());
     QCOMPARE(w->Regions().Count(), regions);
     QVERIFY(!c.tbRedo->isEnabled());
-    QVERIFY(!main->Busy());
+    QVERIFY(!p.main->Busy());
 }
 
 void UndoTest::theSavedStateFollowsUndoAndRedo() {
-    Stage stage;
-    auto main = stage.start();
-    const MainControls& c = main->controls();
-    TfrmMDIChild* w = stage.open(*main, *CastPicture(), QStringLiteral("cast.bmp"));
+    OpenedPicture p;
+    const MainControls& c = p.main->controls();
+    TfrmMDIChild* w = p.w;
     QVERIFY(w && w->saved());
     c.InvertImageMenuItem->trigger();
     c.mnImageConvertToGray->trigger();
@@ -218,10 +223,9 @@ void UndoTest::theSavedStateFollowsUndoAndRedo() {
 }
 
 void UndoTest::marksStayUnlessTheyLeaveThePicture() {
-    Stage stage;
-    auto main = stage.start();
-    const MainControls& c = main->controls();
-    TfrmMDIChild* w = stage.open(*main, *CastPicture(), QStringLiteral("cast.bmp"));
+    OpenedPicture p;
+    const MainControls& c = p.main->controls();
+    TfrmMDIChild* w = p.w;
     QVERIFY(w);
     c.mnRotate90->trigger(); // 64 x 48 becomes 48 x 64; the rotation drops the marks
     w->Regions().Insert({4, 4, 20, 16}, TRefKind::White);
@@ -265,10 +269,9 @@ void UndoTest::theMemorySettingDropsTheOldestStep() {
 }
 
 void UndoTest::holdingBeforeAndAfterShowsThePictureBeforeTheLastChange() {
-    Stage stage;
-    auto main = stage.start();
-    const MainControls& c = main->controls();
-    TfrmMDIChild* w = stage.open(*main, *CastPicture(), QStringLiteral("cast.bmp"));
+    OpenedPicture p;
+    const MainControls& c = p.main->controls();
+    TfrmMDIChild* w = p.w;
     QVERIFY(w);
     QVERIFY(!c.tbBeforeAfter->isEnabled()); // nothing to compare yet
     const QByteArray before = bytesOf(w->Image());
@@ -311,18 +314,17 @@ void UndoTest::holdingBeforeAndAfterShowsThePictureBeforeTheLastChange() {
 }
 
 void UndoTest::undoAndRedoHaveTheirKeys() {
-    Stage stage;
-    auto main = stage.start();
-    TfrmMDIChild* w = stage.open(*main, *CastPicture(), QStringLiteral("cast.bmp"));
+    OpenedPicture p;
+    TfrmMDIChild* w = p.w;
     QVERIFY(w);
     const QByteArray before = bytesOf(w->Image());
-    main->controls().InvertImageMenuItem->trigger();
+    p.main->controls().InvertImageMenuItem->trigger();
     const QByteArray after = bytesOf(w->Image());
-    main->activateWindow(); // window shortcuts work in the active window
-    QVERIFY(QTest::qWaitForWindowActive(main.get()));
+    p.main->activateWindow(); // window shortcuts work in the active window
+    QVERIFY(QTest::qWaitForWindowActive(p.main.get()));
     w->View()->setFocus();
     // Through the window system, as typed keys come, so that the shortcuts see them.
-    QWindow* keys = main->windowHandle();
+    QWindow* keys = p.main->windowHandle();
     QTest::keyClick(keys, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(bytesOf(w->Image()), before);
     QTest::keyClick(keys, Qt::Key_Y, Qt::ControlModifier);
