@@ -3,6 +3,8 @@
 #include "platform/core/physical_memory.h"
 #include "registry_settings.h"
 
+#include <algorithm>
+
 namespace varnell {
 
 namespace {
@@ -18,9 +20,14 @@ int64_t DefaultHistoryLimit(uint64_t physicalBytes) {
     return int64_t(physicalBytes / kShareOfMemory);
 }
 
-int64_t ReadHistoryLimit() {
+int32_t ReadHistoryLimitMegabytes() {
     const int32_t megabytes = ReadSettingInteger(QString::fromLatin1(kHistorySection),
                                                  QString::fromLatin1(kHistoryMemoryLimitName), 0);
+    return std::max(megabytes, 0);
+}
+
+int64_t ReadHistoryLimit() {
+    const int32_t megabytes = ReadHistoryLimitMegabytes();
     if (megabytes > 0)
         return int64_t(megabytes) * kMegabyte;
     return DefaultHistoryLimit(PhysicalMemoryBytes());

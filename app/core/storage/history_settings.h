@@ -19,6 +19,8 @@ inline constexpr int64_t kFallbackHistoryLimit = int64_t(1) << 30;
 int64_t DefaultHistoryLimit(uint64_t physicalBytes);
 // The limit in bytes from the stored value, or the default for this machine.
 int64_t ReadHistoryLimit();
+// The stored value in megabytes; 0 for the default.
+int32_t ReadHistoryLimitMegabytes();
 void WriteHistoryLimitMegabytes(int32_t megabytes);
 
 } // namespace varnell

@@ -125,6 +125,7 @@ inline constexpr int ShowJpegOptions = 10;
 inline constexpr int ShowTiffOptions = 11;
 inline constexpr int ShowPngOptions = 12;
 inline constexpr int HelpFile = 13;
+inline constexpr int HistoryMemory = 14;
 } // namespace OptionsText
 
 namespace ImageSizeText {

@@ -125,7 +125,7 @@ void InstallImageCommands(TfrmMDIVRParent& main, DialogSeam& seam, ImageWindowFa
             return ColorValue(c[2], c[1], c[0]);
         };
         services.controlsChanged = [&main] { main.UpdateControls(); };
-        services.historyLimit = [limit = ReadHistoryLimit()] { return limit; };
+        services.historyLimit = &ReadHistoryLimit; // as the Options dialog last set it
         // The colour from the picture and the save request of the close question go to the
         // main window as its private messages.
         services.addColor = [&main](uint32_t color) {

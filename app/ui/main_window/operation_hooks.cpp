@@ -2,6 +2,7 @@
 
 #include "app/core/marks/layer_list.h"
 #include "app/core/storage/folder_settings.h"
+#include "app/core/storage/history_settings.h"
 #include "app/ui/common/message_functions.h"
 #include "app/ui/image_window/mdi_child.h"
 #include "app/ui/operations/correction_preview_form.h"
@@ -105,7 +106,13 @@ std::unique_ptr<TBottomPanel> InstallOperations(TfrmMDIVRParent& main, DialogSea
             TOptionsForm options(
                 main.texts(), main.configSettings(), main.localSettings(), programFolder,
                 [&main](int context) { main.showHelp(context); }, &main);
-            seam.runModal(options);
+            if (seam.runModal(options) != QDialog::Accepted)
+                return;
+            // The undo histories of the open windows take the new limit at once.
+            const int64_t limit = ReadHistoryLimit();
+            for (ImageWindow* window : main.imageWindows())
+                if (auto* child = dynamic_cast<TfrmMDIChild*>(window))
+                    child->History().SetLimit(limit);
         });
     return panel;
 }

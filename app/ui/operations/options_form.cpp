@@ -1,6 +1,7 @@
 #include "options_form.h"
 
 #include "app/core/storage/folder_settings.h"
+#include "app/core/storage/history_settings.h"
 #include "app/core/storage/registry_settings.h"
 #include "app/core/texts/language_files.h"
 #include "app/core/texts/language_texts.h"
@@ -21,6 +22,9 @@
 namespace varnell {
 
 namespace {
+
+constexpr int32_t kMaxHistoryMegabytes = 1 << 20; // a terabyte
+constexpr int32_t kHistoryMegabyteStep = 256;
 
 template <typename W> W* named(QWidget* parent, const char* name) {
     auto* w = new W(parent);
@@ -59,6 +63,11 @@ TOptionsForm::TOptionsForm(const TextSource& texts, TConfigSettings& config, TLo
     edtProgressDelay->SetRange(0, 59);
     edtProgressDelay->setToolTip(QStringLiteral("0..59"));
     edtProgressDelay->setFixedWidth(70);
+    lbHistoryMemory = named<QLabel>(this, "lbHistoryMemory");
+    edtHistoryMemory = named<TIntEdit>(this, "edtHistoryMemory");
+    edtHistoryMemory->SetRange(0, kMaxHistoryMegabytes);
+    edtHistoryMemory->SetIncrement(kHistoryMegabyteStep);
+    edtHistoryMemory->setFixedWidth(100);
     grbLanguage = named<QGroupBox>(this, "grbLanguage");
     lbLanguageFile = named<QLabel>(grbLanguage, "lbLanguageFile");
     cmbLanguageFiles = named<QComboBox>(grbLanguage, "cmbLanguageFiles");
@@ -79,6 +88,10 @@ TOptionsForm::TOptionsForm(const TextSource& texts, TConfigSettings& config, TLo
     delay->addWidget(lbDelay);
     delay->addWidget(edtProgressDelay);
     delay->addStretch();
+    auto* history = new QHBoxLayout;
+    history->addWidget(lbHistoryMemory);
+    history->addWidget(edtHistoryMemory);
+    history->addStretch();
     auto* language = new QFormLayout(grbLanguage);
     language->addRow(lbLanguageFile, cmbLanguageFiles);
     language->addRow(QString(), lbLanguage);
@@ -95,6 +108,7 @@ TOptionsForm::TOptionsForm(const TextSource& texts, TConfigSettings& config, TLo
                          chbDisplayJPEGOptions, chbDisplayTIFFOptions, chbDisplayPNGOptions})
         column->addWidget(b);
     column->addLayout(delay);
+    column->addLayout(history);
     column->addWidget(grbLanguage);
     column->addLayout(buttons);
 
@@ -114,6 +128,7 @@ TOptionsForm::TOptionsForm(const TextSource& texts, TConfigSettings& config, TLo
     chbDisplayTIFFOptions->setText(text(OptionsText::ShowTiffOptions));
     chbDisplayPNGOptions->setText(text(OptionsText::ShowPngOptions));
     lbHelpFile->setText(text(OptionsText::HelpFile));
+    lbHistoryMemory->setText(text(OptionsText::HistoryMemory));
     btCancel->setText(texts.text(QStringLiteral("Common"), CommonText::Cancel));
     btHelp->setText(texts.text(QStringLiteral("Common"), CommonText::Help));
 
@@ -125,6 +140,7 @@ TOptionsForm::TOptionsForm(const TextSource& texts, TConfigSettings& config, TLo
     chbDisplayTIFFOptions->setChecked(local_.ShowTiffOptions);
     chbDisplayPNGOptions->setChecked(local_.ShowPngOptions);
     edtProgressDelay->SetValue(config_.ProgressDelay);
+    edtHistoryMemory->SetValue(ReadHistoryLimitMegabytes());
 
     // Without a stored name the files the program started with are selected: those of the
     // session's language.
@@ -166,6 +182,7 @@ void TOptionsForm::btOKClick() {
     local_.ShowJpegOptions = chbDisplayJPEGOptions->isChecked();
     local_.ShowTiffOptions = chbDisplayTIFFOptions->isChecked();
     local_.ShowPngOptions = chbDisplayPNGOptions->isChecked();
+    WriteHistoryLimitMegabytes(edtHistoryMemory->Value());
     const QString dir = QString::fromLatin1(kDirSection);
     if (cmbLanguageFiles->currentIndex() >= 0)
         WriteSettingString(dir, QStringLiteral("LanguageFileName"),

@@ -1,12 +1,14 @@
 // Undo, redo and before and after in the program's own windows: every change of a window's
 // picture in place is undone and redone to the exact bytes with the window's name, caption and
-// saved state; the marks stay as they are; the history keeps what the memory setting allows;
+// saved state; the marks stay as they are; the history keeps what the memory option allows;
 // holding the key or the tool button shows the picture before the last change.
 
 #include "app/core/storage/history_settings.h"
+#include "app/ui/common/int_edit.h"
 #include "app/ui/image_window/image_view.h"
 #include "app/ui/image_window/mdi_child.h"
 #include "app/ui/main_window/mdi_parent.h"
+#include "app/ui/operations/options_form.h"
 #include "tests/support/ui/operation_fixture.h"
 #include "tests/support/ui/shell_fixture.h"
 
@@ -118,7 +120,7 @@ private slots:
     void everyChangeIsUndoneAndRedoneToTheExactBytes();
     void theSavedStateFollowsUndoAndRedo();
     void marksStayUnlessTheyLeaveThePicture();
-    void theMemorySettingDropsTheOldestStep();
+    void theMemoryOptionDropsTheOldestStep();
     void holdingBeforeAndAfterShowsThePictureBeforeTheLastChange();
     void undoAndRedoHaveTheirKeys();
 };
@@ -240,9 +242,8 @@ void UndoTest::marksStayUnlessTheyLeaveThePicture() {
     QCOMPARE(w->Areas().Count(), 1);
 }
 
-void UndoTest::theMemorySettingDropsTheOldestStep() {
+void UndoTest::theMemoryOptionDropsTheOldestStep() {
     Stage stage;
-    WriteHistoryLimitMegabytes(1);
     auto main = stage.start();
     const MainControls& c = main->controls();
     // 360 054 bytes a picture: two steps fit into a megabyte, three do not.
@@ -257,15 +258,31 @@ void UndoTest::theMemorySettingDropsTheOldestStep() {
     c.InvertImageMenuItem->trigger();
     const QByteArray negative = bytesOf(w->Image());
     c.mnImageConvertToGray->trigger();
-    QCOMPARE(w->History().Count(), 2);
     c.FlipHorizontalMenuItem->trigger();
+    QCOMPARE(w->History().Count(), 3); // a quarter of the machine's memory holds them all
+
+    stage.seam.unscriptedModal = [](QDialog& dialog) {
+        auto* options = qobject_cast<TOptionsForm*>(&dialog);
+        if (options == nullptr)
+            return int(QDialog::Rejected);
+        dialog.findChild<TIntEdit*>(QStringLiteral("edtHistoryMemory"))->SetValue(1);
+        options->btOKClick();
+        return dialog.result();
+    };
+    c.mmnOptions->trigger();
+    QCOMPARE(ReadHistoryLimitMegabytes(), 1);
     QCOMPARE(w->History().Count(), 2);
     QVERIFY(w->History().Bytes() <= w->History().Limit());
     c.mnImageUndo->trigger();
     c.mnImageUndo->trigger();
     QCOMPARE(bytesOf(w->Image()), negative);
     QVERIFY(!c.tbUndo->isEnabled());
-    QVERIFY(!w->saved()); // the saved picture went with the oldest step
+    QVERIFY(!w->saved()); // the saved picture went with the oldest steps
+
+    // A window opened now takes the limit too.
+    TfrmMDIChild* next = stage.open(*main, *picture, QStringLiteral("next.bmp"));
+    QVERIFY(next && next != w);
+    QCOMPARE(next->History().Limit(), int64_t(1) << 20);
 }
 
 void UndoTest::holdingBeforeAndAfterShowsThePictureBeforeTheLastChange() {
