@@ -1,8 +1,9 @@
 // Start on a 24-megapixel picture through the operation runner beside the bare engine call
 // with the same request: the runner's share (result picture, request, progress box with its
-// event processing) is the difference.
+// event processing) is the difference. Last, what the image window's undo step adds to Start.
 
 #include "app/ui/common/message_functions.h"
+#include "app/ui/image_window/picture_history.h"
 #include "app/ui/operations/progress_form.h"
 #include "tests/support/table_texts.h"
 #include "tests/support/ui/operation_fixture.h"
@@ -12,12 +13,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 using namespace varnell;
 
 namespace {
 
 constexpr int kWidth = 6000;
 constexpr int kHeight = 4000;
+constexpr int64_t kRoomForEverything = int64_t(1) << 40; // an undo history that drops nothing
 
 std::unique_ptr<TDIBImage> Photo() {
     return test::MakePicture(
@@ -115,6 +119,62 @@ void RunnerInPlace(benchmark::State& state) {
     }
 }
 BENCHMARK(RunnerInPlace)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Start's engine call in place: the image correction by the white and the black reference.
+void CorrectInPlace(TDIBImage& picture, const TRefRegionList& regions) {
+    TRequestInputs in;
+    in.Source = &picture;
+    in.Result = &picture;
+    in.Regions = &regions;
+    TCorrectionRequest request(TOperationCode::ImageCorrection, std::move(in));
+    benchmark::DoNotOptimize(TNCDoImageOperation(0, &request.Params(), nullptr));
+}
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+// What the window's undo step adds to Start in place, against its floor: one copy of the
+// picture. Start in place corrects the window's picture where it lies; with the undo step it
+// first copies the picture and records the copy. Each iteration times the floor (one copy of
+// its own) and Start with the step, all on one thread; the counters give the step's share of
+// Start in milliseconds and as a ratio to the copy (goal: at most one copy, under 25 ms).
+void StartWithUndoStep(benchmark::State& state) {
+    auto picture = Photo();
+    TRefRegionList regions;
+    regions.Insert(kWhite, TRefKind::White);
+    regions.Insert(kBlack, TRefKind::Black);
+    double floor = 0, step = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        auto copy = picture->Clone();
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(copy->Pixels());
+        copy.reset();
+
+        TPictureHistory history([](TPictureState&) {}, kRoomForEverything);
+        const auto t2 = Clock::now();
+        auto before = picture->Clone();
+        const auto t3 = Clock::now();
+        CorrectInPlace(*picture, regions);
+        const auto t4 = Clock::now();
+        history.Record({std::move(before), QStringLiteral("photo.bmp")});
+        const auto t5 = Clock::now();
+
+        floor += Seconds(t1 - t0);
+        step += Seconds(t3 - t2) + Seconds(t5 - t4);
+        state.SetIterationTime(Seconds(t5 - t2));
+    }
+    const auto perIteration = [](double seconds) {
+        return benchmark::Counter(seconds * 1000, benchmark::Counter::kAvgIterations);
+    };
+    state.counters["copy_ms"] = perIteration(floor);
+    state.counters["step_ms"] = perIteration(step);
+    state.counters["step_per_copy"] = step / floor;
+}
+BENCHMARK(StartWithUndoStep)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -60,6 +60,10 @@ QList<ControlEnabling> computeEnabling(const ControlState& s) {
                              "mnOpenReferences",
                              "mnSaveReferencesAs"})
         list.append({name, image});
+    list.append({"tbUndo", image && s.activeCanUndo});
+    list.append({"tbRedo", image && s.activeCanRedo});
+    list.append({"tbBeforeAfter", image && s.activeCanUndo});
+    list.append({"mnImagePasteInto", image && s.clipboardHasDib});
     return list;
 }
 

@@ -21,6 +21,8 @@ struct ControlState {
     bool repeatable = false;             // the engine has a repeatable last processing
     TToolMode toolMode = kToolNone;
     bool paletteEmpty = true;
+    bool activeCanUndo = false; // the active window's history has a step to undo
+    bool activeCanRedo = false;
 };
 
 struct ControlEnabling {

@@ -63,6 +63,17 @@ void TDIBImage::Release() {
     Detach().reset();
 }
 
+std::unique_ptr<TDIBImage> TDIBImage::Clone() const {
+    if (!block_)
+        return nullptr;
+    auto copy = std::make_unique<TDIBImage>();
+    std::unique_ptr<MemoryBlock> block = block_->clone();
+    if (!block || !copy->Attach(std::move(block)))
+        return nullptr;
+    copy->stateFlag_ = stateFlag_;
+    return copy;
+}
+
 int32_t TDIBImage::Width() const {
     return header_ ? int32_t(ReadLE32(header_ + dib_field::kWidth)) : 0;
 }

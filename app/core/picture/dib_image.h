@@ -45,6 +45,9 @@ public:
     std::unique_ptr<MemoryBlock> Detach();
     // Frees the block; the picture is empty.
     void Release();
+    // A complete copy (header, colour table, pixels and StateFlag) in one block copy; null
+    // when this picture is empty or the memory cannot be had.
+    std::unique_ptr<TDIBImage> Clone() const;
 
     bool IsEmpty() const { return !block_; }
     int32_t Width() const;

@@ -139,6 +139,7 @@ inline constexpr int ShowTiffOptions = 11;
 inline constexpr int ShowPngOptions = 12;
 inline constexpr int HelpFile = 13;
 inline constexpr int ShowAllOperations = 14;
+inline constexpr int HistoryMemory = 15;
 } // namespace OptionsText
 
 namespace ImageSizeText {

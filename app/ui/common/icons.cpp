@@ -34,6 +34,12 @@ const char* themeName(IconId id) {
         return "edit-paste";
     case IconId::EditEntry:
         return "document-properties";
+    case IconId::Undo:
+        return "edit-undo";
+    case IconId::Redo:
+        return "edit-redo";
+    case IconId::BeforeAfter:
+        return "view-split-left-right";
     default:
         return nullptr;
     }
@@ -103,6 +109,22 @@ void windows(QPainter& p, bool tiled) {
         p.drawRect(r);
         p.fillRect(QRectF(r.left() + 1, r.top() + 1, r.width() - 2, 5), QColor(60, 110, 190));
     }
+}
+
+// A curved arrow pointing left (undo) or, mirrored, right (redo).
+void turnArrow(QPainter& p, bool right) {
+    if (right) {
+        p.translate(kSize, 0);
+        p.scale(-1, 1);
+    }
+    p.setPen(QPen(QColor(40, 90, 200), 5, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath path(QPointF(14, 20));
+    path.cubicTo(QPointF(30, 12), QPointF(46, 24), QPointF(30, 40));
+    p.drawPath(path);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(40, 90, 200));
+    p.drawPolygon(QPolygonF({QPointF(4, 20), QPointF(18, 10), QPointF(18, 30)}));
 }
 
 void draw(QPainter& p, IconId id) {
@@ -313,6 +335,16 @@ void draw(QPainter& p, IconId id) {
             p.setPen(QPen(QColor(70, 70, 70), 2));
             p.drawLine(22, 12 + i * 13, 42, 12 + i * 13);
         }
+        break;
+    case IconId::Undo:
+    case IconId::Redo:
+        turnArrow(p, id == IconId::Redo);
+        break;
+    case IconId::BeforeAfter:
+        sheet(p, QRectF(5, 8, 38, 32), QColor(200, 150, 90));
+        p.fillRect(QRectF(24, 9, 18, 30), QColor(110, 160, 220));
+        p.setPen(QPen(QColor(60, 60, 60), 2));
+        p.drawLine(24, 4, 24, 44);
         break;
     case IconId::Program: {
         QRadialGradient g(24, 24, 22);

@@ -43,7 +43,10 @@ enum class IconId {
     Copy,
     Paste,
     EditEntry,
-    Program
+    Program,
+    Undo,
+    Redo,
+    BeforeAfter
 };
 
 QIcon programIcon(IconId id);

@@ -73,6 +73,10 @@ const Entry kRuledControls[] = {
     VARNELL_CONTROL(mnWindowFitImageToWindow),
     VARNELL_CONTROL(mnOpenReferences),
     VARNELL_CONTROL(mnSaveReferencesAs),
+    VARNELL_CONTROL(tbUndo),
+    VARNELL_CONTROL(tbRedo),
+    VARNELL_CONTROL(tbBeforeAfter),
+    VARNELL_CONTROL(mnImagePasteInto),
 };
 
 #undef VARNELL_CONTROL

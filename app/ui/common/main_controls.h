@@ -76,6 +76,9 @@ struct MainControls {
     QAction* mnImagePanorama = nullptr;
     QAction* mnImageStart = nullptr;  // runs tbStart, enabled with it
     QAction* mnImageRepeat = nullptr; // runs tbRepeat, enabled with it
+    QAction* mnImageUndo = nullptr;   // runs tbUndo, enabled with it
+    QAction* mnImageRedo = nullptr;   // runs tbRedo, enabled with it
+    QAction* mnImagePasteInto = nullptr;
 
     // Operation menu (hidden in the standard layout), codes 0..6 in order.
     std::array<QAction*, 7> operationItems{};
@@ -128,6 +131,9 @@ struct MainControls {
     QAction* tbNextWindow = nullptr;
     QAction* tbTile = nullptr;
     QAction* tbCloseAll = nullptr;
+    QAction* tbUndo = nullptr;
+    QAction* tbRedo = nullptr;
+    QAction* tbBeforeAfter = nullptr; // shows the picture before the last change while held
 
     // Bottom panel.
     QToolBar* bottomToolbar = nullptr;

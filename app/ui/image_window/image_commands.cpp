@@ -161,45 +161,43 @@ bool TImageCommands::Tonal(TfrmMDIChild& window, TTonalCommand command) {
     const bool flip =
         command == TTonalCommand::FlipHorizontal || command == TTonalCommand::FlipVertical;
     TDIBImage& source = window.Image();
-    std::unique_ptr<TDIBImage> separate;
-    if (newWindow || flip) {
-        separate = std::make_unique<TDIBImage>();
-        if (!separate->CreateLike(source)) {
-            Error(CommonText::NotEnoughMemory);
-            return false;
-        }
+    // A separate target also in place: the window's undo step takes the source as it is.
+    auto target = std::make_unique<TDIBImage>();
+    if (!target->CreateLike(source)) {
+        Error(CommonText::NotEnoughMemory);
+        return false;
     }
-    TDIBImage& target = separate ? *separate : source;
+    target->SetStateFlag(source.StateFlag());
     bool done = false;
     {
         BusyScope busy(host_, true);
         ProgressScope progress(host_.progress, Common(CommonText::ProcessingImage), newWindow);
         switch (command) {
         case TTonalCommand::Gray:
-            done = GrayImage(source, target, progress.Func());
+            done = GrayImage(source, *target, progress.Func());
             break;
         case TTonalCommand::Invert:
-            done = InvertImage(source, target, progress.Func());
+            done = InvertImage(source, *target, progress.Func());
             break;
         case TTonalCommand::FlipHorizontal:
-            done = FlipImage(source, target, TFlipMode::Horizontal, progress.Func());
+            done = FlipImage(source, *target, TFlipMode::Horizontal, progress.Func());
             break;
         case TTonalCommand::FlipVertical:
-            done = FlipImage(source, target, TFlipMode::Vertical, progress.Func());
+            done = FlipImage(source, *target, TFlipMode::Vertical, progress.Func());
             break;
         }
     }
     if (!done)
-        return false; // a separate target goes with `separate`
+        return false; // the target goes with `target`
     if (newWindow) {
         if (host_.newUntitledWindow)
-            host_.newUntitledWindow(std::move(separate));
+            host_.newUntitledWindow(std::move(target));
         return true;
     }
-    if (separate)
-        window.ReplaceImage(std::move(separate), window.fileName());
-    window.setSaved(false);
-    window.RepaintAll();
+    if (flip)
+        window.ReplaceImage(std::move(target), window.fileName());
+    else
+        window.ChangeImage(std::move(target)); // gray and negative keep the marks
     return true;
 }
 
@@ -208,8 +206,7 @@ void TImageCommands::Copy(TfrmMDIChild& window) {
     window.CopyToClipboard();
 }
 
-bool TImageCommands::PasteAsNew() {
-    std::unique_ptr<TDIBImage> image;
+bool TImageCommands::ClipboardPicture(std::unique_ptr<TDIBImage>& image) {
     TClipboardResult result;
     {
         BusyScope busy(host_, true);
@@ -221,9 +218,26 @@ bool TImageCommands::PasteAsNew() {
         Error(ClipboardErrorText(result));
         return false;
     }
+    return true;
+}
+
+bool TImageCommands::PasteAsNew() {
+    std::unique_ptr<TDIBImage> image;
+    if (!ClipboardPicture(image))
+        return false;
     if (host_.newUntitledWindow)
         return host_.newUntitledWindow(std::move(image)) != nullptr;
     return false;
+}
+
+bool TImageCommands::PasteInto(TfrmMDIChild& window) {
+    std::unique_ptr<TDIBImage> image;
+    if (!ClipboardPicture(image))
+        return false;
+    const QString name = host_.nextUntitledName ? host_.nextUntitledName() : window.fileName();
+    window.ReplaceImage(std::move(image), name);
+    window.FitImageToWindow();
+    return true;
 }
 
 } // namespace varnell

@@ -1,8 +1,8 @@
 #pragma once
 // The Image menu commands on an image window: information, size, resolution, rotation,
-// flipping, gray conversion, negative, copy and paste as new. Each runs its transform inside
-// the command frame: the target (in place or for a new window), the busy mark, the progress
-// box with or without Cancel, and what a cancel or a failure leaves.
+// flipping, gray conversion, negative, copy, paste as new and paste into the window. Each runs
+// its transform inside the command frame: the target (in place or for a new window), the busy
+// mark, the progress box with or without Cancel, and what a cancel or a failure leaves.
 
 #include "app/core/picture/image_transforms.h"
 #include "app/core/storage/config_settings.h"
@@ -60,11 +60,16 @@ public:
     void Copy(TfrmMDIChild& window);
     // A picture from the clipboard in a new window; false when nothing opened.
     bool PasteAsNew();
+    // The picture from the clipboard in place of the window's, under the next untitled name;
+    // false when nothing changed.
+    bool PasteInto(TfrmMDIChild& window);
 
 private:
     // Runs a creating transform (rotate, resize) in its frame.
     bool RunCreating(TfrmMDIChild& window, int progressText,
                      const std::function<TTransformResult(const TProgressFunc&)>& run);
+    // The clipboard's picture; false (after the error box where there is one) without it.
+    bool ClipboardPicture(std::unique_ptr<TDIBImage>& image);
     void Error(int commonText) const;
     QString Common(int position) const;
 

@@ -106,7 +106,7 @@ void PaintPicture(QPainter& painter, const TDIBImage& image, const TZoomModel& z
 void TImageView::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     const TIntPoint scroll = ScrollPos();
-    const TZoomModel& zoom = window_.Zoom();
+    const TZoomModel zoom = window_.ShownZoom();
     const TIntSize display = zoom.DisplaySize();
     const QRect picture(-scroll.X, -scroll.Y, display.Width, display.Height);
     painter.setClipRegion(event->region());
@@ -114,7 +114,7 @@ void TImageView::paintEvent(QPaintEvent* event) {
     for (const QRect& r : event->region().subtracted(QRegion(picture)))
         painter.fillRect(r, Qt::black);
     for (const QRect& r : event->region())
-        PaintPicture(painter, window_.Image(), zoom, scroll, r);
+        PaintPicture(painter, window_.ShownImage(), zoom, scroll, r);
     PaintRegions(painter, window_.Regions(), zoom, scroll);
     PaintHatchAreas(painter, window_.Areas(), zoom, scroll);
     window_.Tools().Paint(painter);

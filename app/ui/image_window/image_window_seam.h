@@ -27,6 +27,8 @@ public:
     virtual void setFileName(const QString& name) = 0; // also the caption
     virtual bool saved() const = 0;
     virtual void setSaved(bool saved) = 0;
+    virtual bool canUndo() const = 0;
+    virtual bool canRedo() const = 0;
     virtual int creationNumber() const = 0;
     virtual void setCreationNumber(int number) = 0;
     virtual bool regionsEmpty() const = 0;

@@ -3,6 +3,7 @@
 #include "app/core/marks/area_region.h"
 #include "app/core/marks/layer_list.h"
 #include "app/core/picture/image_transforms.h"
+#include "app/core/storage/history_settings.h"
 #include "app/core/texts/format_text.h"
 #include "app/core/texts/text_positions.h"
 #include "app/core/texts/text_source.h"
@@ -15,6 +16,7 @@
 #include "tool_cursors.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMenu>
 
@@ -36,8 +38,10 @@ public:
     }
     TIntRect cropRect() const override { return w_.CropRect(); }
     void clearCropRect() override { w_.Tools().ClearCropRect(); }
-    void setSaved(bool saved) override { w_.setSaved(saved); }
     void repaint() override { w_.RepaintAll(); }
+    void changedInPlace(std::unique_ptr<TDIBImage> before) override {
+        w_.RecordChange(std::move(before));
+    }
     void replaceImage(std::unique_ptr<TDIBImage> image, const QString& name) override {
         w_.ReplaceImage(std::move(image), name);
     }
@@ -57,7 +61,9 @@ TfrmMDIChild::TfrmMDIChild(const TToolMode& toolMode, std::unique_ptr<TDIBImage>
                            const QString& name, ImageWindowCallbacks callbacks,
                            ChildWindowServices services)
     : callbacks_(std::move(callbacks)), services_(std::move(services)), image_(std::move(image)),
-      toolMode_(toolMode), tools_(*this), operations_(std::make_unique<TChildOperations>(*this)) {
+      toolMode_(toolMode), tools_(*this), operations_(std::make_unique<TChildOperations>(*this)),
+      history_([this](TPictureState& state) { ExchangePicture(state, ReFit::OnNewSize); },
+               services_.historyLimit ? services_.historyLimit() : ReadHistoryLimit()) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("frmMDIChild"));
     if (!image_)
@@ -69,10 +75,14 @@ TfrmMDIChild::TfrmMDIChild(const TToolMode& toolMode, std::unique_ptr<TDIBImage>
     fileName_ = name;
     UpdateCaption();
     setToolCursor(toolMode_);
+    history_.SetSaved(false); // a new picture is saved once it is opened from or saved to a file
+    connect(&history_, &TPictureHistory::changed, this, [this] { ListsChanged(); });
     connect(this, &QMdiSubWindow::windowStateChanged, this,
             [this](Qt::WindowStates before, Qt::WindowStates now) {
-                if (before.testFlag(Qt::WindowActive) && !now.testFlag(Qt::WindowActive))
+                if (before.testFlag(Qt::WindowActive) && !now.testFlag(Qt::WindowActive)) {
                     tools_.ClearCropFrame();
+                    ShowBefore(false); // the key or button that held it may be let go elsewhere
+                }
             });
 }
 
@@ -229,16 +239,75 @@ void TfrmMDIChild::Crop(const TIntRect& picture) {
 void TfrmMDIChild::ReplaceImage(std::unique_ptr<TDIBImage> image, const QString& name) {
     if (!image)
         return;
-    tools_.ClearCropFrame();
     regions_.Clear();
     areas_.Clear();
-    image_ = std::move(image);
-    zoom_.SetPictureSize({image_->Width(), image_->Height()});
-    saved_ = false;
-    fileName_ = name;
-    SetZoom(zoom_.Zoom());
-    FitWindowToImage();
+    TPictureState state{std::move(image), name};
+    ExchangePicture(state, ReFit::Always);
+    history_.Record(std::move(state));
+}
+
+void TfrmMDIChild::ChangeImage(std::unique_ptr<TDIBImage> image) {
+    if (!image)
+        return;
+    TPictureState state{std::move(image), fileName_};
+    ExchangePicture(state, ReFit::OnNewSize);
+    history_.Record(std::move(state));
+}
+
+void TfrmMDIChild::RecordChange(std::unique_ptr<TDIBImage> before) {
+    showingBefore_ = false;
+    if (before)
+        history_.Record({std::move(before), fileName_});
+    else
+        setSaved(false);
+    RepaintAll();
+}
+
+void TfrmMDIChild::ExchangePicture(TPictureState& state, ReFit refit) {
+    const TIntSize size{state.Picture->Width(), state.Picture->Height()};
+    const bool resized = size.Width != image_->Width() || size.Height != image_->Height();
+    std::swap(image_, state.Picture);
+    std::swap(fileName_, state.Name);
+    showingBefore_ = false;
+    tools_.ClearCropFrame();
+    // The marks stay with the window; references must lie inside the picture, so after a
+    // change of size those that reach outside it go.
+    for (int i = 0; i < regions_.Count(); ++i) {
+        const TRefRegion* r = regions_.Items(i);
+        if (r != nullptr && (r->Rect.Right > size.Width || r->Rect.Bottom > size.Height)) {
+            regions_.Clear();
+            break;
+        }
+    }
+    zoom_.SetPictureSize(size);
+    if (resized || refit == ReFit::Always) {
+        SetZoom(zoom_.Zoom());
+        FitWindowToImage();
+    } else {
+        UpdateCaption();
+        RepaintAll();
+    }
     ListsChanged();
+}
+
+void TfrmMDIChild::ShowBefore(bool shown) {
+    const bool before = shown && history_.Before() != nullptr;
+    if (before == showingBefore_)
+        return;
+    showingBefore_ = before;
+    RepaintAll();
+}
+
+const TDIBImage& TfrmMDIChild::ShownImage() const {
+    const TDIBImage* before = showingBefore_ ? history_.Before() : nullptr;
+    return before ? *before : *image_;
+}
+
+TZoomModel TfrmMDIChild::ShownZoom() const {
+    TZoomModel zoom = zoom_;
+    const TDIBImage& shown = ShownImage();
+    zoom.SetPictureSize({shown.Width(), shown.Height()});
+    return zoom;
 }
 
 void TfrmMDIChild::DeleteActiveRegion() {
@@ -351,7 +420,7 @@ bool TfrmMDIChild::CloseQuery() {
     if (callbacks_.closeQuery)
         return callbacks_.closeQuery(*this);
     const bool prompt = services_.promptToSave ? services_.promptToSave() : true;
-    if (!prompt || saved_ || services_.seam == nullptr)
+    if (!prompt || saved() || services_.seam == nullptr)
         return true;
     const QString pattern =
         ChildText(ChildWindowText::PictureChangedSaveIt, "Save the changes to %s?");
@@ -375,6 +444,24 @@ void TfrmMDIChild::closeEvent(QCloseEvent* event) {
         return;
     }
     QMdiSubWindow::closeEvent(event);
+}
+
+bool TfrmMDIChild::HoldBeforeAfter(const QKeyEvent& event, bool down) {
+    if (event.key() != kBeforeAfterKey)
+        return false;
+    if (!event.isAutoRepeat())
+        ShowBefore(down);
+    return true;
+}
+
+void TfrmMDIChild::keyPressEvent(QKeyEvent* event) {
+    if (!HoldBeforeAfter(*event, true))
+        QMdiSubWindow::keyPressEvent(event);
+}
+
+void TfrmMDIChild::keyReleaseEvent(QKeyEvent* event) {
+    if (!HoldBeforeAfter(*event, false))
+        QMdiSubWindow::keyReleaseEvent(event);
 }
 
 ImageWindow* TfrmMDIChildFactory::create(QMdiArea& area, const TToolMode& toolMode,

@@ -8,6 +8,7 @@
 #include "app/ui/operations/operation_runner.h"
 #include "image_window_seam.h"
 #include "mouse_tools.h"
+#include "picture_history.h"
 #include "platform/core/region.h"
 #include "tool_context.h"
 
@@ -16,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+class QKeyEvent;
 class QMenu;
 
 namespace varnell {
@@ -23,6 +25,9 @@ namespace varnell {
 class DialogSeam;
 class TImageView;
 class TextSource;
+
+// Held down over the window, it shows the picture before the last change.
+constexpr Qt::Key kBeforeAfterKey = Qt::Key_Backslash;
 
 // The pop-up menu commands, as the example recorder is told of them.
 enum class TChildCommand { DeleteActive, DeleteAll, DeleteAllAreas, Zoom, Copy };
@@ -39,7 +44,8 @@ struct ChildWindowServices {
     std::function<void(TChildCommand, int zoom)> onPopupCommand;
     std::function<void(const TIntRect&)> onCrop; // the main window's crop execution
     std::function<void()> saveImageRequest;      // Yes in the close question
-    std::function<void()> controlsChanged;       // regions or areas changed
+    std::function<void()> controlsChanged;       // regions, areas or the history changed
+    std::function<int64_t()> historyLimit;       // bytes the undo history may hold
 };
 
 class TfrmMDIChild final : public QMdiSubWindow, public ImageWindow, public ToolContext {
@@ -57,8 +63,10 @@ public:
     Picture& picture() override { return *image_; }
     QString fileName() const override { return fileName_; }
     void setFileName(const QString& name) override;
-    bool saved() const override { return saved_; }
-    void setSaved(bool saved) override { saved_ = saved; }
+    bool saved() const override { return history_.IsSaved(); }
+    void setSaved(bool saved) override { history_.SetSaved(saved); }
+    bool canUndo() const override { return history_.CanUndo(); }
+    bool canRedo() const override { return history_.CanRedo(); }
     int creationNumber() const override { return windowId_; }
     void setCreationNumber(int number) override { windowId_ = number; }
     bool regionsEmpty() const override { return regions_.IsEmpty(); }
@@ -100,7 +108,23 @@ public:
     void FitWindowToImage();
     void MakeRectVisible(const TIntRect& picture);
     // Takes a new picture in place of the old one (regions and areas go), keeps the zoom.
+    // The old picture and name become an undo step.
     void ReplaceImage(std::unique_ptr<TDIBImage> image, const QString& name);
+    // Takes a new picture of a change that keeps the marks (gray, negative); the old picture
+    // becomes an undo step.
+    void ChangeImage(std::unique_ptr<TDIBImage> image);
+    // The picture was changed in place; `before` is a copy of it from before the change and
+    // becomes an undo step.
+    void RecordChange(std::unique_ptr<TDIBImage> before);
+    TPictureHistory& History() { return history_; }
+    const TPictureHistory& History() const { return history_; }
+    // While shown, the view paints the picture before the last change in place of the
+    // current one, at the same zoom and scroll position.
+    void ShowBefore(bool shown);
+    bool ShowingBefore() const { return showingBefore_; }
+    // The picture the view paints and the zoom it paints it at.
+    const TDIBImage& ShownImage() const;
+    TZoomModel ShownZoom() const;
     void DeleteActiveRegion();
     void DeleteAllRegions();
     void DeleteAllAreas();
@@ -123,13 +147,22 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The before-and-after key, from the view or the window itself.
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
+    // The before-and-after key pressed (down) or let go; false for another key.
+    bool HoldBeforeAfter(const QKeyEvent& event, bool down);
     void BuildPopupMenu();
     void PopupCommand(TChildCommand command, int zoom, const std::function<void()>& run);
     QString ChildText(int position, const char* fallback) const;
     void UpdateCaption();
     TIntSize AvailableSize() const;
+    // Exchanges picture and name with the state (undo, redo, a new change). The window is
+    // refitted to a picture of another size (OnNewSize) or in any case (Always).
+    enum class ReFit { OnNewSize, Always };
+    void ExchangePicture(TPictureState& state, ReFit refit);
 
     ImageWindowCallbacks callbacks_;
     ChildWindowServices services_;
@@ -145,7 +178,8 @@ private:
     QString fileName_;
     TIntSize frame_;
     int windowId_ = 0;
-    bool saved_ = false;
+    bool showingBefore_ = false;
+    TPictureHistory history_; // after the picture: its steps go first
 };
 
 // The operations' view of an image window, or null for another kind of window.

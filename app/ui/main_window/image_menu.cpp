@@ -1,5 +1,6 @@
 #include "image_menu.h"
 
+#include "app/core/storage/history_settings.h"
 #include "app/ui/image_window/image_commands.h"
 #include "app/ui/image_window/image_resolution_dialog.h"
 #include "app/ui/image_window/mdi_child.h"
@@ -9,6 +10,8 @@
 #include "operation_hooks.h"
 
 #include <QCoreApplication>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace varnell {
 
@@ -94,6 +97,17 @@ void InstallImageCommands(TfrmMDIVRParent& main, DialogSeam& seam, ImageWindowFa
        [&commands](TfrmMDIChild& w) { commands.Tonal(w, TTonalCommand::Invert); });
     on(c.mnImageCopy, [&commands](TfrmMDIChild& w) { commands.Copy(w); });
     on(c.popmnCopyImage, [&commands](TfrmMDIChild& w) { commands.Copy(w); });
+    on(c.mnImagePasteInto, [&commands](TfrmMDIChild& w) { commands.PasteInto(w); });
+    on(c.tbUndo, [](TfrmMDIChild& w) { w.History().Undo(); });
+    on(c.tbRedo, [](TfrmMDIChild& w) { w.History().Redo(); });
+    // Before and after: the picture before the last change while the button is held.
+    if (auto* button = qobject_cast<QToolButton*>(c.mainToolbar->widgetForAction(c.tbBeforeAfter)))
+        for (auto [signal, shown] :
+             {std::pair{&QToolButton::pressed, true}, std::pair{&QToolButton::released, false}})
+            QObject::connect(button, signal, menu, [&main, shown = shown] {
+                if (TfrmMDIChild* window = imageChildOf(main.activeImageWindow()))
+                    window->ShowBefore(shown);
+            });
     for (QAction* paste : {c.mnImagePaste, c.popmnPasteImage})
         QObject::connect(paste, &QAction::triggered, menu, [&main, &commands] {
             commands.PasteAsNew();
@@ -111,6 +125,7 @@ void InstallImageCommands(TfrmMDIVRParent& main, DialogSeam& seam, ImageWindowFa
             return ColorValue(c[2], c[1], c[0]);
         };
         services.controlsChanged = [&main] { main.UpdateControls(); };
+        services.historyLimit = &ReadHistoryLimit; // as the Options dialog last set it
         // The colour from the picture and the save request of the close question go to the
         // main window as its private messages.
         services.addColor = [&main](uint32_t color) {

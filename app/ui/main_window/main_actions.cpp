@@ -118,8 +118,15 @@ void buildFileMenu(QMainWindow* w, MainControls& c) {
 
 void buildImageMenu(QMainWindow* w, MainControls& c) {
     QMenu* m = c.mmnImage = named(w->menuBar()->addMenu(QStringLiteral("&Image")), "mmnImage");
+    c.mnImageUndo = menuItem(m, w, "mnImageUndo", "Un&do", QKeySequence::Undo);
+    c.mnImageRedo = menuItem(m, w, "mnImageRedo", "R&edo");
+    c.mnImageRedo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    m->addSeparator();
     c.mnImageCopy = menuItem(m, w, "mnImageCopy", "&Copy", QKeySequence::Copy);
     c.mnImagePaste = menuItem(m, w, "mnImagePaste", "&Paste as new", QKeySequence::Paste);
+    c.mnImagePasteInto = menuItem(m, w, "mnImagePasteInto", "Paste in&to window",
+                                  QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
     m->addSeparator();
     c.mnImageInfo = menuItem(m, w, "mnImageInfo", "&Info...");
     c.mnImageResize = menuItem(m, w, "mnImageResize", "&Resize...");
@@ -227,6 +234,10 @@ void buildMainToolbar(QMainWindow* w, MainControls& c) {
     c.tbSaveAs = toolAction(bar, w, "tbSaveAs", "Save as", IconId::SaveAs);
     c.tbPrint = toolAction(bar, w, "tbPrint", "Print", IconId::Print);
     c.tbPrintAll = toolAction(bar, w, "tbPrintAll", "Print all", IconId::PrintAll);
+    bar->addSeparator();
+    c.tbUndo = toolAction(bar, w, "tbUndo", "Undo", IconId::Undo);
+    c.tbRedo = toolAction(bar, w, "tbRedo", "Redo", IconId::Redo);
+    c.tbBeforeAfter = toolAction(bar, w, "tbBeforeAfter", "Before and after", IconId::BeforeAfter);
     bar->addSeparator();
     c.tbZoomIn = toolAction(bar, w, "tbZoomIn", "Zoom in", IconId::ZoomIn, true);
     c.tbZoom1to1 = toolAction(bar, w, "tbZoom1to1", "Zoom 1:1", IconId::Zoom1to1);
@@ -465,6 +476,8 @@ MainControls buildMainControls(QMainWindow* window) {
     buildPopupMenus(window, c);
     mirror(c.mnImageStart, c.tbStart);
     mirror(c.mnImageRepeat, c.tbRepeat);
+    mirror(c.mnImageUndo, c.tbUndo);
+    mirror(c.mnImageRedo, c.tbRedo);
     mirror(c.mnWindowZoom1to1, c.tbZoom1to1);
     // The zoom steps need a picture, as 1:1 does.
     for (QAction* zoom : {c.mnWindowZoomIn, c.mnWindowZoomOut})

@@ -149,6 +149,12 @@ constexpr TextBinding kBindings[] = {
     {"Bottom Toolbar", 33, "CollectionMenuItem", C},
     {"Bottom Toolbar", 34, "CopyColorMenuItem", C},
     {"Bottom Toolbar", 35, "PasteColorMenuItem", C},
+    {"Main Menu", 69, "mnImageUndo", C},
+    {"Main Menu", 70, "mnImageRedo", C},
+    {"Main Menu", 71, "mnImagePasteInto", C},
+    {"Main Toolbar", 23, "tbUndo", H},
+    {"Main Toolbar", 24, "tbRedo", H},
+    {"Main Toolbar", 25, "tbBeforeAfter", H},
 };
 
 } // namespace

@@ -541,6 +541,8 @@ void TfrmMDIVRParent::UpdateControls() {
         s.activeRegionsEmpty = active->regionsEmpty();
         s.activeStateFlag = active->picture().StateFlag();
         s.activeHasBlackAndWhite = active->hasBlackAndWhite();
+        s.activeCanUndo = active->canUndo();
+        s.activeCanRedo = active->canRedo();
     }
     s.repeatable = panel_ && panel_->runner().RepeatAvailable();
     s.toolMode = toolMode_;

@@ -2,6 +2,7 @@
 
 #include "app/core/marks/layer_list.h"
 #include "app/core/storage/folder_settings.h"
+#include "app/core/storage/history_settings.h"
 #include "app/ui/common/message_functions.h"
 #include "app/ui/image_window/mdi_child.h"
 #include "app/ui/operations/correction_preview_form.h"
@@ -31,8 +32,10 @@ public:
     }
     TIntRect cropRect() const override { return w_->CropRect(); }
     void clearCropRect() override { w_->Tools().ClearCropFrame(); }
-    void setSaved(bool saved) override { w_->setSaved(saved); }
     void repaint() override { w_->RepaintAll(); }
+    void changedInPlace(std::unique_ptr<TDIBImage> before) override {
+        w_->RecordChange(std::move(before));
+    }
     void replaceImage(std::unique_ptr<TDIBImage> image, const QString& name) override {
         w_->ReplaceImage(std::move(image), name);
     }
@@ -104,8 +107,14 @@ std::unique_ptr<TBottomPanel> InstallOperations(TfrmMDIVRParent& main, DialogSea
             TOptionsForm options(
                 main.texts(), main.configSettings(), main.localSettings(), main.displaySettings(),
                 programFolder, [&main](int context) { main.showHelp(context); }, &main);
-            seam.runModal(options);
+            if (seam.runModal(options) != QDialog::Accepted)
+                return;
             ShowAllOperations(main.controls(), main.displaySettings().ShowAllOperations);
+            // The undo histories of the open windows take the new limit at once.
+            const int64_t limit = ReadHistoryLimit();
+            for (ImageWindow* window : main.imageWindows())
+                if (auto* child = dynamic_cast<TfrmMDIChild*>(window))
+                    child->History().SetLimit(limit);
         });
     return panel;
 }

@@ -72,6 +72,12 @@ void TOperationRunner::tbStartClick() {
 
 bool TOperationRunner::PrepareResult(OperationWindow& window, Result& result) {
     if (!settings_.CreateNewWindow) {
+        // The one copy an in-place run costs: the window's undo step.
+        result.before = window.image().Clone();
+        if (!result.before) {
+            messages_.ShowError(common(CommonText::NotEnoughMemory));
+            return false;
+        }
         result.picture = &window.image();
         return true;
     }
@@ -86,6 +92,7 @@ bool TOperationRunner::PrepareResult(OperationWindow& window, Result& result) {
 
 void TOperationRunner::DiscardResult(Result& result) {
     result.owned.reset();
+    result.before.reset();
     result.picture = nullptr;
 }
 
@@ -167,8 +174,7 @@ void TOperationRunner::deliver(OperationWindow& window, Result& result, bool cor
     if (result.owned) {
         host_.openUntitled(std::move(result.owned));
     } else {
-        window.setSaved(false);
-        window.repaint();
+        window.changedInPlace(std::move(result.before));
     }
 }
 

@@ -40,8 +40,10 @@ public:
     virtual std::vector<TLayerRegion> layerList(int32_t range) = 0;
     virtual TIntRect cropRect() const = 0;
     virtual void clearCropRect() = 0;
-    virtual void setSaved(bool saved) = 0;
     virtual void repaint() = 0;
+    // The picture was changed in place; `before` is its copy from before the change (the
+    // window's undo step). The window is no longer saved and repaints.
+    virtual void changedInPlace(std::unique_ptr<TDIBImage> before) = 0;
     // The window takes a new picture under a new name (crop in place).
     virtual void replaceImage(std::unique_ptr<TDIBImage> image, const QString& name) = 0;
 };
@@ -118,7 +120,8 @@ public:
 
 private:
     struct Result {
-        std::unique_ptr<TDIBImage> owned; // the new picture with CreateNewWindow
+        std::unique_ptr<TDIBImage> owned;  // the new picture with CreateNewWindow
+        std::unique_ptr<TDIBImage> before; // in place: the picture as it was, for undo
         TDIBImage* picture = nullptr;
     };
     bool PrepareResult(OperationWindow& window, Result& result);

@@ -1,6 +1,7 @@
 #include "options_form.h"
 
 #include "app/core/storage/folder_settings.h"
+#include "app/core/storage/history_settings.h"
 #include "app/core/storage/registry_settings.h"
 #include "app/core/texts/language_files.h"
 #include "app/core/texts/language_texts.h"
@@ -21,6 +22,9 @@
 namespace varnell {
 
 namespace {
+
+constexpr int32_t kMaxHistoryMegabytes = 1 << 20; // a terabyte
+constexpr int32_t kHistoryMegabyteStep = 256;
 
 template <typename W> W* named(QWidget* parent, const char* name) {
     auto* w = new W(parent);
@@ -61,6 +65,11 @@ TOptionsForm::TOptionsForm(const TextSource& texts, TConfigSettings& config, TLo
     edtProgressDelay->SetRange(0, 59);
     edtProgressDelay->setToolTip(QStringLiteral("0..59"));
     edtProgressDelay->setFixedWidth(70);
+    lbHistoryMemory = named<QLabel>(this, "lbHistoryMemory");
+    edtHistoryMemory = named<TIntEdit>(this, "edtHistoryMemory");
+    edtHistoryMemory->SetRange(0, kMaxHistoryMegabytes);
+    edtHistoryMemory->SetIncrement(kHistoryMegabyteStep);
+    edtHistoryMemory->setFixedWidth(100);
     grbLanguage = named<QGroupBox>(this, "grbLanguage");
     lbLanguageFile = named<QLabel>(grbLanguage, "lbLanguageFile");
     cmbLanguageFiles = named<QComboBox>(grbLanguage, "cmbLanguageFiles");
@@ -81,6 +90,10 @@ TOptionsForm::TOptionsForm(const TextSource& texts, TConfigSettings& config, TLo
     delay->addWidget(lbDelay);
     delay->addWidget(edtProgressDelay);
     delay->addStretch();
+    auto* history = new QHBoxLayout;
+    history->addWidget(lbHistoryMemory);
+    history->addWidget(edtHistoryMemory);
+    history->addStretch();
     auto* language = new QFormLayout(grbLanguage);
     language->addRow(lbLanguageFile, cmbLanguageFiles);
     language->addRow(QString(), lbLanguage);
@@ -98,6 +111,7 @@ TOptionsForm::TOptionsForm(const TextSource& texts, TConfigSettings& config, TLo
           chbDisplayTIFFOptions, chbDisplayPNGOptions, chbShowAllOperations})
         column->addWidget(b);
     column->addLayout(delay);
+    column->addLayout(history);
     column->addWidget(grbLanguage);
     column->addLayout(buttons);
 
@@ -118,6 +132,7 @@ TOptionsForm::TOptionsForm(const TextSource& texts, TConfigSettings& config, TLo
     chbDisplayPNGOptions->setText(text(OptionsText::ShowPngOptions));
     lbHelpFile->setText(text(OptionsText::HelpFile));
     chbShowAllOperations->setText(text(OptionsText::ShowAllOperations));
+    lbHistoryMemory->setText(text(OptionsText::HistoryMemory));
     btCancel->setText(texts.text(QStringLiteral("Common"), CommonText::Cancel));
     btHelp->setText(texts.text(QStringLiteral("Common"), CommonText::Help));
 
@@ -130,6 +145,7 @@ TOptionsForm::TOptionsForm(const TextSource& texts, TConfigSettings& config, TLo
     chbDisplayPNGOptions->setChecked(local_.ShowPngOptions);
     chbShowAllOperations->setChecked(display_.ShowAllOperations);
     edtProgressDelay->SetValue(config_.ProgressDelay);
+    edtHistoryMemory->SetValue(ReadHistoryLimitMegabytes());
 
     // Without a stored name the files the program started with are selected: those of the
     // session's language.
@@ -172,6 +188,7 @@ void TOptionsForm::btOKClick() {
     local_.ShowTiffOptions = chbDisplayTIFFOptions->isChecked();
     local_.ShowPngOptions = chbDisplayPNGOptions->isChecked();
     display_.ShowAllOperations = chbShowAllOperations->isChecked();
+    WriteHistoryLimitMegabytes(edtHistoryMemory->Value());
     const QString dir = QString::fromLatin1(kDirSection);
     if (cmbLanguageFiles->currentIndex() >= 0)
         WriteSettingString(dir, QStringLiteral("LanguageFileName"),

@@ -1,7 +1,8 @@
 #pragma once
 // TOptionsForm: the Options dialog, created for each use. Check boxes of the working and
 // application settings and of what the main window shows, the progress delay (stored at once on
-// every change), and the choice of the language and help files that apply at the next start.
+// every change), the memory of each window's undo history, and the choice of the language and
+// help files that apply at the next start.
 
 #include "app/core/storage/config_settings.h"
 #include "app/core/storage/display_settings.h"
@@ -53,6 +54,8 @@ private:
     QCheckBox* chbShowAllOperations = nullptr;
     QLabel* lbDelay = nullptr;
     TIntEdit* edtProgressDelay = nullptr;
+    QLabel* lbHistoryMemory = nullptr;
+    TIntEdit* edtHistoryMemory = nullptr; // megabytes, 0 for a quarter of the memory
     QGroupBox* grbLanguage = nullptr;
     QLabel* lbLanguageFile = nullptr;
     QComboBox* cmbLanguageFiles = nullptr;

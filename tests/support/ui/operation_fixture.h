@@ -49,8 +49,12 @@ public:
     }
     TIntRect cropRect() const override { return crop; }
     void clearCropRect() override { crop = {}; }
-    void setSaved(bool s) override { saved = s; }
     void repaint() override { ++repaints; }
+    void changedInPlace(std::unique_ptr<TDIBImage> copy) override {
+        before = std::move(copy);
+        saved = false;
+        ++repaints;
+    }
     void replaceImage(std::unique_ptr<TDIBImage> image, const QString& newName) override {
         image_ = std::move(image);
         name = newName;
@@ -59,6 +63,7 @@ public:
     void mark(TRefKind kind, TIntRect rect) { regionList.Insert(rect, kind); }
 
     std::unique_ptr<TDIBImage> image_;
+    std::unique_ptr<TDIBImage> before; // the copy of the last change in place
     QString name;
     TRefRegionList regionList;
     std::optional<Region> area;

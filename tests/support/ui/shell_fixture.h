@@ -104,4 +104,25 @@ public:
     TfrmMDIChildFactory windows;
 };
 
+// The program in English, with the progress box at once and no tip box at the start.
+struct EnglishProgram : ShellFixture {
+    EnglishProgram() {
+        setSetting(QStringLiteral("DirSection/LanguageFileName"), QStringLiteral("English.ini"));
+    }
+
+    std::unique_ptr<TfrmMDIVRParent> start() {
+        return ShellFixture::start({}, {QSize(1200, 800), [](TfrmMDIVRParent& main) {
+                                            main.configSettings().ProgressDelay = 0;
+                                            main.localSettings().DisplayTips = false;
+                                        }});
+    }
+
+    // The picture as a file in the test's folder; its path.
+    QString save(TDIBImage& image, const QString& name) {
+        const QString path = QDir(home.path()).filePath(name);
+        image.SaveToFile(QFile::encodeName(path).toStdString(), nullptr, {});
+        return path;
+    }
+};
+
 } // namespace varnell

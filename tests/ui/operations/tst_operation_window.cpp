@@ -44,25 +44,7 @@ using namespace varnell;
 
 namespace {
 
-// The program in English, with the progress box at once and no tip box at the start.
-struct ProgramStage : ShellFixture {
-    ProgramStage() {
-        setSetting(QStringLiteral("DirSection/LanguageFileName"), QStringLiteral("English.ini"));
-    }
-
-    std::unique_ptr<TfrmMDIVRParent> start() {
-        return ShellFixture::start({}, {QSize(1200, 800), [](TfrmMDIVRParent& main) {
-                                            main.configSettings().ProgressDelay = 0;
-                                            main.localSettings().DisplayTips = false;
-                                        }});
-    }
-
-    QString save(TDIBImage& image, const QString& name) {
-        const QString path = QDir(home.path()).filePath(name);
-        image.SaveToFile(QFile::encodeName(path).toStdString(), nullptr, {});
-        return path;
-    }
-};
+using ProgramStage = EnglishProgram;
 
 TfrmMDIChild* activeChild(TfrmMDIVRParent& main) {
     return dynamic_cast<TfrmMDIChild*>(main.activeImageWindow());

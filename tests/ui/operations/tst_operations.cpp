@@ -101,9 +101,13 @@ private slots:
         rig.settings.CreateNewWindow = false;
         TestWindow& w = castWindow(rig);
         const auto expected = engineAnswer(w, rig.host.panel);
+        const auto original = CopyOf(w.image());
         rig.runner.tbStartClick();
         QCOMPARE(rig.host.windows.size(), size_t(1));
         QVERIFY(SamePixels(w.image(), *expected));
+        // The window's undo step: the picture as it was, with its state.
+        QVERIFY(w.before && SamePixels(*w.before, *original));
+        QVERIFY(!w.before->StateFlag());
         QVERIFY(!w.saved);
         QVERIFY(w.repaints > 0);
         QVERIFY(w.image().StateFlag());
