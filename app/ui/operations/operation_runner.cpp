@@ -61,15 +61,25 @@ void TOperationRunner::tbStartClick() {
         if (window != nullptr)
             CropExecution(*window);
     } else if (window != nullptr) {
-        const bool negative = window->regions().FindKind(TRefKind::Negative) != nullptr;
-        const TOperationCode code =
-            negative ? TOperationCode::NegativeCorrection : TOperationCode::ImageCorrection;
+        const TOperationCode code = StartOperation(window->regions());
         SetOperation(code);
         RunOperation(code);
         lastOperation_ = code;
     }
     host_.setBusy(false);
     host_.updateControls();
+}
+
+TOperationCode TOperationRunner::StartOperation(const TRefRegionList& regions) const {
+    if (regions.FindKind(TRefKind::Negative) != nullptr)
+        return TOperationCode::NegativeCorrection;
+    // A layer operation chosen on the Operation menu (as the examples do) runs on the layers
+    // of the colour regions; without one Start corrects the picture.
+    const std::optional<TOperationCode> chosen = GetOperation();
+    if (chosen && TraitsOf(*chosen).Layers != TLayerRange::None &&
+        regions.FindKind(TRefKind::Color) != nullptr)
+        return *chosen;
+    return TOperationCode::ImageCorrection;
 }
 
 bool TOperationRunner::PrepareResult(OperationWindow& window, Result& result) {
