@@ -1,0 +1,103 @@
+// Every built-in example reaches what it points at on the real main window: each control it
+// clicks exists, is shown and holds the point the example aims at, each menu item exists, and
+// each picture point lies inside the picture the example opened. A control that is renamed,
+// hidden or shrunk below an example's point fails here, before the example goes wrong.
+
+#include "app/core/shows/show_targets.h"
+#include "app/core/texts/language_texts.h"
+#include "app/ui/shows/target_lookup.h"
+#include "tests/support/ui/shell_fixture.h"
+#include "tools/example_script.h"
+
+#include <QImageReader>
+#include <QtTest>
+
+using namespace varnell;
+
+namespace {
+
+const QString examplesFolder() {
+    return QStringLiteral(VARNELL_SOURCE_DIR) + QStringLiteral("/data/examples");
+}
+const QString picturesFolder() {
+    return QStringLiteral(VARNELL_SOURCE_DIR) + QStringLiteral("/data/Images");
+}
+
+} // namespace
+
+class TestExampleTargets : public QObject {
+    Q_OBJECT
+private slots:
+    void everyExamplesMenuItemHasADescription();
+    void everyTargetIsReached_data();
+    void everyTargetIsReached();
+};
+
+void TestExampleTargets::everyExamplesMenuItemHasADescription() {
+    ShellFixture shell;
+    const auto main = shell.start();
+    for (QAction* item : main->controls().mnExample) {
+        const QString name = QStringLiteral("Example%1.txt").arg(item->data().toInt());
+        QCOMPARE(QFileInfo::exists(QDir(examplesFolder()).filePath(name)), item->isVisible());
+    }
+}
+
+void TestExampleTargets::everyTargetIsReached_data() {
+    QTest::addColumn<QString>("description");
+    for (const QString& name : QDir(examplesFolder()).entryList({QStringLiteral("*.txt")}))
+        QTest::newRow(qPrintable(name)) << QDir(examplesFolder()).filePath(name);
+}
+
+void TestExampleTargets::everyTargetIsReached() {
+    QFETCH(QString, description);
+    QFile file(description);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const TLanguage noTexts;
+    TShowList show(noTexts);
+    TExampleScript script;
+    QVERIFY2(ReadExampleScript(QString::fromUtf8(file.readAll()), picturesFolder(), show, script),
+             qPrintable(script.Error));
+
+    ShellFixture shell;
+    const auto main = shell.start({}, {QSize(1600, 960), {}});
+    QSize picture;
+    for (int i = 0; i < show.Count(); ++i) {
+        if (const auto* open = dynamic_cast<const TShowCmdOpenFile*>(show.Items(i)))
+            picture = QImageReader(open->Path).size();
+        const auto* m = dynamic_cast<const TShowCmdMouse*>(show.Items(i));
+        if (m == nullptr)
+            continue;
+        const QString where = QStringLiteral("command %1, %2 at (%3, %4)")
+                                  .arg(i)
+                                  .arg(TargetName(m->Target).isEmpty() ? QString::number(m->Target)
+                                                                       : TargetName(m->Target))
+                                  .arg(m->X)
+                                  .arg(m->Y);
+        switch (TargetPlace(m->Target)) {
+        case TTargetPlace::Control: {
+            const QWidget* control = FindTargetWidget(*main, m->Target);
+            QVERIFY2(control != nullptr, qPrintable(where));
+            QVERIFY2(control->isVisibleTo(main.get()), qPrintable(where + " is hidden"));
+            QVERIFY2(control->rect().contains(m->X, m->Y),
+                     qPrintable(QStringLiteral("%1 lies outside the control of %2 x %3")
+                                    .arg(where)
+                                    .arg(control->width())
+                                    .arg(control->height())));
+            break;
+        }
+        case TTargetPlace::MenuBarItem:
+        case TTargetPlace::MenuItem:
+            QVERIFY2(FindTargetAction(*main, m->Target) != nullptr, qPrintable(where));
+            break;
+        case TTargetPlace::Image:
+            QVERIFY2(QRect(QPoint(0, 0), picture).contains(m->X, m->Y),
+                     qPrintable(where + " lies outside the picture"));
+            break;
+        default:
+            QFAIL(qPrintable(where + " has no place an example can rely on"));
+        }
+    }
+}
+
+QTEST_MAIN(TestExampleTargets)
+#include "tst_example_targets.moc"
