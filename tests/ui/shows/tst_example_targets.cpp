@@ -85,6 +85,14 @@ void TestExampleTargets::everyTargetIsReached() {
                                     .arg(control->height())));
             break;
         }
+        case TTargetPlace::ToolDialog: {
+            // The tool dialogs exist hidden until their button shows them.
+            const QWidget* dialog = FindTargetWidget(*main, m->Target);
+            QVERIFY2(dialog != nullptr, qPrintable(where));
+            QVERIFY2(QRect(QPoint(0, 0), dialog->sizeHint()).contains(m->X, m->Y),
+                     qPrintable(where + " lies outside the dialog"));
+            break;
+        }
         case TTargetPlace::MenuBarItem:
         case TTargetPlace::MenuItem:
             QVERIFY2(FindTargetAction(*main, m->Target) != nullptr, qPrintable(where));
