@@ -5,11 +5,13 @@
 
 #include "app/core/shows/show_targets.h"
 #include "app/core/texts/language_texts.h"
+#include "app/ui/operations/contrast_form.h"
 #include "app/ui/shows/target_lookup.h"
 #include "tests/support/ui/shell_fixture.h"
 #include "tools/example_script.h"
 
 #include <QImageReader>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace varnell;
@@ -44,12 +46,17 @@ void TestExampleTargets::everyExamplesMenuItemHasADescription() {
 
 void TestExampleTargets::everyTargetIsReached_data() {
     QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("languageFile");
+    // The dialogs take the width of their captions, which differ by language.
     for (const QString& name : QDir(examplesFolder()).entryList({QStringLiteral("*.txt")}))
-        QTest::newRow(qPrintable(name)) << QDir(examplesFolder()).filePath(name);
+        for (const char* language : {"English.ini", "Russian.ini"})
+            QTest::addRow("%s %s", qPrintable(name), language)
+                << QDir(examplesFolder()).filePath(name) << QString::fromLatin1(language);
 }
 
 void TestExampleTargets::everyTargetIsReached() {
     QFETCH(QString, description);
+    QFETCH(QString, languageFile);
     QFile file(description);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const TLanguage noTexts;
@@ -59,6 +66,7 @@ void TestExampleTargets::everyTargetIsReached() {
              qPrintable(script.Error));
 
     ShellFixture shell;
+    shell.setSetting(QStringLiteral("DirSection/LanguageFileName"), languageFile);
     const auto main = shell.start({}, {QSize(1600, 960), {}});
     QSize picture;
     for (int i = 0; i < show.Count(); ++i) {
@@ -86,11 +94,18 @@ void TestExampleTargets::everyTargetIsReached() {
             break;
         }
         case TTargetPlace::ToolDialog: {
-            // The tool dialogs exist hidden until their button shows them.
-            const QWidget* dialog = FindTargetWidget(*main, m->Target);
-            QVERIFY2(dialog != nullptr, qPrintable(where));
-            QVERIFY2(QRect(QPoint(0, 0), dialog->sizeHint()).contains(m->X, m->Y),
-                     qPrintable(where + " lies outside the dialog"));
+            // A contrast dialog appears with its button; the example aims at its scale.
+            auto* dialog = qobject_cast<TContrastForm*>(FindTargetWidget(*main, m->Target));
+            QVERIFY2(dialog != nullptr, qPrintable(where + " is no contrast dialog"));
+            QToolButton* button = main->controls().btRefLight;
+            if (m->Target == snDarkContrastDialog)
+                button = main->controls().btRefDark;
+            button->click();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            dialog->paintBox()->repaint();
+            const QPoint onBox = dialog->paintBox()->mapFrom(dialog, QPoint(m->X, m->Y));
+            QVERIFY2(dialog->ScaleRect().contains(onBox),
+                     qPrintable(where + " misses the scale of the dialog"));
             break;
         }
         case TTargetPlace::MenuBarItem:
