@@ -205,6 +205,31 @@ TEST(CursorStep, TravelsInAStraightLineAndLandsOnTheTarget) {
     }
 }
 
+TEST(ButtonTransitions, EachEventPlaysItsPressesAndReleases) {
+    using B = TShowButton;
+    using T = TButtonTransition;
+    const std::vector<TButtonStep> doubleLeft = {
+        {B::Left, T::Down}, {B::Left, T::Up}, {B::Left, T::SecondDown}, {B::Left, T::Up}};
+    const std::map<E, std::vector<TButtonStep>> cases = {
+        {E::LButtonDown, {{B::Left, T::Down}}},
+        {E::LButtonUp, {{B::Left, T::Up}}},
+        {E::LButtonClick, {{B::Left, T::Down}, {B::Left, T::Up}}},
+        {E::LButtonDblClk, doubleLeft},
+        {E::RButtonDown, {{B::Right, T::Down}}},
+        {E::RButtonUp, {{B::Right, T::Up}}},
+        {E::RButtonClick, {{B::Right, T::Down}, {B::Right, T::Up}}},
+        {E::RButtonDblClk,
+         {{B::Right, T::Down}, {B::Right, T::Up}, {B::Right, T::SecondDown}, {B::Right, T::Up}}},
+        {E::MouseMove, {}},
+        {E::MoveWindow, {}},
+    };
+    for (const auto& [event, steps] : cases)
+        EXPECT_EQ(ButtonTransitions(static_cast<int>(event)), steps)
+            << qPrintable(MouseEventName(int(event)));
+    EXPECT_TRUE(ButtonTransitions(ShowMouseEventCount).empty());
+    EXPECT_TRUE(ButtonTransitions(-1).empty());
+}
+
 TEST(Speed, IntervalStepAndLimits) {
     EXPECT_EQ(MoveInterval(1), 3);
     EXPECT_EQ(MoveInterval(2), 2);
