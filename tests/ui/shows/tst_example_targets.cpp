@@ -31,6 +31,7 @@ class TestExampleTargets : public QObject {
     Q_OBJECT
 private slots:
     void everyExamplesMenuItemHasADescription();
+    void theHelpOfThePlayDialogListsEveryExample();
     void everyTargetIsReached_data();
     void everyTargetIsReached();
 };
@@ -41,6 +42,26 @@ void TestExampleTargets::everyExamplesMenuItemHasADescription() {
     for (QAction* item : main->controls().mnExample) {
         const QString name = QStringLiteral("Example%1.txt").arg(item->data().toInt());
         QCOMPARE(QFileInfo::exists(QDir(examplesFolder()).filePath(name)), item->isVisible());
+    }
+}
+
+// The play dialog's Help opens context 12; in each language its section names every example
+// of the Examples menu.
+void TestExampleTargets::theHelpOfThePlayDialogListsEveryExample() {
+    ShellFixture shell;
+    const auto main = shell.start();
+    const auto examples =
+        std::count_if(main->controls().mnExample.begin(), main->controls().mnExample.end(),
+                      [](const QAction* item) { return item->isVisible(); });
+    for (const char* name : {"English.html", "Russian.html"}) {
+        QFile file(QStringLiteral(VARNELL_SOURCE_DIR) + QStringLiteral("/data/help/") +
+                   QLatin1String(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString page = QString::fromUtf8(file.readAll());
+        const qsizetype start = page.indexOf(QStringLiteral("name=\"context-12\""));
+        QVERIFY2(start >= 0, name);
+        const QString section = page.mid(start, page.indexOf(QStringLiteral("<h2"), start) - start);
+        QCOMPARE(section.count(QStringLiteral("<li>")), qsizetype(examples));
     }
 }
 
