@@ -45,11 +45,14 @@ foreach(program Varnell varnell-batch)
 endforeach()
 
 # The program folder of an installed program: each folder of data/ by its name, except the
-# help files, which the program looks for directly in its folder.
+# help files, which the program looks for directly in its folder, and the descriptions of the
+# examples, whose shows the build writes into Images beside the program.
 file(GLOB varnell_data_entries LIST_DIRECTORIES true ${PROJECT_SOURCE_DIR}/data/*)
 foreach(entry ${varnell_data_entries})
     get_filename_component(name ${entry} NAME)
-    if(IS_DIRECTORY ${entry} AND name STREQUAL "help")
+    if(IS_DIRECTORY ${entry} AND name STREQUAL "examples")
+        continue()
+    elseif(IS_DIRECTORY ${entry} AND name STREQUAL "help")
         install(DIRECTORY ${entry}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/varnell
             COMPONENT program)
     elseif(IS_DIRECTORY ${entry})
@@ -58,6 +61,11 @@ foreach(entry ${varnell_data_entries})
     else()
         install(FILES ${entry} DESTINATION ${CMAKE_INSTALL_DATADIR}/varnell COMPONENT program)
     endif()
+endforeach()
+
+foreach(show ${VARNELL_EXAMPLE_SHOWS})
+    install(FILES $<TARGET_FILE_DIR:Varnell>/Images/${show}
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/varnell/Images COMPONENT program)
 endforeach()
 
 # The install marker: a program folder that holds it is never written by the program, which

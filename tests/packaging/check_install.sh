@@ -50,10 +50,14 @@ for package in varnell libtintcore0 libtintcore-dev; do
     need "share/lintian/overrides/$package"
 done
 
-# Data: every folder of data/ under share/varnell, the help files directly in it.
+# Data: every folder of data/ under share/varnell, the help files directly in it; in place of
+# each example's description its show, beside the pictures it opens.
 while IFS= read -r -d '' file; do
     relative=${file#"$source/data/"}
-    need "share/varnell/${relative#help/}"
+    case $relative in
+    examples/*) example=${relative#examples/}; need "share/varnell/Images/${example%.txt}.shw" ;;
+    *) need "share/varnell/${relative#help/}" ;;
+    esac
 done < <(find "$source/data" -type f -print0)
 [ -d "$prefix/share/varnell/Language" ] || fail "missing share/varnell/Language"
 # The marker by which the program knows its folder as installed and never writes there.

@@ -12,6 +12,7 @@
 #include "mdi_parent.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QtEndian>
 
 namespace varnell {
@@ -133,6 +134,10 @@ DialogSeam& MainShows::Seam() {
 
 QString MainShows::ImageDirectory() const {
     return main_.folders().ImageDirectory;
+}
+
+QString MainShows::LanguageName() const {
+    return QFileInfo(main_.languageFile()).completeBaseName();
 }
 
 void MainShows::ShowHelp(int context) {

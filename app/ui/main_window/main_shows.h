@@ -49,6 +49,7 @@ public:
     DialogSeam& Seam() override;
     QString ProgramFolder() const override { return programFolder_; }
     QString ImageDirectory() const override;
+    QString LanguageName() const override;
     void ShowHelp(int context) override;
     void UpdateControls() override;
 

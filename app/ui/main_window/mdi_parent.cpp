@@ -276,6 +276,7 @@ bool TfrmMDIVRParent::loadLanguage() {
                                              QStringLiteral("LanguageFileName"), QString());
     const QString path = ChooseLanguageFile(
         services_.programFolder, stored.isEmpty() ? std::nullopt : std::optional(stored));
+    languageFile_ = path;
     YclLanguage().LoadLanguage(path);
     InstallQtTranslation(qtTexts_, path); // without it Qt's dialogs stay in English
     TranslateComponentTree(this, QStringLiteral("Common"), texts_);

@@ -125,6 +125,8 @@ public:
     TCodePage storedTextCodePage() const { return codePage_; }
     const TextSource& texts() const { return texts_; }
     QString helpFile() const { return helpFile_; }
+    // The language file the texts come from.
+    QString languageFile() const { return languageFile_; }
     HelpViewer* helpViewer() const { return helpViewer_; }
     // Shows help context `context` of the help file in the program's help viewer (0: contents).
     void showHelp(int context);
@@ -187,6 +189,7 @@ private:
     QShortcut* makeExample_ = nullptr; // Ctrl+M of the hidden example master item
     QString baseCaption_;
     QString helpFile_;
+    QString languageFile_;
     TToolMode toolMode_ = kToolNone;
     int untitledCounter_ = 0;
     int cascadeSlot_ = 0;

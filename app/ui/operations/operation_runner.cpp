@@ -61,13 +61,24 @@ void TOperationRunner::tbStartClick() {
         if (window != nullptr)
             CropExecution(*window);
     } else if (window != nullptr) {
-        const TOperationCode code = StartOperationFor(window->regions());
+        const TOperationCode code = StartOperation(window->regions());
         SetOperation(code);
         RunOperation(code);
         lastOperation_ = code;
     }
     host_.setBusy(false);
     host_.updateControls();
+}
+
+TOperationCode TOperationRunner::StartOperation(const TRefRegionList& regions) const {
+    // A layer operation chosen on the Operation menu (as the examples do) runs on the layers
+    // of the colour regions; otherwise Start corrects the picture, or the negative.
+    const std::optional<TOperationCode> chosen = GetOperation();
+    if (regions.FindKind(TRefKind::Negative) == nullptr && chosen &&
+        TraitsOf(*chosen).Layers != TLayerRange::None &&
+        regions.FindKind(TRefKind::Color) != nullptr)
+        return *chosen;
+    return StartOperationFor(regions);
 }
 
 bool TOperationRunner::PrepareResult(OperationWindow& window, Result& result) {

@@ -92,6 +92,10 @@ public:
                      const MessageFunctions& messages, TProgressForm& progress);
 
     void tbStartClick();
+    // What Start runs on a window with these regions: negative correction when one is
+    // negative, the layer operation chosen on the Operation menu when a colour region names
+    // the layers, image correction otherwise.
+    TOperationCode StartOperation(const TRefRegionList& regions) const;
     void tbRepeatClick();
     bool RunOperation(TOperationCode code);
     void CropExecution(OperationWindow& window);

@@ -54,6 +54,9 @@ public:
     // The program folder (examples live in its "Images" folder) and the last picture folder.
     virtual QString ProgramFolder() const = 0;
     virtual QString ImageDirectory() const = 0;
+    // The program's language: the name of its language file without the extension
+    // ("English", "Russian"), as the built-in examples name their languages.
+    virtual QString LanguageName() const = 0;
     // Help context n of the program's help file.
     virtual void ShowHelp(int context) = 0;
     // Refreshes the enabled state of every command.

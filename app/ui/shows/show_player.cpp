@@ -17,7 +17,9 @@
 #include "select_language_form.h"
 #include "show_host.h"
 #include "target_geometry.h"
+#include "target_lookup.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QBuffer>
 #include <QCursor>
@@ -75,7 +77,27 @@ void TShowPlayer::setPlaying(bool playing) {
     if (playing_ == playing)
         return;
     playing_ = playing;
+    revealMenus(playing);
     emit playingChanged(playing);
+}
+
+void TShowPlayer::revealMenus(bool playing) {
+    if (!playing) {
+        for (const QPointer<QAction>& menu : revealedMenus_)
+            if (menu)
+                menu->setVisible(false);
+        revealedMenus_.clear();
+        return;
+    }
+    const TShowList& show = host_.Show();
+    for (int i = 0; i < show.Count(); ++i)
+        if (const auto* m = dynamic_cast<const TShowCmdMouse*>(show.Items(i)))
+            if (TargetPlace(m->Target) == TTargetPlace::MenuBarItem)
+                if (QAction* menu = FindTargetAction(host_.Window(), m->Target);
+                    menu != nullptr && !menu->isVisible()) {
+                    menu->setVisible(true);
+                    revealedMenus_.append(menu);
+                }
 }
 
 bool TShowPlayer::PlayShow(TShowStarter starter) {
@@ -351,11 +373,17 @@ bool TShowPlayer::PlayExampleFile(const QString& name) {
                        {file.fileName(), QDir::toNativeSeparators(file.absolutePath())}));
         return false;
     }
-    if (!host_.Show().LoadFromFile(path)) {
+    TShowList& show = host_.Show();
+    if (!show.LoadFromFile(path)) {
         host_.Messages().ShowError(
             FormatText(Common(host_, CommonText::ExampleCannotBeLoaded), {path}));
         return false;
     }
+    // The language question offers the program's own language first.
+    const QStringList& languages = show.Languages();
+    for (int i = 0; i < languages.size(); ++i)
+        if (languages[i].compare(host_.LanguageName(), Qt::CaseInsensitive) == 0)
+            show.SetCurrentLanguage(i);
     return PlayShow(TShowStarter::MainWindow);
 }
 

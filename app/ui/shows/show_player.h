@@ -5,6 +5,7 @@
 // to the window under the point; notes appear in the note window beside the cursor. While a
 // show plays, the hook's playback branch keeps the user's clicks and keys out of it.
 
+#include <QList>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+class QAction;
 class QEvent;
 class QKeyEvent;
 
@@ -91,6 +93,10 @@ private:
     void placeCursor(QPoint global);
     void cannotGoOn(int index);
     void setPlaying(bool playing);
+    // The menus that the standard layout hides (the Operation menu) appear in the menu bar
+    // while a show that opens them plays, so that its clicks reach their items; they hide
+    // again when it stops.
+    void revealMenus(bool playing);
     void endTimers();
     // The hook's playback branch.
     bool guardInput(QObject* receiver, QEvent* event);
@@ -112,6 +118,7 @@ private:
     QPoint cursor_; // where the player put the cursor last
     double timeScale_ = 1.0;
     std::function<void(int)> delay_;
+    QList<QPointer<QAction>> revealedMenus_;
 };
 
 } // namespace varnell

@@ -426,6 +426,55 @@ private slots:
         QCOMPARE(repeated.image().StateFlag(), resultCorrected);
         QCOMPARE(target.image().StateFlag(), sourceCorrected);
     }
+
+    // Start runs a layer operation chosen on the Operation menu when a colour region names its
+    // layers; a negative region still decides first, and without a colour region Start
+    // corrects the picture.
+    void startRunsTheChosenLayerOperation_data() {
+        QTest::addColumn<TOperationCode>("chosen");
+        QTest::addColumn<QList<int>>("regions"); // TRefKind values
+        QTest::addColumn<TOperationCode>("runs");
+        const int color = int(TRefKind::Color);
+        QTest::newRow("layer filling on a colour region")
+            << TOperationCode::LayerFilling << QList<int>{color} << TOperationCode::LayerFilling;
+        QTest::newRow("colour filter on a colour region")
+            << TOperationCode::ColorFilter << QList<int>{color} << TOperationCode::ColorFilter;
+        QTest::newRow("layer filling without a colour region")
+            << TOperationCode::LayerFilling << QList<int>{int(TRefKind::White)}
+            << TOperationCode::ImageCorrection;
+        QTest::newRow("negative region first")
+            << TOperationCode::LayerTransfer << QList<int>{color, int(TRefKind::Negative)}
+            << TOperationCode::NegativeCorrection;
+        QTest::newRow("image correction on a colour region")
+            << TOperationCode::ImageCorrection << QList<int>{color}
+            << TOperationCode::ImageCorrection;
+    }
+
+    void startRunsTheChosenLayerOperation() {
+        QFETCH(TOperationCode, chosen);
+        QFETCH(QList<int>, regions);
+        QFETCH(TOperationCode, runs);
+        Rig rig;
+        TestWindow& w = rig.host.add(CastPicture());
+        const TIntRect places[] = {CastScene::kWhite, CastScene::kBlack};
+        for (qsizetype i = 0; i < regions.size(); ++i)
+            w.mark(TRefKind(regions[i]), places[i]);
+        rig.runner.SetOperation(chosen);
+        const auto expected =
+            runs == TOperationCode::ImageCorrection || runs == TOperationCode::NegativeCorrection
+                ? engineAnswer(w, rig.host.panel, runs)
+                : nullptr;
+        rig.runner.tbStartClick();
+        QCOMPARE(rig.seam.messageTexts(), QStringList{});
+        QVERIFY(rig.runner.LastOperation() == runs);
+        QVERIFY(rig.runner.GetOperation() == runs);
+        QCOMPARE(rig.host.windows.size(), size_t(2));
+        TDIBImage& result = rig.host.window(1).image();
+        if (expected)
+            QVERIFY(SamePixels(result, *expected));
+        else
+            QVERIFY(!SamePixels(result, w.image()));
+    }
 };
 
 QTEST_MAIN(OperationsTest)
