@@ -4,6 +4,7 @@
 #include "app/ui/common/form_translator.h"
 #include "app/ui/common/icons.h"
 #include "app/ui/shows/target_geometry.h"
+#include "toolbar_fit.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -260,9 +261,13 @@ void buildMainToolbar(QMainWindow* w, MainControls& c) {
     bar->addSeparator();
     c.tbStart = toolAction(bar, w, "tbStart", "Start", IconId::Start);
     c.tbRepeat = toolAction(bar, w, "tbRepeat", "Repeat", IconId::Repeat);
+    QList<QToolButton*> captioned;
     for (QAction* a : {c.tbStart, c.tbRepeat})
-        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a)))
+        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a))) {
             button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+            captioned << button;
+        }
+    DropCaptionsWhenNarrow(*bar, captioned);
     c.cmbCreateNewImage =
         named(new QCheckBox(QStringLiteral("Create new window"), bar), "cmbCreateNewImage");
     bar->addWidget(c.cmbCreateNewImage);

@@ -153,8 +153,11 @@ constexpr TextBinding kBindings[] = {
     {"Main Menu", 70, "mnImageRedo", C},
     {"Main Menu", 71, "mnImagePasteInto", C},
     {"Main Toolbar", 23, "tbUndo", H},
+    {"Main Toolbar", 23, "tbUndo", C},
     {"Main Toolbar", 24, "tbRedo", H},
+    {"Main Toolbar", 24, "tbRedo", C},
     {"Main Toolbar", 25, "tbBeforeAfter", H},
+    {"Main Toolbar", 25, "tbBeforeAfter", C},
 };
 
 } // namespace

@@ -237,9 +237,12 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
         // Wide enough for the whole bottom row when the screen allows, so that no control of
         // it is squeezed over its neighbour.
         const int wanted = std::max(1280, c_.bottomPanel->sizeHint().width() + 16);
-        resize(std::min(wanted, screen.width() * 95 / 100),
-               std::min(860, screen.height() * 9 / 10));
+        // A screen narrower than that (1024 x 768) gets the whole width: the window starts
+        // maximised, so that no tool bar hides a command.
+        const bool narrow = wanted > screen.width() * 95 / 100;
+        resize(narrow ? screen.width() : wanted, std::min(860, screen.height() * 9 / 10));
         move(screen.center() - rect().center());
+        startMaximized_ = narrow;
     }
     // 16. The crop cursor is the image window's (registered by the cursor pictures).
     // 17. Dropped files.

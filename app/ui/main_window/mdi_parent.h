@@ -83,6 +83,8 @@ public:
     bool created() const { return created_; }
     // Shows the window as it was placed when the program last ended (maximised included).
     void showAsPlaced();
+    // Whether showAsPlaced maximises the window: as stored, or on a screen too narrow for it.
+    bool startsMaximized() const { return startMaximized_; }
 
     bool OpenImageFile(const QString& path);
     ImageWindow* NewImageWindow(std::unique_ptr<Picture> image, const QString& name);

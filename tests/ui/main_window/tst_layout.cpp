@@ -40,7 +40,7 @@ using namespace varnell;
 namespace {
 
 constexpr QSize kScreen(1024, 768);
-// The main window's first width on that screen: 95 % of it.
+// A window narrower than that screen, as the user may make it.
 constexpr int kFirstWidth = 972;
 
 // Widgets whose children are their own business (an edit inside a spin box, a scroll area's
@@ -120,7 +120,12 @@ QStringList layoutFaults(const QWidget& root) {
                     faults
                         << QStringLiteral("%1 overlaps %2").arg(name(*shown[i]), name(*shown[j]));
     }
+    QList<const QToolBar*> bars;
+    if (const auto* bar = qobject_cast<const QToolBar*>(&root))
+        bars << bar;
     for (const QToolBar* bar : root.findChildren<QToolBar*>())
+        bars << bar;
+    for (const QToolBar* bar : bars)
         if (const auto* more = bar->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button"));
             more != nullptr && more->isVisibleTo(&root))
             faults << QStringLiteral("%1 hides commands behind its extension").arg(name(*bar));
@@ -147,6 +152,8 @@ QStringList englishFaults(const QWidget& form) {
     static const QStringList kGiven = {QStringLiteral("Untitled1"), QStringLiteral("Print to PDF")};
     static const QStringList kSame = {QStringLiteral("dpi"), QStringLiteral("x"),
                                       QStringLiteral("OK"), QStringLiteral("PNG")};
+    // Key names in hints and tool button texts are the keyboard's own ("Ctrl+O").
+    static const QRegularExpression kKeys(QStringLiteral("\\((Ctrl|Shift|Alt|\\+|[A-Z0-9])+\\)"));
     static const QRegularExpression kWord(QStringLiteral("[A-Za-z]+"));
     QStringList faults;
     for (const QWidget* w : form.findChildren<QWidget*>()) {
@@ -154,6 +161,7 @@ QStringList englishFaults(const QWidget& form) {
                                                      : w->property("title").toString();
         for (const QString& given : kGiven)
             text.remove(given);
+        text.remove(kKeys);
         for (auto it = kWord.globalMatch(text); it.hasNext();)
             if (!kSame.contains(it.next().captured())) {
                 faults << QStringLiteral("%1 shows \"%2\"").arg(w->objectName(), text);
@@ -209,6 +217,7 @@ void TestLayout::formsFit() {
     };
 
     check(*w->controls().bottomPanel, QStringLiteral("bottom_panel"), false);
+    check(*w->controls().mainToolbar, QStringLiteral("main_toolbar"), false);
     TBottomPanel& panel = *w->bottomPanel();
     check(panel.lightForm(), QStringLiteral("light_contrast"), true);
     check(panel.darkForm(), QStringLiteral("dark_contrast"), true);

@@ -578,6 +578,10 @@ void TestMainWindow::malformedSettingsGiveTheDefaults() {
     QVERIFY(w->folders().ImageDirectory.isEmpty() ||
             QFileInfo(w->folders().ImageDirectory).isDir());
     QVERIFY(w->width() >= 640); // a first size of its own
+    // The offscreen screen (800 x 600) is narrower than the panel wants: the whole width,
+    // maximised.
+    QCOMPARE(w->width(), QGuiApplication::primaryScreen()->availableGeometry().width());
+    QVERIFY(w->startsMaximized());
 }
 
 void TestMainWindow::helpOpensItsContexts_data() {
