@@ -277,8 +277,15 @@ ChildRun run(const std::vector<std::string>& command) {
 
 std::vector<std::string> batchCommand(int jobs, const std::vector<std::string>& pictures,
                                       const fs::path& out) {
-    std::vector<std::string> command = {VARNELL_BATCH_EXE,    "-q", "--overwrite",       "-j",
-                                        std::to_string(jobs), "-p", corpus().processing, "-o",
+    const char* program = std::getenv("VARNELL_BENCH_BATCH");
+    std::vector<std::string> command = {program ? program : VARNELL_BATCH_EXE,
+                                        "-q",
+                                        "--overwrite",
+                                        "-j",
+                                        std::to_string(jobs),
+                                        "-p",
+                                        corpus().processing,
+                                        "-o",
                                         out.string()};
     command.insert(command.end(), pictures.begin(), pictures.end());
     return command;
