@@ -8,9 +8,13 @@
 //   request plus one copy of the picture. Goal: at most 2 x the floor. Also the time until the
 //   progress box shows, and whether it showed at all.
 // - OpenToPainted: from the open command to the end of the new window's first paint, for
-//   JPEG, PNG and TIFF. Floor: the bare codec's decode into a fresh buffer. Goal: at most 1.15.
+//   JPEG, PNG and TIFF, with the progress box and without it. Floor: the bare codec's decode
+//   into a fresh buffer. Goal: at most 1.15.
 // - ScrollRepaint: a repaint of the window after a scroll, at 1:1 and at the fitting zoom.
 //   Floor: DrawScaled of the visible part into an image of the view's size.
+// - OpenPictureMemory: what an open picture adds to the program's resident size, against its
+//   72 MB of pixels (goal: at most 1.1 x, no second copy for drawing), and what stays after
+//   its window closed (goal: nothing of the picture).
 //
 // Needs Xvfb. VARNELL_BENCH_ROUNDS sets the rounds of each median (default 7).
 
@@ -344,41 +348,55 @@ void StartToPainted(benchmark::State& state) {
     p.closeAll();
 }
 
+// Opens the file and waits for the new window's first paint: milliseconds, or none.
+std::optional<double> openAndPaint(Program& p, const std::string& path) {
+    p.closeAll();
+    app()->resetClocks();
+    const auto start = Clock::now();
+    if (!p.main->OpenImageFile(QString::fromStdString(path)))
+        return std::nullopt;
+    const auto painted = app()->waitForPaint([](QObject*) { return true; });
+    if (!painted)
+        return std::nullopt;
+    return std::chrono::duration<double, std::milli>(*painted - start).count();
+}
+
+// Beside the default settings (the progress box shows at the first report), the same open
+// with a delay longer than the load, so that the box never shows: the difference is what the
+// box costs.
 void OpenToPainted(benchmark::State& state) {
     Program& p = *program;
     const int format = int(state.range(0));
     const std::string& path = format == 0 ? p.jpeg : format == 1 ? p.png : p.tiff;
     state.SetLabel(format == 0 ? "JPEG" : format == 1 ? "PNG" : "TIFF");
+    constexpr int32_t kLongerThanTheLoad = 59;
+    int32_t& delay = p.main->configSettings().ProgressDelay;
+    const int32_t configured = delay;
     for (auto _ : state) {
-        std::vector<double> total, floor;
+        std::vector<double> total, withoutBox, floor;
         for (int round = 0; round < rounds(); ++round) {
-            p.closeAll();
-            auto start = Clock::now();
+            const auto start = Clock::now();
             const bench::BarePicture bare = format == 0   ? bench::bareDecodeJpeg(path)
                                             : format == 1 ? bench::bareDecodePng(path)
                                                           : bench::bareDecodeTiff(path);
             floor.push_back(msSince(start));
-            if (!bare.pixels) {
-                state.SkipWithError("the bare decoder failed");
+            delay = configured;
+            const auto shown = openAndPaint(p, path);
+            delay = kLongerThanTheLoad;
+            const auto hidden = openAndPaint(p, path);
+            delay = configured;
+            if (!bare.pixels || !shown || !hidden) {
+                state.SkipWithError("an open failed");
                 return;
             }
-            app()->resetClocks();
-            start = Clock::now();
-            if (!p.main->OpenImageFile(QString::fromStdString(path))) {
-                state.SkipWithError("the open failed");
-                return;
-            }
-            const auto painted = app()->waitForPaint([](QObject*) { return true; });
-            if (!painted) {
-                state.SkipWithError("no paint after the open");
-                return;
-            }
-            total.push_back(std::chrono::duration<double, std::milli>(*painted - start).count());
+            total.push_back(*shown);
+            withoutBox.push_back(*hidden);
         }
         state.SetIterationTime(median(total) / 1000.0);
         state.counters["painted_ms"] = median(total);
         state.counters["floor_decode_ms"] = median(floor);
         state.counters["x_floor"] = median(total) / median(floor);
+        state.counters["without_box_x_floor"] = median(withoutBox) / median(floor);
     }
     p.closeAll();
 }
@@ -429,6 +447,45 @@ void ScrollRepaint(benchmark::State& state) {
     p.closeAll();
 }
 
+// The resident size of this process, in megabytes.
+double residentMb() {
+    FILE* statm = std::fopen("/proc/self/statm", "r");
+    long pages = 0, resident = 0;
+    if (statm) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// What an open picture costs the program against its pixels, and how much of it goes back to
+// the system when its window closes.
+void OpenPictureMemory(benchmark::State& state) {
+    Program& p = *program;
+    const double pixelsMb = double(kWidth) * kHeight * 3 / (1024.0 * 1024.0);
+    for (auto _ : state) {
+        std::vector<double> cost, kept;
+        for (int round = 0; round < rounds(); ++round) {
+            p.closeAll();
+            const double before = residentMb();
+            if (!openAndPaint(p, p.jpeg)) {
+                state.SkipWithError("the open failed");
+                return;
+            }
+            const double open = residentMb();
+            p.closeAll();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            const double closed = residentMb();
+            cost.push_back(open - before);
+            kept.push_back(closed - before);
+        }
+        state.counters["open_MB"] = median(cost);
+        state.counters["x_pixels"] = median(cost) / pixelsMb;
+        state.counters["kept_after_close_MB"] = median(kept);
+    }
+}
+
 BENCHMARK(StartToPainted)
     ->ArgName("new_window")
     ->Arg(1)
@@ -449,6 +506,7 @@ BENCHMARK(ScrollRepaint)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenPictureMemory)->Iterations(1);
 
 } // namespace
 
