@@ -227,6 +227,12 @@ struct Program {
         return windows.isEmpty() ? nullptr : dynamic_cast<TfrmMDIChild*>(windows.back());
     }
 
+    // The JPEG photograph alone in a window; null when it did not open.
+    TfrmMDIChild* openPhotograph() {
+        closeAll();
+        return main->OpenImageFile(QString::fromStdString(jpeg)) ? active() : nullptr;
+    }
+
     // Makes the window the active one, as a click on it would, and waits for the controls.
     void activate(TfrmMDIChild& window) {
         main->activateWindow();
@@ -288,12 +294,11 @@ double engineFloorMs(TDIBImage& source) {
 void StartToPainted(benchmark::State& state) {
     const bool newWindow = state.range(0) != 0;
     Program& p = *program;
-    p.closeAll();
-    if (!p.main->OpenImageFile(QString::fromStdString(p.jpeg)) || !p.active()) {
+    TfrmMDIChild* window = p.openPhotograph();
+    if (!window) {
         state.SkipWithError("cannot open the photograph");
         return;
     }
-    TfrmMDIChild* window = p.active();
     window->Regions().Insert(kWhite, TRefKind::White);
     p.activate(*window);
     p.main->configSettings().CreateNewWindow = newWindow;
@@ -405,12 +410,11 @@ void ScrollRepaint(benchmark::State& state) {
     const bool oneToOne = state.range(0) != 0;
     state.SetLabel(oneToOne ? "1:1" : "fitting zoom");
     Program& p = *program;
-    p.closeAll();
-    if (!p.main->OpenImageFile(QString::fromStdString(p.jpeg)) || !p.active()) {
+    TfrmMDIChild* window = p.openPhotograph();
+    if (!window) {
         state.SkipWithError("cannot open the photograph");
         return;
     }
-    TfrmMDIChild* window = p.active();
     window->showMaximized();
     if (oneToOne)
         window->SetZoom(1);

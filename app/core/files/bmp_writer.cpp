@@ -10,9 +10,9 @@ constexpr size_t kHeadersSize = bmp::kFileHeaderSize + bmp::kInfoHeaderSize;
 
 // The file's rows are a DIB's, bottom-up with the same padding: rows that come top-down are
 // put in their places from the end of the file towards its start.
-class BmpWriter : public RowWriter {
+class BmpWriter : public FileRowWriter {
 public:
-    explicit BmpWriter(ExportJob& job) : job_(job), out_(job.file) {}
+    explicit BmpWriter(ExportJob& job) : FileRowWriter(job) {}
 
     int32_t start() {
         const DibInput& dib = job_.dib;
@@ -36,7 +36,7 @@ public:
         putU32(info + 24, static_cast<uint32_t>(dib.ppmX));
         putU32(info + 28, static_cast<uint32_t>(dib.ppmY));
         out_.write(header, sizeof header);
-        return out_.ok() ? kKitOk : kKitWriteError;
+        return written();
     }
 
     int32_t put(int32_t top, int32_t count, const uint8_t* first, ptrdiff_t stride) override {
@@ -49,28 +49,20 @@ public:
         for (int32_t i = count - 1; i >= 0 && out_.ok(); --i) {
             out_.write(first + stride * i, pixelBytes);
             out_.write(kPadding, dib.rowSize - pixelBytes);
-            if (!job_.progress.report(++written_, static_cast<uint64_t>(dib.height)))
+            if (!job_.progress.report(++rows_, static_cast<uint64_t>(dib.height)))
                 return kKitStopped;
         }
-        return out_.ok() ? kKitOk : kKitWriteError;
+        return written();
     }
 
-    int32_t finish() override { return out_.ok() ? kKitOk : kKitWriteError; }
-
 private:
-    ExportJob& job_;
-    FileWriter out_;
-    uint64_t written_ = 0;
+    uint64_t rows_ = 0;
 };
 
 } // namespace
 
 std::unique_ptr<RowWriter> startBmp(ExportJob& job, int32_t& code) {
     return startWriter<BmpWriter>(job, code);
-}
-
-int32_t writeBmp(ExportJob& job) {
-    return writeWhole(job, startBmp);
 }
 
 } // namespace varnell::kit

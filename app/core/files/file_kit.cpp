@@ -21,6 +21,8 @@ namespace {
 
 constexpr size_t kFileBuffer = size_t{1} << 20;
 
+// A format's reader and writers: an export goes through write when there is one, otherwise
+// through the row writer, which a conversion always uses.
 struct FormatCodecs {
     int32_t (*read)(ImportJob&);
     int32_t (*write)(ExportJob&);
@@ -30,15 +32,15 @@ struct FormatCodecs {
 FormatCodecs codecsFor(KitFormat format) {
     switch (format) {
     case KitFormat::Bmp:
-        return {readBmp, writeBmp, startBmp};
+        return {readBmp, nullptr, startBmp};
     case KitFormat::Jpeg:
-        return {readJpeg, writeJpeg, startJpeg};
+        return {readJpeg, nullptr, startJpeg};
     case KitFormat::Tiff:
-        return {readTiff, writeTiff, startTiff};
+        return {readTiff, nullptr, startTiff};
     case KitFormat::Png:
         return {readPng, writePng, startPng};
     case KitFormat::Pcx:
-        return {readPcx, writePcx, startPcx};
+        return {readPcx, nullptr, startPcx};
     case KitFormat::None:
         break;
     }
@@ -310,7 +312,7 @@ int32_t ipExportInd(KitFileRecord* record) {
         return kKitBadRequest;
     const KitFormat format = kitFormatForName(record->fileName);
     const FormatCodecs codecs = codecsFor(format);
-    if (!codecs.write || !exportOptionsValid(format, record->flags))
+    if (!codecs.startWriter || !exportOptionsValid(format, record->flags))
         return kKitBadRequest;
     DibInput dib;
     if (const int32_t code = dibInputFromBlock(record->block, dib); code != kKitOk)
@@ -323,7 +325,7 @@ int32_t ipExportInd(KitFileRecord* record) {
     if (save.error() != 0)
         return saveErrorCode(save);
     ExportJob job{stream, &save, save.temporaryPath().c_str(), dib, record->flags, progress};
-    int32_t code = codecs.write(job);
+    int32_t code = codecs.write ? codecs.write(job) : writeWhole(job, codecs.startWriter);
     if (code == kKitOk && progress.stopped())
         code = kKitStopped;
     if (code == kKitOk && !progress.finish())

@@ -251,6 +251,18 @@ public:
 // needs the whole picture answers kKitNotStreamable.
 using RowWriterStart = std::unique_ptr<RowWriter> (*)(ExportJob& job, int32_t& code);
 
+// A row writer that writes through the kit's buffered writer of the job's file.
+class FileRowWriter : public RowWriter {
+public:
+    explicit FileRowWriter(ExportJob& job) : job_(job), out_(job.file) {}
+    int32_t finish() override { return written(); }
+
+protected:
+    int32_t written() const { return out_.ok() ? kKitOk : kKitWriteError; }
+    ExportJob& job_;
+    FileWriter out_;
+};
+
 // Makes a writer of class W over the job and has it write its header (start()).
 template <class W> std::unique_ptr<RowWriter> startWriter(ExportJob& job, int32_t& code) {
     auto writer = std::make_unique<W>(job);
@@ -269,16 +281,13 @@ std::unique_ptr<RowWriter> startPng(ExportJob& job, int32_t& code);
 std::unique_ptr<RowWriter> startTiff(ExportJob& job, int32_t& code);
 std::unique_ptr<RowWriter> startPcx(ExportJob& job, int32_t& code);
 
-// The codecs: each returns a KitResult.
+// The codecs: each returns a KitResult. Every format but PNG (whose interlaced files are
+// written whole) is written through its row writer.
 int32_t readBmp(ImportJob& job);
-int32_t writeBmp(ExportJob& job);
 int32_t readJpeg(ImportJob& job);
-int32_t writeJpeg(ExportJob& job);
 int32_t readPng(ImportJob& job);
 int32_t writePng(ExportJob& job);
 int32_t readTiff(ImportJob& job);
-int32_t writeTiff(ExportJob& job);
 int32_t readPcx(ImportJob& job);
-int32_t writePcx(ExportJob& job);
 
 } // namespace varnell::kit

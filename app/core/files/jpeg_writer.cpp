@@ -100,8 +100,4 @@ std::unique_ptr<RowWriter> startJpeg(ExportJob& job, int32_t& code) {
     return startWriter<jpeg::JpegWriter>(job, code);
 }
 
-int32_t writeJpeg(ExportJob& job) {
-    return writeWhole(job, startJpeg);
-}
-
 } // namespace varnell::kit

@@ -28,10 +28,10 @@ namespace varnell::kit {
 
 namespace {
 
-class PcxWriter : public RowWriter {
+class PcxWriter : public FileRowWriter {
 public:
     explicit PcxWriter(ExportJob& job)
-        : job_(job), out_(job.file), bpl_(static_cast<size_t>(job.dib.width) + (job.dib.width & 1)),
+        : FileRowWriter(job), bpl_(static_cast<size_t>(job.dib.width) + (job.dib.width & 1)),
           plane_(bpl_, 0), encoded_(2 * bpl_) {}
 
     int32_t start() {
@@ -52,7 +52,7 @@ public:
         putU16(header + 66, static_cast<uint32_t>(bpl_));
         putU16(header + 68, 1); // colour palette
         out_.write(header, sizeof header);
-        return out_.ok() ? kKitOk : kKitWriteError;
+        return written();
     }
 
     int32_t put(int32_t top, int32_t count, const uint8_t* first, ptrdiff_t stride) override {
@@ -67,14 +67,10 @@ public:
             if (!job_.progress.report(top + i + 1, job_.dib.height))
                 return kKitStopped;
         }
-        return out_.ok() ? kKitOk : kKitWriteError;
+        return written();
     }
 
-    int32_t finish() override { return out_.ok() ? kKitOk : kKitWriteError; }
-
 private:
-    ExportJob& job_;
-    FileWriter out_;
     size_t bpl_;
     std::vector<uint8_t> plane_;
     std::vector<uint8_t> encoded_;
@@ -84,10 +80,6 @@ private:
 
 std::unique_ptr<RowWriter> startPcx(ExportJob& job, int32_t& code) {
     return startWriter<PcxWriter>(job, code);
-}
-
-int32_t writePcx(ExportJob& job) {
-    return writeWhole(job, startPcx);
 }
 
 } // namespace varnell::kit

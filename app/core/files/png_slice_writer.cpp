@@ -147,10 +147,10 @@ void writeSlice(FileWriter& out, Slice& slice, int32_t width, bool first, bool l
 
 // The slices of a picture that comes a strip at a time: rows are gathered until a slice is
 // complete, each slice compressed as it fills, with the buffers reused from slice to slice.
-class SliceStreamWriter : public RowWriter {
+class SliceStreamWriter : public FileRowWriter {
 public:
     explicit SliceStreamWriter(ExportJob& job)
-        : job_(job), out_(job.file), rowBytes_(size_t{3} * static_cast<uint32_t>(job.dib.width)),
+        : FileRowWriter(job), rowBytes_(size_t{3} * static_cast<uint32_t>(job.dib.width)),
           sliceRows_(sliceRowsFor(job.dib.width, job.dib.height)) {}
 
     int32_t start() {
@@ -159,7 +159,7 @@ public:
         // The row above the slice, then the slice's rows.
         rows_.resize(rowBytes_ * (static_cast<size_t>(sliceRows_) + 1));
         writeHead(out_, job_.dib);
-        return out_.ok() ? kKitOk : kKitWriteError;
+        return written();
     }
 
     int32_t put(int32_t top, int32_t count, const uint8_t* first, ptrdiff_t stride) override {
@@ -192,12 +192,10 @@ public:
 
     int32_t finish() override {
         writeChunk(out_, "IEND", nullptr, 0);
-        return out_.ok() ? kKitOk : kKitWriteError;
+        return written();
     }
 
 private:
-    ExportJob& job_;
-    FileWriter out_;
     size_t rowBytes_;
     int32_t sliceRows_;
     std::vector<uint8_t> rows_;

@@ -74,8 +74,4 @@ std::unique_ptr<RowWriter> startTiff(ExportJob& job, int32_t& code) {
     return startWriter<TiffWriter>(job, code);
 }
 
-int32_t writeTiff(ExportJob& job) {
-    return writeWhole(job, startTiff);
-}
-
 } // namespace varnell::kit
