@@ -1,27 +1,41 @@
-// varnell-batch on photo-like 12-megapixel JPEGs with one processing file of an image
-// correction: pictures per second with one job and with every core, and, in the same run, the
-// file kit's load and save alone, which bound what the batch can reach.
+// varnell-batch measured from outside, as a user runs it, each figure beside its floor taken
+// in the same run and interleaved with it, as medians of several rounds:
 //
-// Goals: one job at most 1.1 x the kit's load + save time; N jobs at least 0.7 x N x the
-// one-job rate (N up to the number of cores). VARNELL_BENCH_PICTURES sets the number of
-// pictures (default 200); the pictures are made once, in a temporary folder or under
-// VARNELL_BENCH_FOLDER (a memory file system there takes the disk's syncs out of the figures).
+// - OnePicture: a 24-megapixel JPEG turned into a corrected JPEG (one processing file of an
+//   image correction) against the bare libjpeg-turbo decode into a fresh buffer plus the
+//   encode of the same picture; the batch's resident memory; the same run right after
+//   another process has churned through memory (the kernel then has to zero fresh pages for
+//   every whole-picture buffer); and `vips maplut` on the same picture when the vips command
+//   is installed. Goals: at most 0.9 x the bare decode + encode, churned or not; at most 16 MB
+//   resident; at most 0.7 x vips.
+// - Jobs: 30 photo-like 12-megapixel JPEGs with -j N for N up to the CPUs the process may use;
+//   the rate against N x the one-job rate. Goal: at least 0.8.
+//
+// VARNELL_BENCH_BATCH names another varnell-batch to measure (an older build, for figures
+// before and after a change); VARNELL_BENCH_ROUNDS sets the rounds of each median (default 7); the
+// pictures are made in a temporary folder or under VARNELL_BENCH_FOLDER (a memory file system there
+// takes the disk's syncs out of the figures).
 
+#include "app/batch/cpu_count.h"
 #include "app/batch/picture_files.h"
 #include "app/core/picture/dib_image.h"
+#include "bare_codecs.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace varnell;
@@ -29,15 +43,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int32_t kWidth = 4000;
+constexpr int32_t kLargeWidth = 6000; // 24 megapixels
+constexpr int32_t kLargeHeight = 4000;
+constexpr int32_t kWidth = 4000; // 12 megapixels
 constexpr int32_t kHeight = 3000;
+constexpr int kJobPictures = 30;
+constexpr int kJpegQuality = 80; // the batch's default quality step 8
+constexpr size_t kChurnBytes = size_t{1} << 30;
+constexpr double kMegabyte = 1024.0 * 1024.0;
 
 struct Corpus {
     fs::path folder;
+    std::string large;
     std::vector<std::string> pictures;
     std::string processing;
-    double kitSecondsPerPicture = 0;
-    double oneJobSecondsPerPicture = 0;
 };
 
 Corpus& corpus() {
@@ -45,25 +64,39 @@ Corpus& corpus() {
     return instance;
 }
 
+int rounds() {
+    const char* text = std::getenv("VARNELL_BENCH_ROUNDS");
+    return text ? std::max(1, std::atoi(text)) : 7;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 // Smooth light across the frame, a mid-frequency pattern and grain: compresses like a photo.
-std::unique_ptr<TDIBImage> photoLike(int seed) {
+std::unique_ptr<TDIBImage> photoLike(int32_t width, int32_t height, int seed) {
     TBitmapInfoHeader header;
-    header.Width = kWidth;
-    header.Height = kHeight;
+    header.Width = width;
+    header.Height = height;
     header.XPelsPerMeter = header.YPelsPerMeter = 11811;
     auto picture = std::make_unique<TDIBImage>();
     if (!picture->CreateFromHeader(header))
         return nullptr;
     uint32_t state = 2463534242u + uint32_t(seed) * 7919u;
-    for (int32_t y = 0; y < kHeight; ++y) {
+    for (int32_t y = 0; y < height; ++y) {
         uint8_t* row = picture->StoredRow(y);
-        for (int32_t x = 0; x < kWidth; ++x) {
+        for (int32_t x = 0; x < width; ++x) {
             state ^= state << 13;
             state ^= state >> 17;
             state ^= state << 5;
             const int grain = int(state & 15) - 8;
             const int wave = ((x / 37 + y / 53 + seed) & 7) * 6;
-            const int light = (x * 160) / kWidth + (y * 60) / kHeight;
+            const int light = (x * 160) / width + (y * 60) / height;
             const auto clamp = [](int v) { return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v); };
             row[3 * x] = clamp(40 + light / 2 + wave + grain);
             row[3 * x + 1] = clamp(30 + light + grain);
@@ -92,27 +125,28 @@ bool prepare() {
     Corpus& c = corpus();
     if (!c.pictures.empty())
         return true;
-    const char* count = std::getenv("VARNELL_BENCH_PICTURES");
-    const int pictures = count ? std::max(1, std::atoi(count)) : 200;
     const char* where = std::getenv("VARNELL_BENCH_FOLDER");
     c.folder = (where ? fs::path(where) : fs::temp_directory_path()) /
                ("varnell-batch-bench-" + std::to_string(getpid()));
     fs::create_directories(c.folder / "in");
     c.processing = (c.folder / "correction.prs").string();
     writeProcessingFile(c.processing);
-    std::fprintf(stderr, "making %d photo-like %dx%d JPEGs...\n", pictures, kWidth, kHeight);
-    // Eight different pictures, each saved under several names: the decoder sees real photo
-    // data without spending minutes on making 200 different ones.
-    constexpr int kVariants = 8;
-    std::vector<std::unique_ptr<TDIBImage>> variants;
-    for (int i = 0; i < std::min(pictures, kVariants); ++i)
-        variants.push_back(photoLike(i));
+    std::fprintf(stderr, "making a %dx%d JPEG and %d of %dx%d...\n", kLargeWidth, kLargeHeight,
+                 kJobPictures, kWidth, kHeight);
     batch::SaveSettings settings;
-    for (int i = 0; i < pictures; ++i) {
+    c.large = (c.folder / "large.jpg").string();
+    const auto large = photoLike(kLargeWidth, kLargeHeight, 0);
+    if (!large || batch::savePicture(*large, c.large, settings) != 0)
+        return false;
+    // Eight different pictures, each saved under several names: the decoder sees real photo
+    // data without spending minutes on making thirty different ones.
+    constexpr int kVariants = 8;
+    for (int i = 0; i < kJobPictures; ++i) {
         const std::string path =
             (c.folder / "in" / ("photo" + std::to_string(i) + ".jpg")).string();
         if (i < kVariants) {
-            if (batch::savePicture(*variants[size_t(i)], path, settings) != 0)
+            const auto picture = photoLike(kWidth, kHeight, i);
+            if (!picture || batch::savePicture(*picture, path, settings) != 0)
                 return false;
         } else {
             fs::copy_file(c.pictures[size_t(i % kVariants)], path);
@@ -122,94 +156,278 @@ bool prepare() {
     return true;
 }
 
-void reportRate(benchmark::State& state, double seconds) {
-    const double perPicture = seconds / double(corpus().pictures.size());
-    state.counters["pictures_per_s"] = 1.0 / perPicture;
-    state.counters["ms_per_picture"] = perPicture * 1000.0;
+struct ChildRun {
+    bool ok = false;
+    double seconds = 0;
+    double maxResidentMb = 0;
+};
+
+// Starts the programs measured and waits for them, from a small process forked at the start
+// of main(): a program's largest resident size counts the memory of the process it was
+// started from, and the benchmark's own pictures must not show in the batch's figure.
+class Spawner {
+public:
+    void start() {
+        int commands[2], answers[2];
+        if (pipe(commands) != 0 || pipe(answers) != 0)
+            return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(commands[1]);
+            close(answers[0]);
+            serve(commands[0], answers[1]);
+            _exit(0);
+        }
+        close(commands[0]);
+        close(answers[1]);
+        commands_ = commands[1];
+        answers_ = answers[0];
+    }
+
+    ~Spawner() {
+        if (pid_ <= 0)
+            return;
+        close(commands_);
+        close(answers_);
+        waitpid(pid_, nullptr, 0);
+    }
+
+    // Runs the command (program and arguments) to its end.
+    ChildRun run(const std::vector<std::string>& command) {
+        std::string message;
+        for (const std::string& argument : command)
+            message += argument + '\0';
+        message += '\0';
+        const uint32_t size = uint32_t(message.size());
+        ChildRun result;
+        if (!writeAll(commands_, &size, sizeof size) ||
+            !writeAll(commands_, message.data(), message.size()) ||
+            !readAll(answers_, &result, sizeof result))
+            return ChildRun{};
+        return result;
+    }
+
+private:
+    static bool writeAll(int fd, const void* data, size_t n) {
+        const auto* bytes = static_cast<const char*>(data);
+        while (n > 0) {
+            const ssize_t done = write(fd, bytes, n);
+            if (done <= 0)
+                return false;
+            bytes += done;
+            n -= size_t(done);
+        }
+        return true;
+    }
+    static bool readAll(int fd, void* data, size_t n) {
+        auto* bytes = static_cast<char*>(data);
+        while (n > 0) {
+            const ssize_t done = read(fd, bytes, n);
+            if (done <= 0)
+                return false;
+            bytes += done;
+            n -= size_t(done);
+        }
+        return true;
+    }
+
+    static void serve(int commands, int answers) {
+        uint32_t size = 0;
+        while (readAll(commands, &size, sizeof size)) {
+            std::vector<char> message(size);
+            if (!readAll(commands, message.data(), size))
+                return;
+            std::vector<char*> argv;
+            for (size_t at = 0; at < size && message[at] != '\0';
+                 at += std::strlen(&message[at]) + 1)
+                argv.push_back(&message[at]);
+            argv.push_back(nullptr);
+            ChildRun result;
+            const auto start = std::chrono::steady_clock::now();
+            const pid_t pid = fork();
+            if (pid == 0) {
+                execvp(argv[0], argv.data());
+                _exit(127);
+            }
+            int status = 0;
+            rusage usage{};
+            if (pid > 0 && wait4(pid, &status, 0, &usage) == pid) {
+                result.seconds = secondsSince(start);
+                result.maxResidentMb = double(usage.ru_maxrss) * 1024.0 / kMegabyte;
+                result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            }
+            if (!writeAll(answers, &result, sizeof result))
+                return;
+        }
+    }
+
+    pid_t pid_ = -1;
+    int commands_ = -1;
+    int answers_ = -1;
+};
+
+Spawner& spawner() {
+    static Spawner instance;
+    return instance;
 }
 
-// The kit alone: load and save of every picture, one after the other.
-void BM_KitLoadSave(benchmark::State& state) {
+ChildRun run(const std::vector<std::string>& command) {
+    return spawner().run(command);
+}
+
+std::vector<std::string> batchCommand(int jobs, const std::vector<std::string>& pictures,
+                                      const fs::path& out) {
+    const char* program = std::getenv("VARNELL_BENCH_BATCH");
+    std::vector<std::string> command = {program ? program : VARNELL_BATCH_EXE,
+                                        "-q",
+                                        "--overwrite",
+                                        "-j",
+                                        std::to_string(jobs),
+                                        "-p",
+                                        corpus().processing,
+                                        "-o",
+                                        out.string()};
+    command.insert(command.end(), pictures.begin(), pictures.end());
+    return command;
+}
+
+// What another memory-heavy program leaves behind: a process that touches a gigabyte and
+// ends, so that the pages the next one gets are fresh ones the kernel must zero.
+void churnMemory() {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        auto* bytes = static_cast<uint8_t*>(std::malloc(kChurnBytes));
+        if (bytes)
+            std::memset(bytes, 1, kChurnBytes);
+        _exit(bytes ? 0 : 1);
+    }
+    int status = 0;
+    if (pid > 0)
+        waitpid(pid, &status, 0);
+}
+
+// The floor: libjpeg-turbo decodes the file into a fresh buffer and encodes it to a file at
+// the batch's quality, with nothing between. Seconds, or a negative value on failure.
+double bareDecodeEncode(const std::string& input, const std::string& output) {
+    const auto start = std::chrono::steady_clock::now();
+    const bench::BarePicture picture = bench::bareDecodeJpeg(input);
+    if (!picture.pixels || !bench::bareEncodeJpeg(picture, output, kJpegQuality))
+        return -1;
+    return secondsSince(start);
+}
+
+// The vips command on PATH, empty when there is none.
+std::string vipsCommand() {
+    const char* path = std::getenv("PATH");
+    std::string folders = path ? path : "";
+    for (size_t start = 0; start <= folders.size();) {
+        const size_t end = std::min(folders.find(':', start), folders.size());
+        const fs::path candidate = fs::path(folders.substr(start, end - start)) / "vips";
+        if (access(candidate.c_str(), X_OK) == 0)
+            return candidate.string();
+        start = end + 1;
+    }
+    return {};
+}
+
+void BM_OnePicture(benchmark::State& state) {
     if (!prepare()) {
         state.SkipWithError("cannot make the pictures");
         return;
     }
-    const fs::path out = corpus().folder / "kit";
+    const Corpus& c = corpus();
+    const fs::path out = c.folder / "one";
     fs::create_directories(out);
+    const std::string vips = vipsCommand();
+    const std::string lut = (c.folder / "lut.v").string();
+    if (vips.empty())
+        std::fprintf(stderr, "vips is not installed: no comparison with vips maplut\n");
+    else if (!run({vips, "identity", lut}).ok)
+        state.SkipWithError("vips identity failed");
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        for (const std::string& input : corpus().pictures) {
-            TDIBImage picture;
-            if (batch::loadPicture(input, picture) != 0 ||
-                batch::savePicture(picture, (out / fs::path(input).filename()).string(),
-                                   batch::SaveSettings{}) != 0) {
-                state.SkipWithError("the kit failed");
+        std::vector<double> floor, batch, churned, vipsTimes, resident;
+        for (int round = 0; round < rounds(); ++round) {
+            floor.push_back(bareDecodeEncode(c.large, (out / "bare.jpg").string()));
+            const ChildRun plain = run(batchCommand(1, {c.large}, out));
+            churnMemory();
+            const ChildRun afterChurn = run(batchCommand(1, {c.large}, out));
+            if (floor.back() < 0 || !plain.ok || !afterChurn.ok) {
+                state.SkipWithError("a run failed");
                 return;
             }
+            batch.push_back(plain.seconds);
+            churned.push_back(afterChurn.seconds);
+            resident.push_back(plain.maxResidentMb);
+            if (!vips.empty()) {
+                const ChildRun v =
+                    run({vips, "maplut", c.large, (out / "vips.jpg[Q=80]").string(), lut});
+                if (v.ok)
+                    vipsTimes.push_back(v.seconds);
+            }
         }
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        corpus().kitSecondsPerPicture = seconds / double(corpus().pictures.size());
-        reportRate(state, seconds);
+        const double floorSeconds = median(floor);
+        state.SetIterationTime(median(batch));
+        state.counters["floor_decode_encode_ms"] = floorSeconds * 1000.0;
+        state.counters["batch_ms"] = median(batch) * 1000.0;
+        state.counters["x_floor"] = median(batch) / floorSeconds;
+        state.counters["churned_ms"] = median(churned) * 1000.0;
+        state.counters["churned_x_floor"] = median(churned) / floorSeconds;
+        state.counters["resident_MB"] = median(resident);
+        if (!vipsTimes.empty()) {
+            state.counters["vips_ms"] = median(vipsTimes) * 1000.0;
+            state.counters["x_vips"] = median(batch) / median(vipsTimes);
+        }
     }
     fs::remove_all(out);
 }
 
-void BM_Batch(benchmark::State& state) {
+void BM_Jobs(benchmark::State& state) {
     if (!prepare()) {
         state.SkipWithError("cannot make the pictures");
         return;
     }
     const int jobs = int(state.range(0));
-    const fs::path out = corpus().folder / ("batch" + std::to_string(jobs));
-    std::string command = std::string(VARNELL_BATCH_EXE) + " -q --overwrite -j " +
-                          std::to_string(jobs) + " -p " + corpus().processing + " -o " +
-                          out.string();
-    for (const std::string& input : corpus().pictures)
-        command += " " + input;
+    const fs::path out = corpus().folder / ("jobs" + std::to_string(jobs));
+    fs::create_directories(out);
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        if (std::system(command.c_str()) != 0) {
-            state.SkipWithError("varnell-batch failed");
-            return;
+        // The one-job rate is measured again beside every N, interleaved with it.
+        std::vector<double> one, many, resident;
+        for (int round = 0; round < rounds(); ++round) {
+            const ChildRun single = run(batchCommand(1, corpus().pictures, out));
+            const ChildRun parallel = run(batchCommand(jobs, corpus().pictures, out));
+            if (!single.ok || !parallel.ok) {
+                state.SkipWithError("varnell-batch failed");
+                return;
+            }
+            one.push_back(single.seconds);
+            many.push_back(parallel.seconds);
+            resident.push_back(parallel.maxResidentMb);
         }
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        reportRate(state, seconds);
-        const double perPicture = seconds / double(corpus().pictures.size());
-        if (jobs == 1) {
-            corpus().oneJobSecondsPerPicture = perPicture;
-            if (corpus().kitSecondsPerPicture > 0)
-                state.counters["x_kit_time"] = perPicture / corpus().kitSecondsPerPicture;
-        } else if (corpus().oneJobSecondsPerPicture > 0) {
-            // Speed-up over one job, as a share of the ideal N x.
-            state.counters["share_of_N_x"] =
-                corpus().oneJobSecondsPerPicture / perPicture / double(jobs);
-        }
+        state.SetIterationTime(median(many));
+        state.counters["one_job_s"] = median(one);
+        state.counters["jobs_s"] = median(many);
+        state.counters["speed_up"] = median(one) / median(many);
+        state.counters["share_of_N_x"] = median(one) / median(many) / double(jobs);
+        state.counters["worker_resident_MB"] = median(resident);
     }
     fs::remove_all(out);
 }
 
-int cores() {
-    const unsigned n = std::thread::hardware_concurrency();
-    return n > 0 ? int(n) : 1;
-}
-
-BENCHMARK(BM_KitLoadSave)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 void jobCounts(benchmark::internal::Benchmark* benchmark) {
-    for (int jobs = 1; jobs < cores(); jobs *= 2)
+    const int cpus = std::max(1, batch::availableCpuCount());
+    for (int jobs = 2; jobs < cpus; jobs *= 2)
         benchmark->Arg(jobs);
-    benchmark->Arg(cores());
+    benchmark->Arg(cpus);
 }
 
-BENCHMARK(BM_Batch)->Apply(jobCounts)->ArgName("jobs")->Iterations(1)->UseManualTime()->Unit(
+BENCHMARK(BM_OnePicture)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Jobs)->Apply(jobCounts)->ArgName("jobs")->Iterations(1)->UseManualTime()->Unit(
     benchmark::kSecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
+    spawner().start();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -48,8 +48,7 @@ int32_t keepGoing(double) {
     return 1;
 }
 
-template <typename Work>
-double secondsOf(Work&& work) {
+template <typename Work> double secondsOf(Work&& work) {
     const auto t0 = std::chrono::steady_clock::now();
     work();
     benchmark::ClobberMemory();
@@ -77,8 +76,7 @@ void copyPicture() {
 // ratio to memcpy is taken over the same stretch of time, so that a machine whose speed
 // changes during the run moves both figures alike. The iteration time is the work's alone.
 // Returns the work's mean seconds.
-template <typename Work>
-double runAgainstMemcpy(benchmark::State& state, Work&& work) {
+template <typename Work> double runAgainstMemcpy(benchmark::State& state, Work&& work) {
     double copySeconds = 0, workSeconds = 0;
     const double gigahertzBefore = coreGigahertz();
     for (auto _ : state) {
@@ -119,9 +117,8 @@ TCorrectionParams correctionRequest(std::vector<TReference>& refs) {
 
 double run(benchmark::State& state, int32_t operation, void* request) {
     bool failed = false;
-    const double seconds = runAgainstMemcpy(state, [&] {
-        failed |= TNCDoImageOperation(operation, request, keepGoing) != TNC_OK;
-    });
+    const double seconds = runAgainstMemcpy(
+        state, [&] { failed |= TNCDoImageOperation(operation, request, keepGoing) != TNC_OK; });
     if (failed)
         state.SkipWithError("operation failed");
     return seconds;

@@ -4,6 +4,7 @@
 // The file size of each save is reported as the counter "bytes".
 
 #include "app/core/files/file_kit.h"
+#include "bare_codecs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -181,34 +182,14 @@ void MemcpyFresh(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(picture().size()));
 }
 
-// The bare codecs, decoding into a plain buffer of top-down rows, allocated (not cleared) for
-// every decoding as the kit allocates a block for every picture.
-std::unique_ptr<uint8_t[]> plainBuffer() {
-    return std::unique_ptr<uint8_t[]>(new uint8_t[size_t(kWidth) * kHeight * 3]);
-}
+// The bare codecs (bare_codecs.h) decode into a plain buffer of top-down rows, allocated (not
+// cleared) for every decoding as the kit allocates a block for every picture.
 
 void BareJpegDecode(benchmark::State& state) {
     const std::string path = scratch("j.jpg");
     save(path, 0x830A);
-    for (auto _ : state) {
-        auto buffer = plainBuffer();
-        FILE* file = std::fopen(path.c_str(), "rb");
-        jpeg_decompress_struct info{};
-        jpeg_error_mgr errors{};
-        info.err = jpeg_std_error(&errors);
-        jpeg_create_decompress(&info);
-        jpeg_stdio_src(&info, file);
-        jpeg_read_header(&info, TRUE);
-        info.out_color_space = JCS_EXT_BGR;
-        jpeg_start_decompress(&info);
-        while (info.output_scanline < info.output_height) {
-            JSAMPROW row = &buffer[size_t(info.output_scanline) * kWidth * 3];
-            jpeg_read_scanlines(&info, &row, 1);
-        }
-        jpeg_finish_decompress(&info);
-        jpeg_destroy_decompress(&info);
-        std::fclose(file);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench::bareDecodeJpeg(path).pixels);
 }
 
 void BareJpegEncode(benchmark::State& state) {
@@ -242,21 +223,8 @@ void BareJpegEncode(benchmark::State& state) {
 void BarePngDecode(benchmark::State& state) {
     const std::string path = scratch("p.png");
     save(path, 0x30A);
-    for (auto _ : state) {
-        auto buffer = plainBuffer();
-        FILE* file = std::fopen(path.c_str(), "rb");
-        png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-        png_infop info = png_create_info_struct(png);
-        png_init_io(png, file);
-        png_read_info(png, info);
-        png_set_bgr(png);
-        png_read_update_info(png, info);
-        for (int y = 0; y < kHeight; ++y)
-            png_read_row(png, &buffer[size_t(y) * kWidth * 3], nullptr);
-        png_read_end(png, nullptr);
-        png_destroy_read_struct(&png, &info, nullptr);
-        std::fclose(file);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench::bareDecodePng(path).pixels);
 }
 
 // PNG at zlib's default level and libpng's default filters, the reference for the fast level.
@@ -285,13 +253,8 @@ void BarePngEncodeDefault(benchmark::State& state) {
 void BareTiffDecode(benchmark::State& state) {
     const std::string path = scratch("t.tif");
     save(path, 0x32A);
-    for (auto _ : state) {
-        auto buffer = plainBuffer();
-        TIFF* tif = TIFFOpen(path.c_str(), "r");
-        for (int y = 0; y < kHeight; ++y)
-            TIFFReadScanline(tif, &buffer[size_t(y) * kWidth * 3], uint32_t(y), 0);
-        TIFFClose(tif);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench::bareDecodeTiff(path).pixels);
     state.SetBytesProcessed(int64_t(state.iterations()) * kWidth * kHeight * 3);
 }
 

@@ -6,6 +6,8 @@
 #include "batch_texts.h"
 #include "picture_files.h"
 #include "processing_fault.h"
+
+#include "platform/core/memory_block.h"
 #include "tintcore.h"
 
 namespace varnell::batch {
@@ -55,20 +57,10 @@ StepError DibPictureEditor::transform(const Step& step) {
                                                        : TRotateMode::Cw270;
         return creatingTransform(picture_, RotateImage(source, mode));
     }
-    case StepKind::Flip: {
-        auto target = std::make_unique<TDIBImage>();
-        if (!target->CreateLike(source))
-            return "out of memory";
-        if (!FlipImage(source, *target,
-                       step.horizontal ? TFlipMode::Horizontal : TFlipMode::Vertical))
-            return "the transform was stopped";
-        picture_ = std::move(target);
-        return {};
-    }
+    case StepKind::Flip:
     case StepKind::Gray:
-        return GrayImage(source, source) ? StepError{} : "the transform was stopped";
     case StepKind::Invert:
-        return InvertImage(source, source) ? StepError{} : "the transform was stopped";
+        return pixelStep(source, step);
     case StepKind::Resize:
         return creatingTransform(picture_, ResizeImage(source, step.width, step.height));
     case StepKind::Crop: {
@@ -94,13 +86,17 @@ StepError DibPictureEditor::transform(const Step& step) {
 StepError DibPictureEditor::applyProcessing(const std::string& processingFile) {
     if (!picture_)
         return "no picture";
+    return applyPreset(*picture_, processingFile);
+}
+
+StepError DibPictureEditor::applyPreset(TDIBImage& picture, const std::string& processingFile) {
     if (preset_ != processingFile) {
         preset_.clear();
         if (const int32_t code = TNCSetPresetFile(processingFile.c_str()); code != TNC_OK)
             return processingFile + ": " + processingFileError(code, processingFile);
         preset_ = processingFile;
     }
-    const int32_t code = TNCApplyPresetCorrection(picture_->Block());
+    const int32_t code = TNCApplyPresetCorrection(picture.Block());
     return code == TNC_OK ? StepError{} : engineErrorText(code);
 }
 
@@ -120,10 +116,98 @@ StepError DibPictureEditor::applyReferences(const std::string& referencesFile) {
     return outcome.Engine == TNC_OK ? StepError{} : engineErrorText(outcome.Engine);
 }
 
+// Flips work in place: the picture's own rows are swapped or reversed.
+StepError DibPictureEditor::pixelStep(TDIBImage& picture, const Step& step) {
+    bool done = false;
+    if (step.kind == StepKind::Flip)
+        done = FlipImage(picture, picture,
+                         step.horizontal ? TFlipMode::Horizontal : TFlipMode::Vertical);
+    else if (step.kind == StepKind::Gray)
+        done = GrayImage(picture, picture);
+    else if (step.kind == StepKind::Invert)
+        done = InvertImage(picture, picture);
+    else if (step.kind == StepKind::Processing)
+        return applyPreset(picture, step.processingFile);
+    return done ? StepError{} : "the transform was stopped";
+}
+
+bool DibPictureEditor::worksPixelByPixel(const Step& step) {
+    switch (step.kind) {
+    case StepKind::Gray:
+    case StepKind::Invert:
+        return true;
+    case StepKind::Flip:
+        return step.horizontal;
+    case StepKind::Processing: {
+        // Image corrections apply one table to every pixel; the layer operations select their
+        // pixels by looking at the picture around them.
+        auto [known, inserted] = imageCorrections_.try_emplace(step.processingFile, false);
+        if (inserted)
+            known->second = processingOperation(step.processingFile) == TNC_OP_IMAGE_CORRECTION;
+        return known->second;
+    }
+    case StepKind::Rotate:
+    case StepKind::Resize:
+    case StepKind::Crop:
+    case StepKind::References: // the places are measured on the whole picture
+        break;
+    }
+    return false;
+}
+
+std::optional<StreamedPicture> DibPictureEditor::stream(const std::string& input,
+                                                        const std::vector<Step>& steps,
+                                                        const std::string& output,
+                                                        const SaveSettings& settings) {
+    for (const Step& step : steps)
+        if (!worksPixelByPixel(step))
+            return std::nullopt;
+    picture_.reset();
+    stripSteps_ = &steps;
+    stripError_.clear();
+    const KitConversion result = convertPicture(input, output, settings, *this);
+    stripSteps_ = nullptr;
+    if (result.code == kKitNotStreamable)
+        return std::nullopt;
+    if (result.code == kKitOk)
+        return StreamedPicture{};
+    if (!stripError_.empty())
+        return StreamedPicture{stripError_, false};
+    return StreamedPicture{kitErrorText(result.code, texts_), result.writing};
+}
+
+MemoryBlock* DibPictureEditor::strip(int32_t width, int32_t rows) {
+    if (!strip_ || strip_->Width() != width || strip_->Height() != rows) {
+        TBitmapInfoHeader header;
+        header.Width = width;
+        header.Height = rows;
+        header.BitCount = 24;
+        auto strip = std::make_unique<TDIBImage>();
+        if (!strip->CreateFromHeader(header))
+            return nullptr;
+        strip_ = std::move(strip);
+    }
+    return strip_->Block();
+}
+
+// Every row of the strip is worked, also those below the picture's last: a step takes the
+// strip as one picture.
+bool DibPictureEditor::work(int32_t) {
+    for (const Step& step : *stripSteps_) {
+        if (StepError error = pixelStep(*strip_, step); !error.empty()) {
+            stripError_ = std::move(error);
+            return false;
+        }
+    }
+    return true;
+}
+
 StepError DibPictureEditor::save(const std::string& path, const SaveSettings& settings) {
     if (!picture_)
         return "no picture";
     const int32_t code = savePicture(*picture_, path, settings);
+    // The picture is done with: its memory goes back before the next one is read.
+    picture_.reset();
     return code == kKitOk ? StepError{} : kitErrorText(code, texts_);
 }
 

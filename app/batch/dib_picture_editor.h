@@ -4,8 +4,10 @@
 
 #include "picture_editor.h"
 
+#include "app/core/files/file_kit.h"
 #include "app/core/operations/reference_places.h"
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -16,7 +18,9 @@ class TLanguage;
 
 namespace varnell::batch {
 
-class DibPictureEditor : public PictureEditor {
+// Steps that work pixel by pixel run on strips of rows where the files allow it (stream): the
+// editor keeps one strip, reused from picture to picture.
+class DibPictureEditor : public PictureEditor, private KitStripWork {
 public:
     // texts: the table the file kit's error texts come from; it outlives the editor.
     explicit DibPictureEditor(const TLanguage& texts);
@@ -26,10 +30,29 @@ public:
     StepError transform(const Step& step) override;
     StepError applyProcessing(const std::string& processingFile) override;
     StepError save(const std::string& path, const SaveSettings& settings) override;
+    std::optional<StreamedPicture> stream(const std::string& input, const std::vector<Step>& steps,
+                                          const std::string& output,
+                                          const SaveSettings& settings) override;
 
 private:
+    // The strip work of stream().
+    MemoryBlock* strip(int32_t width, int32_t rows) override;
+    bool work(int32_t rows) override;
+    // Whether the step gives each pixel from that pixel alone (and the row from that row).
+    bool worksPixelByPixel(const Step& step);
+    // The steps of stream() on a picture in place: Gray, Invert, a horizontal Flip and a
+    // processing file.
+    StepError pixelStep(TDIBImage& picture, const Step& step);
+    StepError applyPreset(TDIBImage& picture, const std::string& processingFile);
+
     const TLanguage& texts_;
     std::unique_ptr<TDIBImage> picture_;
+    std::unique_ptr<TDIBImage> strip_;
+    // While stream() runs: its steps, and the first error of a step.
+    const std::vector<Step>* stripSteps_ = nullptr;
+    StepError stripError_;
+    // Processing files by whether their processing is an image correction.
+    std::map<std::string, bool> imageCorrections_;
     // The processing file the engine holds as its preset in this process; empty for none.
     std::string preset_;
     // The references file read last and its places.

@@ -10,6 +10,11 @@ PictureOutcome processPicture(PictureEditor& editor, const PlannedPicture& pictu
     if (picture.refused())
         return failed(picture.refusal);
 
+    if (const auto streamed = editor.stream(picture.input, steps, picture.output, settings)) {
+        if (streamed->error.empty())
+            return PictureOutcome{true, {}};
+        return failed(streamed->saving ? picture.output + ": " + streamed->error : streamed->error);
+    }
     if (StepError error = editor.load(picture.input); !error.empty())
         return failed(error);
     for (const Step& step : steps) {

@@ -160,6 +160,19 @@ std::optional<PictureDimensions> tiffDimensions(FILE* file, const std::string& p
     return PictureDimensions{width, height};
 }
 
+// Writes a result as savePicture says: write(staged) writes the file under the staging
+// file's name and gives the kit's code.
+template <class Write> int32_t throughStaging(const std::string& path, const Write& write) {
+    // A stop signal while the files below exist stops the kit at its next progress report.
+    const StopHeldOff holdOff;
+    StagingFile staging;
+    if (const int32_t code = staging.create(path); code != kKitOk)
+        return code;
+    if (const int32_t code = write(staging.path()); code != kKitOk)
+        return code;
+    return staging.putInPlaceOf(path);
+}
+
 } // namespace
 
 std::optional<PictureDimensions> pictureDimensions(const std::string& path) {
@@ -199,17 +212,29 @@ int32_t savePicture(const TDIBImage& picture, const std::string& path,
     options.Interlaced = settings.pngInterlaced;
     options.TiffCompression = settings.tiffPackBits ? 1 : 0;
     options.JpegQuality = settings.jpegQuality;
-    // A stop signal while the files below exist stops the kit at its next progress report.
-    const StopHeldOff holdOff;
-    StagingFile staging;
-    if (const int32_t code = staging.create(path); code != kKitOk)
-        return code;
     // The kit writes its own temporary file, checks every write and the flush, syncs it and
     // renames it over the staging file; the staging file then takes the result's name.
-    if (const int32_t code = picture.SaveToFile(staging.path(), stopWhenSignalled, options);
-        code != kKitOk)
-        return code;
-    return staging.putInPlaceOf(path);
+    return throughStaging(path, [&](const std::string& staged) {
+        return picture.SaveToFile(staged, stopWhenSignalled, options);
+    });
+}
+
+KitConversion convertPicture(const std::string& input, const std::string& output,
+                             const SaveSettings& settings, KitStripWork& work) {
+    const KitFormat format = kitFormatForName(output);
+    if (format == KitFormat::None)
+        return {kKitBadRequest, true};
+    const uint32_t flags =
+        kitExportFlags(format, settings.pngInterlaced, settings.tiffPackBits, settings.jpegQuality);
+    KitConversion result{kKitOk, true};
+    const int32_t code = throughStaging(output, [&](const std::string& staged) {
+        result = kitConvertInStrips(input.c_str(), staged.c_str(), flags, work, stopWhenSignalled);
+        return result.code;
+    });
+    // Otherwise the staging file could not be made or put in place.
+    if (code == result.code)
+        return result;
+    return {code, true};
 }
 
 } // namespace varnell::batch

@@ -4,6 +4,8 @@
 
 #include "picture_editor.h"
 
+#include "app/core/files/file_kit.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -35,5 +37,11 @@ int32_t loadPicture(const std::string& path, TDIBImage& picture);
 // the process ends by the signal when the save has returned.
 int32_t savePicture(const TDIBImage& picture, const std::string& path,
                     const SaveSettings& settings);
+// Reads input and writes output a strip of rows at a time, the work done on each strip in
+// between, as savePicture writes (the same bytes as loading, working and saving the whole
+// picture). kKitNotStreamable, and nothing written, when either file's variant needs the whole
+// picture.
+KitConversion convertPicture(const std::string& input, const std::string& output,
+                             const SaveSettings& settings, KitStripWork& work);
 
 } // namespace varnell::batch

@@ -76,4 +76,16 @@ std::string processingValueFault(const std::string& processingFile) {
     return fault;
 }
 
+std::optional<int32_t> processingOperation(const std::string& processingFile) {
+    const int fd = OpenRegularFileForReading(processingFile.c_str());
+    if (fd < 0)
+        return std::nullopt;
+    uint64_t operation = 0;
+    const bool read = readAt<4>(fd, kOperationAt, operation);
+    ::close(fd);
+    if (!read)
+        return std::nullopt;
+    return static_cast<int32_t>(static_cast<uint32_t>(operation));
+}
+
 } // namespace varnell::batch

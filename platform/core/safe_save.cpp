@@ -41,6 +41,16 @@ ssize_t streamWrite(void* cookie, const char* data, size_t n) {
     return static_cast<SafeSave*>(cookie)->write(data, n) ? static_cast<ssize_t>(n) : -1;
 }
 
+// A writer that fills a file out of order (a bottom-up bitmap written from its top row) moves
+// the descriptor; the stream's buffer is flushed first.
+int streamSeek(void* cookie, off64_t* position, int whence) {
+    const off_t at = ::lseek(static_cast<SafeSave*>(cookie)->descriptor(), *position, whence);
+    if (at < 0)
+        return -1;
+    *position = at;
+    return 0;
+}
+
 } // namespace
 
 std::string SafeSaveTemporaryPrefix(const std::string& target) {
@@ -141,7 +151,7 @@ bool SafeSave::write(const void* data, size_t n) {
 FILE* SafeSave::stream() {
     if (stream_ || error_ != 0)
         return stream_;
-    const cookie_io_functions_t functions{nullptr, streamWrite, nullptr, nullptr};
+    const cookie_io_functions_t functions{nullptr, streamWrite, streamSeek, nullptr};
     stream_ = ::fopencookie(this, "wb", functions);
     if (!stream_)
         fail(SafeSaveStep::Create, ENOMEM);

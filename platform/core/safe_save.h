@@ -39,7 +39,8 @@ public:
 
     // Writes all n bytes; false once anything has failed.
     bool write(const void* data, size_t n);
-    // A buffered stream whose writes go through write(); commit() flushes and closes it.
+    // A buffered stream whose writes go through write() and whose seeks move the descriptor;
+    // commit() flushes and closes it.
     FILE* stream();
     // The temporary file's descriptor, for a codec that writes with calls of its own.
     int descriptor() const { return fd_; }

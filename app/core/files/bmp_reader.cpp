@@ -73,6 +73,35 @@ int32_t readUncompressed(FileReader& in, const Header& h, DibOutput& dib, Progre
                                             ChannelMap(h.masks[2])};
     const int32_t height = dib.height();
     const int32_t width = dib.width();
+    const auto convert = [&](const uint8_t* src, uint8_t* dst) {
+        if (plainBgr)
+            std::memcpy(dst, src, 3 * static_cast<size_t>(width));
+        else if (plainBgrx)
+            for (int32_t x = 0; x < width; ++x, src += 4, dst += 3)
+                std::memcpy(dst, src, 3);
+        else if (h.bitCount <= 8)
+            convertIndexed(src, dst, width, h.bitCount, h.palette);
+        else
+            convertMasked(src, dst, width, h.bitCount / 8, maps);
+    };
+    if (dib.streaming() && !h.topDown) {
+        // The picture's rows top-down, a strip at a time: each strip's rows lie together in
+        // the file, from its bottom row up.
+        std::vector<uint8_t> chunk;
+        for (int32_t y = 0; y < height;) {
+            const int32_t rows = std::min(dib.rowsHeld(y), height - y);
+            chunk.resize(fileRow * static_cast<size_t>(rows));
+            if (!in.seek(h.dataOffset + fileRow * static_cast<uint64_t>(height - y - rows)) ||
+                !in.read(chunk.data(), chunk.size()))
+                return kKitReadError;
+            for (int32_t i = 0; i < rows; ++i)
+                convert(chunk.data() + fileRow * static_cast<size_t>(rows - 1 - i), dib.row(y + i));
+            y += rows;
+            if (!progress.report(y, height))
+                return kKitStopped;
+        }
+        return kKitOk;
+    }
     if (plainBgr && !h.topDown) {
         // The file's rows are the DIB's: read them in large pieces straight into the block.
         const auto perPiece = static_cast<int32_t>(std::clamp<size_t>(
@@ -88,22 +117,15 @@ int32_t readUncompressed(FileReader& in, const Header& h, DibOutput& dib, Progre
         return kKitOk;
     }
     for (int32_t i = 0; i < height; ++i) {
-        uint8_t* dst = dib.storedRow(h.topDown ? height - 1 - i : i);
+        // Top-down files are read top-down: a strip's rows come in order.
+        uint8_t* dst = h.topDown ? dib.row(i) : dib.storedRow(i);
         if (plainBgr) {
             if (!in.read(dst, fileRow))
                 return kKitReadError;
         } else {
             if (!in.read(buffer.data(), fileRow))
                 return kKitReadError;
-            const uint8_t* src = buffer.data();
-            if (plainBgrx) {
-                for (int32_t x = 0; x < width; ++x, src += 4, dst += 3)
-                    std::memcpy(dst, src, 3);
-            } else if (h.bitCount <= 8) {
-                convertIndexed(src, dst, width, h.bitCount, h.palette);
-            } else {
-                convertMasked(src, dst, width, h.bitCount / 8, maps);
-            }
+            convert(buffer.data(), dst);
         }
         if (!progress.report(i + 1, height))
             return kKitStopped;
@@ -292,6 +314,9 @@ int32_t readBmp(ImportJob& job) {
         if (pixels <= kMaxPixels && h.dataOffset + fileRow * h.height > job.fileSize)
             return kKitReadError;
     }
+    // Run-length data may skip about the picture.
+    if (rle && job.dib.streaming())
+        return kKitNotStreamable;
     if (const int32_t code = job.dib.allocate(h.width, h.height, h.ppmX, h.ppmY); code != kKitOk)
         return code;
     if (!in.seek(h.dataOffset))

@@ -5,6 +5,7 @@
 #include "platform/core/regular_file.h"
 #include "platform/core/safe_save.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cerrno>
@@ -20,27 +21,30 @@ namespace {
 
 constexpr size_t kFileBuffer = size_t{1} << 20;
 
+// A format's reader and writers: an export goes through write when there is one, otherwise
+// through the row writer, which a conversion always uses.
 struct FormatCodecs {
     int32_t (*read)(ImportJob&);
     int32_t (*write)(ExportJob&);
+    RowWriterStart startWriter;
 };
 
 FormatCodecs codecsFor(KitFormat format) {
     switch (format) {
     case KitFormat::Bmp:
-        return {readBmp, writeBmp};
+        return {readBmp, nullptr, startBmp};
     case KitFormat::Jpeg:
-        return {readJpeg, writeJpeg};
+        return {readJpeg, nullptr, startJpeg};
     case KitFormat::Tiff:
-        return {readTiff, writeTiff};
+        return {readTiff, nullptr, startTiff};
     case KitFormat::Png:
-        return {readPng, writePng};
+        return {readPng, writePng, startPng};
     case KitFormat::Pcx:
-        return {readPcx, writePcx};
+        return {readPcx, nullptr, startPcx};
     case KitFormat::None:
         break;
     }
-    return {nullptr, nullptr};
+    return {nullptr, nullptr, nullptr};
 }
 
 // The options of the flags make sense for the format.
@@ -108,6 +112,91 @@ int32_t saveErrorCode(const SafeSave& save) {
     }
     return kKitWriteError;
 }
+
+// A conversion's strip: about this many bytes, so that it stays in the cache between the
+// decoder, the work and the encoder, and a whole number of the 16 rows a JPEG decoder gives
+// at once.
+constexpr size_t kStripBytes = size_t{256} << 10;
+constexpr int32_t kStripRowStep = 16;
+
+int32_t stripRowsFor(int32_t width) {
+    const size_t rowSize = ((static_cast<size_t>(width) * 24 + 31) / 32) * 4;
+    const size_t rows = kStripBytes / rowSize / kStripRowStep * kStripRowStep;
+    return static_cast<int32_t>(std::max<size_t>(kStripRowStep, rows));
+}
+
+// Between the decoder and the encoder of a conversion: starts the writer when the picture's
+// size is known and hands it every strip once the work has been done on it. A failure on the
+// way stops the reading.
+class StripConversion : public StripConsumer {
+public:
+    StripConversion(KitStripWork& work, SafeSave& save, uint32_t flags, RowWriterStart start,
+                    Progress& reading)
+        : work_(work), save_(save), flags_(flags), start_(start), reading_(reading),
+          writeProgress_(nullptr) {}
+
+    MemoryBlock* begin(int32_t width, int32_t height, int32_t ppmX, int32_t ppmY,
+                       int32_t& code) override {
+        MemoryBlock* strip = work_.strip(width, stripRowsFor(width));
+        if (!strip) {
+            code = kKitTooLarge;
+            return nullptr;
+        }
+        if (dibInputFromBlock(strip, strip_) != kKitOk || strip_.width != width) {
+            code = kKitCodecError;
+            return nullptr;
+        }
+        picture_ = DibInput{width, height, ppmX, ppmY, strip_.rowSize, nullptr};
+        writing_ = true;
+        FILE* stream = save_.stream();
+        if (save_.error() != 0) {
+            code = saveErrorCode(save_);
+            return nullptr;
+        }
+        job_ = std::make_unique<ExportJob>(ExportJob{stream, &save_, save_.temporaryPath().c_str(),
+                                                     picture_, flags_, writeProgress_});
+        writer_ = start_(*job_, code);
+        if (!writer_)
+            return nullptr;
+        writing_ = false;
+        return strip;
+    }
+
+    int32_t take(int32_t top, int32_t rows) override {
+        int32_t code = kKitStopped;
+        if (work_.work(rows)) {
+            code = writer_->put(top, rows, strip_.row(0), -static_cast<ptrdiff_t>(strip_.rowSize));
+            writing_ = code != kKitOk;
+        }
+        if (code != kKitOk)
+            reading_.stop();
+        return code;
+    }
+
+    // The end of the result, once every strip was written.
+    int32_t finish() {
+        writing_ = true;
+        int32_t code = writer_ ? writer_->finish() : kKitCodecError;
+        if (code == kKitOk && save_.commit() != 0)
+            code = saveErrorCode(save_);
+        return code;
+    }
+
+    bool writing() const { return writing_; }
+
+private:
+    KitStripWork& work_;
+    SafeSave& save_;
+    uint32_t flags_;
+    RowWriterStart start_;
+    Progress& reading_;
+    Progress writeProgress_;
+    DibInput strip_;
+    DibInput picture_;
+    std::unique_ptr<ExportJob> job_;
+    std::unique_ptr<RowWriter> writer_;
+    bool writing_ = false;
+};
 
 } // namespace
 
@@ -179,6 +268,43 @@ int32_t ipImportInd(KitFileRecord* record) {
     return code;
 }
 
+KitConversion kitConvertInStrips(const char* source, const char* target, uint32_t exportFlags,
+                                 KitStripWork& work, KitProgressFunc progressFunc) {
+    if (!source || !target)
+        return {kKitBadRequest, false};
+    const FormatCodecs reading = codecsFor(kitFormatForName(source));
+    const KitFormat format = kitFormatForName(target);
+    const FormatCodecs writing = codecsFor(format);
+    if (!reading.read)
+        return {kKitBadRequest, false};
+    if ((exportFlags & 0xF0F) != (kKitExportFlags & 0xF0F) || !writing.startWriter ||
+        !exportOptionsValid(format, exportFlags))
+        return {kKitBadRequest, true};
+    InputFile input;
+    if (const int32_t code = input.open(source); code != kKitOk)
+        return {code, false};
+    Progress progress(progressFunc);
+    if (!progress.report(0, 1))
+        return {kKitStopped, false};
+    SafeSave save(target);
+    StripConversion conversion(work, save, exportFlags, writing.startWriter, progress);
+    DibOutput dib(conversion);
+    ImportJob job{input.file(), input.size(), source, progress, dib};
+    int32_t code = reading.read(job);
+    // A failure of the work or the writer stopped the reading: it is the one to tell.
+    const int32_t stripCode = code == kKitOk ? dib.finishStrips() : dib.stripFailure();
+    if (stripCode != kKitOk)
+        return {stripCode, conversion.writing()};
+    if (code == kKitOk && progress.stopped())
+        code = kKitStopped;
+    if (code != kKitOk)
+        return {code, conversion.writing()};
+    code = conversion.finish();
+    if (code == kKitOk && !progress.finish())
+        code = kKitStopped;
+    return {code, conversion.writing()};
+}
+
 int32_t ipExportInd(KitFileRecord* record) {
     if (!record || record->size != kKitRecordSize || !record->fileName)
         return kKitBadRequest;
@@ -186,7 +312,7 @@ int32_t ipExportInd(KitFileRecord* record) {
         return kKitBadRequest;
     const KitFormat format = kitFormatForName(record->fileName);
     const FormatCodecs codecs = codecsFor(format);
-    if (!codecs.write || !exportOptionsValid(format, record->flags))
+    if (!codecs.startWriter || !exportOptionsValid(format, record->flags))
         return kKitBadRequest;
     DibInput dib;
     if (const int32_t code = dibInputFromBlock(record->block, dib); code != kKitOk)
@@ -199,7 +325,7 @@ int32_t ipExportInd(KitFileRecord* record) {
     if (save.error() != 0)
         return saveErrorCode(save);
     ExportJob job{stream, &save, save.temporaryPath().c_str(), dib, record->flags, progress};
-    int32_t code = codecs.write(job);
+    int32_t code = codecs.write ? codecs.write(job) : writeWhole(job, codecs.startWriter);
     if (code == kKitOk && progress.stopped())
         code = kKitStopped;
     if (code == kKitOk && !progress.finish())
@@ -209,5 +335,19 @@ int32_t ipExportInd(KitFileRecord* record) {
         code = saveErrorCode(save);
     return code;
 }
+
+namespace kit {
+
+int32_t writeWhole(ExportJob& job, RowWriterStart start) {
+    int32_t code = kKitOk;
+    const std::unique_ptr<RowWriter> writer = start(job, code);
+    if (!writer)
+        return code;
+    const DibInput& dib = job.dib;
+    code = writer->put(0, dib.height, dib.row(0), -static_cast<ptrdiff_t>(dib.rowSize));
+    return code == kKitOk ? writer->finish() : code;
+}
+
+} // namespace kit
 
 } // namespace varnell

@@ -60,6 +60,9 @@ enum KitResult : int32_t {
     kKitWriteError = 9,    // write error or disk full
     kKitBadRequest = 12,   // unsupported file type, option or request record
     kKitCodecError = 16,   // internal error of a codec library
+    // Only from kitConvertInStrips, never shown: the source or the result needs the whole
+    // picture in memory, and import and export must do the work.
+    kKitNotStreamable = 17,
 };
 
 // Position (0..9) of the user's text for a result code, or -1 for codes without a text.
@@ -81,6 +84,36 @@ struct ImageExportOptions {
     int32_t TiffCompression = 0; // 0 uncompressed, 1 PackBits
     int32_t JpegQuality = 8;     // quality step 1..9
 };
+
+// The work a conversion does on each strip of rows between reading and writing them.
+class KitStripWork {
+public:
+    virtual ~KitStripWork() = default;
+    // The strip for a picture of the width: a packed 24-bit DIB block of that width and the
+    // rows, kept by the work (and best reused from picture to picture); null when the memory
+    // cannot be had.
+    virtual MemoryBlock* strip(int32_t width, int32_t rows) = 0;
+    // The strip's top `rows` rows (its top row first, as in any DIB) hold the next rows of the
+    // picture: works them in place. The rows below them, if any, are to be left alone or
+    // worked as well; they are not written. False stops the conversion.
+    virtual bool work(int32_t rows) = 0;
+};
+
+// The result of a conversion: the kit's code, and whether it is the result's (writing) or
+// the source's.
+struct KitConversion {
+    int32_t code = kKitOk;
+    bool writing = false;
+};
+
+// Reads the source file and writes the result (format by name, exportFlags as for
+// ipExportInd) a strip of rows at a time, each strip worked on in between, so that the
+// picture is never held whole: the same bytes as an import, the work on the whole picture and
+// an export. kKitNotStreamable, and nothing written, when the source's variant or the result's
+// needs the whole picture (interlaced PNG, run-length BMP, tiled TIFF). The progress is the
+// reading's.
+KitConversion kitConvertInStrips(const char* source, const char* target, uint32_t exportFlags,
+                                 KitStripWork& work, KitProgressFunc progress = nullptr);
 
 // Reads the file into a new packed 24-bit DIB (40-byte header, no colour table, rows
 // bottom-up, pixels per metre from the file) returned in record->block.

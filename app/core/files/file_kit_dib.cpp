@@ -34,6 +34,23 @@ int32_t DibOutput::allocate(int64_t width, int64_t height, int32_t ppmX, int32_t
         static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > kMaxPixels)
         return kKitTooLarge;
     const size_t rowSize = ((static_cast<size_t>(width) * 24 + 31) / 32) * 4;
+    width_ = static_cast<int32_t>(width);
+    height_ = static_cast<int32_t>(height);
+    rowSize_ = rowSize;
+    if (consumer_) {
+        int32_t code = kKitOk;
+        MemoryBlock* strip = consumer_->begin(width_, height_, ppmX, ppmY, code);
+        DibInput geometry;
+        if (!strip)
+            return code != kKitOk ? code : kKitTooLarge;
+        if (dibInputFromBlock(strip, geometry) != kKitOk || geometry.width != width_)
+            return kKitCodecError;
+        pixels_ = const_cast<uint8_t*>(geometry.pixels);
+        stripTop_ = 0;
+        stripRows_ = geometry.height;
+        stripBottom_ = stripRows_ - 1;
+        return kKitOk;
+    }
     const size_t imageSize = rowSize * static_cast<size_t>(height);
     block_ = MemoryBlock::create(kDibHeaderSize + imageSize);
     if (!block_)
@@ -49,10 +66,32 @@ int32_t DibOutput::allocate(int64_t width, int64_t height, int32_t ppmX, int32_t
     putU32(h + 24, static_cast<uint32_t>(ppmX > 0 ? ppmX : 0));
     putU32(h + 28, static_cast<uint32_t>(ppmY > 0 ? ppmY : 0));
     pixels_ = h + kDibHeaderSize;
-    width_ = static_cast<int32_t>(width);
-    height_ = static_cast<int32_t>(height);
-    rowSize_ = rowSize;
+    stripTop_ = 0;
+    stripRows_ = height_;
+    stripBottom_ = height_ - 1;
     return kKitOk;
+}
+
+int32_t DibOutput::moveStrip(int32_t y) {
+    if (y < stripTop_) {
+        stripCode_ = kKitCodecError;
+        return stripTop_;
+    }
+    while (y >= stripTop_ + stripRows_) {
+        if (stripCode_ == kKitOk)
+            stripCode_ = consumer_->take(stripTop_, stripRows_);
+        stripTop_ += stripRows_;
+        stripBottom_ += stripRows_;
+    }
+    return y;
+}
+
+int32_t DibOutput::finishStrips() {
+    if (consumer_ && stripCode_ == kKitOk && stripTop_ < height_) {
+        stripCode_ = consumer_->take(stripTop_, std::min(stripRows_, height_ - stripTop_));
+        stripTop_ = height_;
+    }
+    return stripCode_;
 }
 
 void DibOutput::fill(uint8_t b, uint8_t g, uint8_t r) {

@@ -5,6 +5,8 @@
 #include "file_kit.h"
 #include "platform/core/safe_save.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -46,6 +48,8 @@ public:
     bool report(uint64_t done, uint64_t total);
     bool finish() { return report(1, 1); }
     bool stopped() const { return stopped_; }
+    // Stops the work from outside: the next report answers false.
+    void stop() { stopped_ = true; }
 
 private:
     KitProgressFunc func_;
@@ -53,26 +57,70 @@ private:
     bool stopped_ = false;
 };
 
-// The packed 24-bit DIB an import builds.
+// Takes the rows of an import a strip at a time instead of a whole DIB: the decoder fills
+// the strip, the consumer works and writes it, the next strip reuses the same bytes.
+class StripConsumer {
+public:
+    virtual ~StripConsumer() = default;
+    // The picture's size and resolution are known: the strip to fill, a packed 24-bit DIB
+    // block of the width (its own top row first), or null with the kit's code for why not.
+    virtual MemoryBlock* begin(int32_t width, int32_t height, int32_t ppmX, int32_t ppmY,
+                               int32_t& code) = 0;
+    // The strip's first `rows` rows hold picture rows top .. top + rows - 1: kKitOk to go on.
+    virtual int32_t take(int32_t top, int32_t rows) = 0;
+};
+
+// The packed 24-bit DIB an import builds, whole, or a strip at a time for a consumer. With a
+// consumer, rows are reached top-down only (row(y) with y never falling), the storedRow and
+// fill of a whole DIB are not there, and a decoder of a variant that needs the whole picture
+// answers kKitNotStreamable before it allocates.
 class DibOutput {
 public:
-    // Checks the size against the limits and allocates the block: kKitOk or kKitTooLarge.
+    DibOutput() = default;
+    explicit DibOutput(StripConsumer& consumer) : consumer_(&consumer) {}
+    bool streaming() const { return consumer_ != nullptr; }
+    // Checks the size against the limits and allocates the block (or has the consumer give
+    // the strip): kKitOk or kKitTooLarge.
     int32_t allocate(int64_t width, int64_t height, int32_t ppmX, int32_t ppmY);
     int32_t width() const { return width_; }
     int32_t height() const { return height_; }
     size_t rowSize() const { return rowSize_; }
     // Picture row y counted from the top (stored bottom-up).
-    uint8_t* row(int32_t y) { return pixels_ + rowSize_ * static_cast<size_t>(height_ - 1 - y); }
+    uint8_t* row(int32_t y) {
+        if (consumer_ && (y < stripTop_ || y >= stripTop_ + stripRows_))
+            y = moveStrip(y);
+        return pixels_ + rowSize_ * static_cast<size_t>(stripBottom_ - y);
+    }
+    // The rows from y on that one strip holds (strips start at multiples of their height): a
+    // decoder that fills several rows by one call fills no more than these.
+    int32_t rowsHeld(int32_t y) const {
+        return consumer_ ? stripRows_ - y % stripRows_ : height_ - y;
+    }
     uint8_t* storedRow(int32_t r) { return pixels_ + rowSize_ * static_cast<size_t>(r); }
     void fill(uint8_t b, uint8_t g, uint8_t r);
+    // Hands the last strip on: the first failure of the consumer, or kKitCodecError when a
+    // decoder went back to a row it had left.
+    int32_t finishStrips();
+    // The first failure of the consumer so far, kKitOk when none.
+    int32_t stripFailure() const { return stripCode_; }
     std::unique_ptr<MemoryBlock> release();
 
 private:
+    // Hands on the strips before row y; the row to use (a decoder that went back gets the
+    // strip's first and the conversion fails).
+    int32_t moveStrip(int32_t y);
+    StripConsumer* consumer_ = nullptr;
     std::unique_ptr<MemoryBlock> block_;
     uint8_t* pixels_ = nullptr;
     int32_t width_ = 0;
     int32_t height_ = 0;
     size_t rowSize_ = 0;
+    // The picture rows the pixels hold: stripRows_ from stripTop_; the row at the lowest
+    // address is stripBottom_ (the whole DIB: its last row).
+    int32_t stripTop_ = 0;
+    int32_t stripRows_ = 0;
+    int32_t stripBottom_ = -1;
+    int32_t stripCode_ = kKitOk;
 };
 
 // An existing packed 24-bit DIB that an export writes.
@@ -153,6 +201,11 @@ public:
         if (ok_ && std::putc(b, file_) == EOF)
             ok_ = false;
     }
+    // Moves to an offset from the start of the file (a writer that fills it out of order).
+    void seek(uint64_t offset) {
+        if (ok_ && fseeko(file_, static_cast<off_t>(offset), SEEK_SET) != 0)
+            ok_ = false;
+    }
     bool ok() const { return ok_; }
 
 private:
@@ -180,16 +233,61 @@ struct ExportJob {
     Progress& progress;
 };
 
-// The codecs: each returns a KitResult.
+// A writer that takes the picture's rows top-down, some at a time: the whole picture at once
+// on an export, a strip at a time on a conversion, with the same bytes either way. Each row is
+// reported to the job's progress as it is written.
+class RowWriter {
+public:
+    virtual ~RowWriter() = default;
+    // Rows top .. top + count - 1; row top + i lies at first + i * stride (a negative stride
+    // for the rows of a bottom-up DIB).
+    virtual int32_t put(int32_t top, int32_t count, const uint8_t* first, ptrdiff_t stride) = 0;
+    // After the last row: the end of the file.
+    virtual int32_t finish() = 0;
+};
+
+// Starts a writer of the job's format: the header written, or null with the code. The job's
+// DIB gives the size and resolution; on a conversion it has no pixels, and a variant that
+// needs the whole picture answers kKitNotStreamable.
+using RowWriterStart = std::unique_ptr<RowWriter> (*)(ExportJob& job, int32_t& code);
+
+// A row writer that writes through the kit's buffered writer of the job's file.
+class FileRowWriter : public RowWriter {
+public:
+    explicit FileRowWriter(ExportJob& job) : job_(job), out_(job.file) {}
+    int32_t finish() override { return written(); }
+
+protected:
+    int32_t written() const { return out_.ok() ? kKitOk : kKitWriteError; }
+    ExportJob& job_;
+    FileWriter out_;
+};
+
+// Makes a writer of class W over the job and has it write its header (start()).
+template <class W> std::unique_ptr<RowWriter> startWriter(ExportJob& job, int32_t& code) {
+    auto writer = std::make_unique<W>(job);
+    code = writer->start();
+    if (code != kKitOk)
+        return nullptr;
+    return writer;
+}
+
+// An export through a row writer: every row of the job's DIB at once.
+int32_t writeWhole(ExportJob& job, RowWriterStart start);
+
+std::unique_ptr<RowWriter> startBmp(ExportJob& job, int32_t& code);
+std::unique_ptr<RowWriter> startJpeg(ExportJob& job, int32_t& code);
+std::unique_ptr<RowWriter> startPng(ExportJob& job, int32_t& code);
+std::unique_ptr<RowWriter> startTiff(ExportJob& job, int32_t& code);
+std::unique_ptr<RowWriter> startPcx(ExportJob& job, int32_t& code);
+
+// The codecs: each returns a KitResult. Every format but PNG (whose interlaced files are
+// written whole) is written through its row writer.
 int32_t readBmp(ImportJob& job);
-int32_t writeBmp(ExportJob& job);
 int32_t readJpeg(ImportJob& job);
-int32_t writeJpeg(ExportJob& job);
 int32_t readPng(ImportJob& job);
 int32_t writePng(ExportJob& job);
 int32_t readTiff(ImportJob& job);
-int32_t writeTiff(ExportJob& job);
 int32_t readPcx(ImportJob& job);
-int32_t writePcx(ExportJob& job);
 
 } // namespace varnell::kit

@@ -5,6 +5,8 @@
 
 #include <jerror.h>
 
+#include <algorithm>
+
 namespace varnell::kit::jpeg {
 
 namespace {
@@ -114,8 +116,10 @@ int32_t decode(ReadState& s) {
             if (count == 1)
                 cmykToBgr(rows[0], dib.row(y), info.output_width, inverted);
         } else {
+            // Never past the rows the DIB holds: a strip is handed on as its last row is asked.
+            const int32_t wanted = std::min(16, dib.rowsHeld(y));
             int n = 0;
-            while (n < 16 && y + n < height) {
+            while (n < wanted && y + n < height) {
                 rows[n] = dib.row(y + n);
                 ++n;
             }

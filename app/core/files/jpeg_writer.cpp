@@ -20,8 +20,9 @@ uint16_t densityOf(int32_t ppm) {
     return static_cast<uint16_t>(std::min(dpiFromPpm(ppm), 65535));
 }
 
-// Every libjpeg call is made here, below the setjmp; only plain values live in this frame.
-int32_t encode(WriteState& s) {
+// Every libjpeg call is made in these three, below their setjmp; only plain values live in
+// their frames.
+int32_t startCompress(WriteState& s) {
     if (setjmp(s.errors.jump))
         return s.errors.code != kKitOk ? s.errors.code : kKitCodecError;
     const DibInput& dib = s.job->dib;
@@ -47,18 +48,47 @@ int32_t encode(WriteState& s) {
         info.Y_density = densityOf(dib.ppmY);
     }
     jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        const auto y = static_cast<int32_t>(info.next_scanline);
-        JSAMPROW row = const_cast<JSAMPROW>(dib.row(y));
+    return kKitOk;
+}
+
+int32_t compressRows(WriteState& s, int32_t count, const uint8_t* first, ptrdiff_t stride) {
+    if (setjmp(s.errors.jump))
+        return s.errors.code != kKitOk ? s.errors.code : kKitCodecError;
+    jpeg_compress_struct& info = s.info;
+    for (int32_t i = 0; i < count; ++i) {
+        JSAMPROW row = const_cast<JSAMPROW>(first + stride * i);
         jpeg_write_scanlines(&info, &row, 1);
         if (!s.job->progress.report(info.next_scanline, info.image_height)) {
             jpeg_abort_compress(&info);
             return kKitStopped;
         }
     }
-    jpeg_finish_compress(&info);
     return kKitOk;
 }
+
+int32_t finishCompress(WriteState& s) {
+    if (setjmp(s.errors.jump))
+        return s.errors.code != kKitOk ? s.errors.code : kKitCodecError;
+    jpeg_finish_compress(&s.info);
+    return kKitOk;
+}
+
+class JpegWriter : public RowWriter {
+public:
+    explicit JpegWriter(ExportJob& job) { state_.job = &job; }
+    ~JpegWriter() override {
+        if (state_.created)
+            jpeg_destroy_compress(&state_.info);
+    }
+    int32_t start() { return startCompress(state_); }
+    int32_t put(int32_t, int32_t count, const uint8_t* first, ptrdiff_t stride) override {
+        return compressRows(state_, count, first, stride);
+    }
+    int32_t finish() override { return finishCompress(state_); }
+
+private:
+    WriteState state_{};
+};
 
 } // namespace
 
@@ -66,13 +96,8 @@ int32_t encode(WriteState& s) {
 
 namespace varnell::kit {
 
-int32_t writeJpeg(ExportJob& job) {
-    jpeg::WriteState state{};
-    state.job = &job;
-    const int32_t code = jpeg::encode(state);
-    if (state.created)
-        jpeg_destroy_compress(&state.info);
-    return code;
+std::unique_ptr<RowWriter> startJpeg(ExportJob& job, int32_t& code) {
+    return startWriter<jpeg::JpegWriter>(job, code);
 }
 
 } // namespace varnell::kit

@@ -32,5 +32,7 @@ void warningCallback(png_structp png, png_const_charp message);
 // picture's rows suit it, and the writing itself.
 bool slicesFit(const DibInput& dib);
 int32_t writeSlices(ExportJob& job, int threads);
+// The same file from rows that come a strip at a time, on this thread.
+std::unique_ptr<RowWriter> startSliceStream(ExportJob& job, int32_t& code);
 
 } // namespace varnell::kit::png

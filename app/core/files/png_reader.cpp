@@ -99,6 +99,9 @@ int32_t decode(ReadState& s) {
         return kKitCodecError;
 
     DibOutput& dib = s.job->dib;
+    // Adam7 passes each reach rows all over the picture.
+    if (interlace == PNG_INTERLACE_ADAM7 && dib.streaming())
+        return kKitNotStreamable;
     int32_t code = dib.allocate(width, height, ppmOf(png, info, false), ppmOf(png, info, true));
     if (code != kKitOk)
         return code;

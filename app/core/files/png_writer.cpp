@@ -69,6 +69,15 @@ int32_t encode(WriteState& s) {
 
 namespace varnell::kit {
 
+std::unique_ptr<RowWriter> startPng(ExportJob& job, int32_t& code) {
+    // Adam7 passes each need rows from the whole picture.
+    if ((job.flags & kKitPngInterlaced) != 0) {
+        code = kKitNotStreamable;
+        return nullptr;
+    }
+    return png::startSliceStream(job, code);
+}
+
 int32_t writePng(ExportJob& job) {
     if ((job.flags & kKitPngInterlaced) == 0 && png::slicesFit(job.dib))
         return png::writeSlices(job, int(std::max(1u, std::thread::hardware_concurrency())));

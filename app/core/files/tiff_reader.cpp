@@ -248,6 +248,9 @@ int32_t readTiff(ImportJob& job) {
     const uint64_t decoded = (uint64_t{l.width} * l.samples * l.bits + 7) / 8 * l.height;
     if (decoded > job.fileSize * tiff::maxExpansion(l.compression) + 65536)
         return kKitReadError; // the file is far too short for what its header claims
+    // The tiles of a row of tiles are read one after the other, each over all its rows.
+    if (l.tiled && job.dib.streaming())
+        return kKitNotStreamable;
     const int32_t code =
         job.dib.allocate(l.width, l.height, tiff::ppmOf(h.get(), TIFFTAG_XRESOLUTION),
                          tiff::ppmOf(h.get(), TIFFTAG_YRESOLUTION));
