@@ -54,6 +54,17 @@ inline constexpr int Resolution = 71;
 inline constexpr int Pixels = 76;
 inline constexpr int Bits = 77;
 inline constexpr int SaveBeforeSending = 78;
+// Example shows.
+inline constexpr int ExampleCannotBeLoaded = 31; // "%s": the file
+inline constexpr int ExampleCaption = 40;        // " - example %s", after the base caption
+inline constexpr int ExampleNotFound = 48;       // "%s" the file name, "%s" the folder
+inline constexpr int ExampleClosesWindows = 49;
+inline constexpr int MaximiseForExample = 50;
+inline constexpr int ExampleFinished = 54;
+inline constexpr int ExamplePaused = 80; // "%s%s": two line breaks
+inline constexpr int BreakExample = 81;
+inline constexpr int ContinueExample = 82;
+inline constexpr int ExampleCannotGoOn = 103; // "%s": the command's number, event and target
 } // namespace CommonText
 
 namespace BottomToolbarText {
@@ -210,5 +221,21 @@ inline constexpr char kSection[] = "About";
 // The lines of the About box follow one another from here.
 inline constexpr int FirstLine = 0;
 } // namespace AboutText
+
+namespace PlayExampleText {
+inline constexpr char kSection[] = "Play Example Dialog";
+inline constexpr int Caption = 0;
+inline constexpr int ExamplesList = 1;
+inline constexpr int Speed = 2;
+inline constexpr int Keys = 3;
+inline constexpr int Key1 = 4;
+inline constexpr int Key2 = 5;
+inline constexpr int Key3 = 6;
+inline constexpr int PlayCyclically = 7;
+inline constexpr int LoadShow = 8;
+inline constexpr int Play = 9;
+inline constexpr int PlayAll = 10;
+inline constexpr int Close = 11;
+} // namespace PlayExampleText
 
 } // namespace varnell

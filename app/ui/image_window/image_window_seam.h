@@ -4,6 +4,7 @@
 
 #include "app/core/marks/tool_mode.h"
 #include "app/ui/files/picture_seam.h"
+#include "platform/core/geometry.h"
 
 #include <QPoint>
 #include <QString>
@@ -38,6 +39,11 @@ public:
     virtual void zoomOut() = 0; // one zoom step
     virtual void deleteAllAreas() = 0;
     virtual void setToolCursor(TToolMode toolMode) = 0;
+    // A picture point (top-down) on the screen, through the zoom and the scroll position.
+    virtual QPoint imageToScreen(TIntPoint picture) const = 0;
+    // Zooms out step by step while the picture rectangle is larger than the client area, then
+    // scrolls so that the whole rectangle is inside.
+    virtual void makeRectVisible(const TIntRect& picture) = 0;
 };
 
 // The main window's side of an image window.

@@ -116,6 +116,11 @@ TIntPoint TfrmMDIChild::ScrollPos() const {
     return view_->ScrollPos();
 }
 
+QPoint TfrmMDIChild::imageToScreen(TIntPoint picture) const {
+    const TIntPoint client = zoom_.PictureToClient(picture, ScrollPos());
+    return view_->viewport()->mapToGlobal(QPoint(client.X, client.Y));
+}
+
 TIntSize TfrmMDIChild::ClientSize() const {
     const QSize size = view_->viewport()->size();
     return {size.width(), size.height()};

@@ -71,6 +71,8 @@ public:
     void zoomOut() override { ZoomOut(); }
     void deleteAllAreas() override { DeleteAllAreas(); }
     void setToolCursor(TToolMode toolMode) override;
+    QPoint imageToScreen(TIntPoint picture) const override;
+    void makeRectVisible(const TIntRect& picture) override { MakeRectVisible(picture); }
 
     // ToolContext
     TDIBImage& Image() override { return *image_; }
