@@ -67,6 +67,14 @@ void TShowRecorder::delay() {
 
 void TShowRecorder::Record(const TRecordInput& input, const THitScene& scene) {
     const TRecordMessage message = input.message;
+    // Most movements record nothing; they are let go before the hit test.
+    if (message == MouseMove) {
+        const TShowCmdMouse* last = LastMouse(show_);
+        if (!last || last->Event != Code(TShowMouseEvent::LButtonDown) || input.leftButtonDown)
+            return;
+    }
+    if (message == NcMouseMove && !windowMovePending_)
+        return;
     const bool fixedOnFrame =
         message == AppLeftClick || message == AppRightClick || message == AppMove;
     const TShowCmdMouse t =
@@ -101,12 +109,9 @@ void TShowRecorder::Record(const TRecordInput& input, const THitScene& scene) {
         break;
     case MouseMove:
         // A press whose release went to another program is completed by the next movement.
-        if (TShowCmdMouse* last = LastMouse(show_);
-            last && last->Event == Code(TShowMouseEvent::LButtonDown) && !input.leftButtonDown) {
-            add(t, TShowMouseEvent::MouseMove);
-            add(t, TShowMouseEvent::LButtonUp);
-            delay();
-        }
+        add(t, TShowMouseEvent::MouseMove);
+        add(t, TShowMouseEvent::LButtonUp);
+        delay();
         break;
     case NcLButtonDown:
         if (input.onMainWindow) {
@@ -124,11 +129,9 @@ void TShowRecorder::Record(const TRecordInput& input, const THitScene& scene) {
         }
         break;
     case NcMouseMove:
-        if (windowMovePending_) {
-            windowMovePending_ = false;
-            add(Template(HitTest(scene, input, snTopLeft, show_), scene),
-                TShowMouseEvent::MoveWindow);
-        }
+        // The drop of a caption drag, relative to the main window's top-left corner.
+        windowMovePending_ = false;
+        add(t, TShowMouseEvent::MoveWindow);
         break;
     case AppLeftClick:
     case AppRightClick:
