@@ -35,6 +35,7 @@ class DialogSeam;
 class HelpViewer;
 class ImageWindow;
 class ImageWindowFactory;
+class MainRecording;
 class PictureKit;
 class TBottomPanel;
 
@@ -122,6 +123,9 @@ public:
     void showHelp(int context);
     bool Busy() const { return busy_; }
     CollectionCommands* collections() const { return collections_; }
+    // The recording side of the example shows; Recording() while the Example Master records.
+    MainRecording* recording() const { return recording_; }
+    bool Recording() const;
 
 signals:
     // The Techniques dialog asked to play the example of a technique (number 1..15).
@@ -175,7 +179,7 @@ private:
     int cascadeSlot_ = 0;
     int windowCounter_ = 0;
     bool busy_ = false;
-    bool recording_ = false; // the example recorder's flag, until the recorder lands
+    MainRecording* recording_ = nullptr; // owned as a child of the window
     bool created_ = false;
     bool closed_ = false;
 };

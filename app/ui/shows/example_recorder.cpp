@@ -147,6 +147,10 @@ TExampleRecorder::TExampleRecorder(ShowHost& host, AppMessageHook& hook, QObject
         [this](QObject* receiver, QEvent* event) { return recordEvent(receiver, event); });
 }
 
+void TExampleRecorder::SetMaster(TMasterForm* master) {
+    master_ = master;
+}
+
 void TExampleRecorder::StartRecording(bool continueRecording) {
     if (continueRecording) {
         recording_ = true;

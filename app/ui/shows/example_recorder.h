@@ -35,7 +35,7 @@ public:
     TExampleRecorder(ShowHost& host, AppMessageHook& hook, QObject* parent = nullptr);
 
     // The master whose window is never recorded and whose Stop releases a refused start.
-    void SetMaster(TMasterForm* master) { master_ = master; }
+    void SetMaster(TMasterForm* master);
 
     // StartRecording: a new recording closes the image windows (asking about unsaved ones)
     // and begins a new show with the header and the state snapshot; a continued one goes on.
