@@ -2,6 +2,7 @@
 #include "app/core/shows/show_recorder.h"
 #include "app/core/texts/language_texts.h"
 #include "tests/support/qt_print.h"
+#include "tests/support/show_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -53,31 +54,6 @@ public:
         return TIntPoint{r->Left + mouse->X, r->Top + mouse->Y};
     }
 };
-
-// One line per command: "<event> <target> (x,y)" for mouse commands (with " unscaled" when
-// neither coordinate is scaled and " window <id>" for another window than 0), "delay <ms>",
-// "open <path>".
-std::vector<std::string> Lines(const TShowList& show) {
-    std::vector<std::string> lines;
-    for (int i = 0; i < show.Count(); ++i) {
-        const TShowCmd* command = show.Items(i);
-        if (const auto* m = dynamic_cast<const TShowCmdMouse*>(command)) {
-            std::string line = MouseEventName(m->Event).toStdString() + ' ' +
-                               std::to_string(m->Target) + " (" + std::to_string(m->X) + ',' +
-                               std::to_string(m->Y) + ')';
-            if (m->ScaleX == 0 && m->ScaleY == 0)
-                line += " unscaled";
-            if (m->WindowId != 0)
-                line += " window " + std::to_string(m->WindowId);
-            lines.push_back(line);
-        } else if (const auto* d = dynamic_cast<const TShowCmdDelay*>(command)) {
-            lines.push_back("delay " + std::to_string(d->Milliseconds));
-        } else if (const auto* o = dynamic_cast<const TShowCmdOpenFile*>(command)) {
-            lines.push_back("open " + o->Path.toStdString());
-        }
-    }
-    return lines;
-}
 
 TRecordInput In(M message, int x, int y) {
     TRecordInput input;
@@ -199,7 +175,7 @@ TEST(ShowRecorder, MouseActionsBecomeCommandsRelativeToWhatWasHit) {
         TShowRecorder recorder{show};
         for (const TRecordInput& input : session.inputs)
             recorder.Record(input, scene);
-        EXPECT_EQ(Lines(show), session.commands) << session.name;
+        EXPECT_EQ(ShowCommandLines(show), session.commands) << session.name;
     }
 }
 
@@ -212,14 +188,14 @@ TEST(ShowRecorder, ReportedCommands) {
 
     // An operation menu item run from code: a click on the item itself, unscaled window 0.
     recorder.RecordClickOn(snMenuOperationLayerFilling);
-    EXPECT_EQ(Lines(show),
+    EXPECT_EQ(ShowCommandLines(show),
               (std::vector<std::string>{"MOUSEMOVE 62 (0,0) unscaled", "delay 1000",
                                         "LBUTTONCLICK 62 (0,0) unscaled", "delay 1000"}));
 
     // A pop-up command right at the start of a show counts from the screen's origin.
     show.Clear();
     recorder.RecordPopupCommand({330, 120}, scene);
-    EXPECT_EQ(Lines(show),
+    EXPECT_EQ(ShowCommandLines(show),
               (std::vector<std::string>{"MOUSEMOVE 5 (330,120) window 3", "delay 1000",
                                         "LBUTTONCLICK 5 (330,120) window 3", "delay 1000"}));
 }
@@ -257,6 +233,6 @@ TEST(ShowRecorder, FileOpenKeepsTheMovementToItsButtonOnly) {
         recorder.TrimForOpenFile();
         if (c.opened != nullptr)
             recorder.RecordOpenFile(QString::fromLatin1(c.opened));
-        EXPECT_EQ(Lines(show), c.commands) << c.name;
+        EXPECT_EQ(ShowCommandLines(show), c.commands) << c.name;
     }
 }
