@@ -1,0 +1,416 @@
+// Recording on the real main window with the real X11 platform: the user's input is made at the
+// X server (XTEST), so that the application's hook sees it as it sees a person's. A click on
+// each kind of target is recorded relative to the right control or window; a whole session,
+// saved and played by a program started afresh, ends as the session ended.
+
+#include "app/core/collections/palette_list.h"
+#include "app/core/shows/show_list.h"
+#include "app/core/storage/config_settings.h"
+#include "app/ui/collections/collection_commands.h"
+#include "app/ui/collections/palette_panel.h"
+#include "app/ui/main_window/main_recording.h"
+#include "app/ui/main_window/main_shows.h"
+#include "app/ui/operations/bottom_panel.h"
+#include "app/ui/operations/gamma_form.h"
+#include "app/ui/shows/master_form.h"
+#include "app/ui/shows/show_player.h"
+#include "tests/support/show_lines.h"
+#include "tests/support/ui/operation_fixture.h"
+#include "tests/support/ui/shell_fixture.h"
+#include "tests/support/ui/x_input.h"
+
+#include <QBuffer>
+#include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace varnell;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+constexpr int kPlayTimeout = 60000;
+
+std::string Mouse(const char* event, int target, QPoint p, const char* rest = "") {
+    return std::string(event) + ' ' + std::to_string(target) + " (" + std::to_string(p.x()) +
+           ',' + std::to_string(p.y()) + ')' + rest;
+}
+const std::string kDelay = "delay 1000";
+
+// The main window in English at a fixed size, without the Techniques dialog; the program's own
+// modal dialogs run for real, to be answered by real clicks.
+struct Stage : ShellFixture {
+    Stage() {
+        setSetting(QStringLiteral("DirSection/LanguageFileName"), QStringLiteral("English.ini"));
+        seam.unscriptedModal = [](QDialog& dialog) { return dialog.exec(); };
+        picturePath = QDir(home.path()).filePath(QStringLiteral("pictures/cast.bmp"));
+        CastPicture()->SaveToFile(QFile::encodeName(picturePath).toStdString(), nullptr, {});
+        open();
+    }
+
+    void open() {
+        main = start({}, {QSize(1200, 800), [](TfrmMDIVRParent& m) {
+                              m.configSettings().ProgressDelay = 0;
+                              m.localSettings().DisplayTips = false;
+                          }});
+        main->move(40, 30);
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main.get()));
+        QTest::qWait(50);
+    }
+    // Closes the window as File > Exit does (the settings are written) and opens a new one.
+    void restart() {
+        main->close();
+        main.reset();
+        open();
+    }
+
+    TShowList& show() { return main->shows()->Show(); }
+    MainRecording& recording() { return *main->recording(); }
+    TMasterForm& master() { return recording().Master(); }
+    const MainControls& c() const { return main->controls(); }
+
+    QList<QMdiSubWindow*> windows() const {
+        return main->mdiArea()->subWindowList(QMdiArea::CreationOrder);
+    }
+    TfrmMDIChild* child(int index) const {
+        return dynamic_cast<TfrmMDIChild*>(windows().value(index));
+    }
+    // The screen point of a picture pixel of an image window.
+    QPoint onPicture(int index, TIntPoint pixel) const {
+        return child(index)->imageToScreen(pixel);
+    }
+    // The screen point of a control's client point, and the centre of a menu bar item.
+    QPoint onWidget(const QWidget* widget, QPoint client) const {
+        return widget->mapToGlobal(client);
+    }
+    QWidget* toolButton(QAction* action) const { return c().mainToolbar->widgetForAction(action); }
+    QRect menuBarItem(QMenu* menu) const {
+        QMenuBar* bar = main->menuBar();
+        return bar->actionGeometry(menu->menuAction()).translated(bar->mapToGlobal(QPoint()));
+    }
+    QPoint menuItem(QMenu* menu, QAction* item) const {
+        return menu->mapToGlobal(menu->actionGeometry(item).center());
+    }
+    // A point of an image window's title bar: the caption, or the centre of a button.
+    QPoint onTitleBar(int index, QStyle::SubControl part) const {
+        QMdiSubWindow* sub = windows().value(index);
+        QStyleOptionTitleBar option;
+        option.initFrom(sub);
+        option.subControls = QStyle::SC_All;
+        option.titleBarFlags = sub->windowFlags();
+        option.titleBarState = static_cast<int>(sub->windowState());
+        option.rect = QRect(0, 0, sub->width(),
+                            sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, sub));
+        const QRect r = sub->style()->subControlRect(QStyle::CC_TitleBar, &option, part, sub);
+        return sub->mapToGlobal(part == QStyle::SC_TitleBarLabel ? r.topLeft() + QPoint(30, 4)
+                                                                 : r.center());
+    }
+    QPoint frameTopLeft() const { return main->frameGeometry().topLeft(); }
+
+    // Records from now on, with the picture open in window 0 (opened without recording it).
+    int recordWithPicture() {
+        recording().Master().btRecordClick();
+        main->OpenImageFile(picturePath);
+        QTest::qWait(50);
+        return show().Count();
+    }
+
+    XInput input;
+    QString picturePath;
+    std::unique_ptr<TfrmMDIVRParent> main;
+};
+
+// What a finished session leaves: each image window's name, place and picture bytes, and the
+// working settings the state snapshot holds (the window placement aside, which is the
+// program's and not the show's).
+struct EndState {
+    QStringList windows;
+    QList<QByteArray> pictures;
+    QByteArray config;
+    QByteArray palette;
+    QStringList gammas;
+    bool operator==(const EndState&) const = default;
+};
+
+EndState EndStateOf(const Stage& stage) {
+    EndState state;
+    for (int i = 0; i < stage.windows().size(); ++i) {
+        TfrmMDIChild* w = stage.child(i);
+        const QRect r = w->geometry();
+        state.windows << QStringLiteral("%1 at %2,%3 %4x%5")
+                             .arg(w->fileName())
+                             .arg(r.x())
+                             .arg(r.y())
+                             .arg(r.width())
+                             .arg(r.height());
+        const TDIBImage& image = w->Image();
+        state.pictures << QByteArray(reinterpret_cast<const char*>(image.Header()),
+                                     image.HeaderSize() + image.ImageSize());
+    }
+    TConfigSettings config = stage.main->configSettings();
+    config.MainWindowPlacement = {};
+    state.config = ConfigRecordBytes(config);
+    QBuffer palette(&state.palette);
+    palette.open(QIODevice::WriteOnly);
+    stage.main->collections()->panel().List().SaveToStream(palette);
+    state.gammas = stage.main->bottomPanel()->GammaTexts();
+    return state;
+}
+
+// One click at a time on each kind of target.
+enum class TargetCase {
+    ToolButton,
+    BottomToolbarButton,
+    CheckBox,
+    UpperMainWindow,
+    LowerMainWindow,
+    MenuBarItem,
+    Picture,
+    Caption,
+    FrameButton,
+    Dialog,
+    ToolDialog,
+    PopupCommand,
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(TargetCase)
+
+class TestShowRecording : public QObject {
+    Q_OBJECT
+private slots:
+    void clickOnEachKindOfTarget_data();
+    void clickOnEachKindOfTarget();
+    void recordedSessionPlaysToTheSameEnd();
+};
+
+void TestShowRecording::clickOnEachKindOfTarget_data() {
+    QTest::addColumn<TargetCase>("kind");
+    QTest::newRow("main tool bar button") << TargetCase::ToolButton;
+    QTest::newRow("bottom tool bar button") << TargetCase::BottomToolbarButton;
+    QTest::newRow("check box") << TargetCase::CheckBox;
+    QTest::newRow("main window above the bottom tool bar") << TargetCase::UpperMainWindow;
+    QTest::newRow("main window below the bottom tool bar") << TargetCase::LowerMainWindow;
+    QTest::newRow("menu bar item") << TargetCase::MenuBarItem;
+    QTest::newRow("picture") << TargetCase::Picture;
+    QTest::newRow("image window caption") << TargetCase::Caption;
+    QTest::newRow("image window minimise button") << TargetCase::FrameButton;
+    QTest::newRow("dialog") << TargetCase::Dialog;
+    QTest::newRow("gamma dialog") << TargetCase::ToolDialog;
+    QTest::newRow("pop-up menu command") << TargetCase::PopupCommand;
+}
+
+void TestShowRecording::clickOnEachKindOfTarget() {
+    QFETCH(TargetCase, kind);
+    Stage stage;
+    QVERIFY(stage.input.Valid());
+    const int from = stage.recordWithPicture();
+    Lines expected;
+    switch (kind) {
+    case TargetCase::ToolButton: {
+        const QPoint at(5, 6);
+        stage.input.Click(stage.onWidget(stage.toolButton(stage.c().tbZoomIn), at));
+        expected = {Mouse("MOUSEMOVE", snZoomIn, at), Mouse("LBUTTONCLICK", snZoomIn, at),
+                    kDelay};
+        break;
+    }
+    case TargetCase::BottomToolbarButton: {
+        const QPoint at(4, 3);
+        stage.input.Click(stage.onWidget(stage.c().btRefWhite, at));
+        expected = {Mouse("MOUSEMOVE", snRefWhite, at), Mouse("LBUTTONCLICK", snRefWhite, at),
+                    kDelay};
+        break;
+    }
+    case TargetCase::CheckBox: {
+        const QPoint at(6, 5);
+        stage.input.Click(stage.onWidget(stage.c().chbAuto, at));
+        expected = {Mouse("MOUSEMOVE", snAuto, at), Mouse("LBUTTONCLICK", snAuto, at), kDelay};
+        break;
+    }
+    case TargetCase::UpperMainWindow: {
+        // The empty part of the image area, right of the picture's window.
+        const QPoint p = stage.main->mdiArea()->mapToGlobal(QPoint(900, 300));
+        stage.input.Click(p, XInput::Button::Right);
+        const QPoint r = p - stage.frameTopLeft();
+        expected = {Mouse("MOUSEMOVE", snTopLeft, r), Mouse("RBUTTONCLICK", snTopLeft, r)};
+        stage.input.KeyDown(XInput::Key::Escape); // the pop-up menu of the area goes
+        stage.input.KeyUp(XInput::Key::Escape);
+        break;
+    }
+    case TargetCase::LowerMainWindow: {
+        const QPoint p = stage.main->statusBar()->mapToGlobal(QPoint(700, 5));
+        stage.input.Click(p);
+        const QPoint r(p.x() - stage.frameTopLeft().x(),
+                       p.y() - stage.main->frameGeometry().bottom() - 1);
+        expected = {Mouse("MOUSEMOVE", snBottomLeft, r), Mouse("LBUTTONCLICK", snBottomLeft, r),
+                    kDelay};
+        break;
+    }
+    case TargetCase::MenuBarItem: {
+        const QRect item = stage.menuBarItem(stage.c().mmnHelp);
+        stage.input.Click(item.topLeft() + QPoint(3, 3));
+        stage.input.KeyDown(XInput::Key::Escape);
+        stage.input.KeyUp(XInput::Key::Escape);
+        const QPoint centre(item.left() + item.width() / 2, item.top() + item.height() / 2);
+        expected = {Mouse("MOUSEMOVE", snMenuHelp, centre),
+                    Mouse("LBUTTONDOWN", snMenuHelp, centre), kDelay};
+        break;
+    }
+    case TargetCase::Picture: {
+        const QPoint at(37, 21);
+        stage.input.Click(stage.onPicture(0, {at.x(), at.y()}));
+        expected = {Mouse("MOUSEMOVE", snChildImage, at, " unscaled"),
+                    Mouse("LBUTTONCLICK", snChildImage, at, " unscaled"), kDelay};
+        break;
+    }
+    case TargetCase::Caption: {
+        const QPoint p = stage.onTitleBar(0, QStyle::SC_TitleBarLabel);
+        const QPoint from = p - stage.windows().value(0)->geometry().topLeft();
+        const QPoint to = p + QPoint(120, 50);
+        stage.input.Drag(p, to);
+        expected = {Mouse("MOUSEMOVE", snChildTopLeft, from),
+                    Mouse("MOVEWINDOW", snTopLeft, to - stage.frameTopLeft())};
+        break;
+    }
+    case TargetCase::FrameButton: {
+        const QPoint p = stage.onTitleBar(0, QStyle::SC_TitleBarMinButton);
+        const QRect w = stage.windows().value(0)->geometry();
+        const QPoint r(p.x() - (w.left() + w.width()), p.y() - w.top());
+        stage.input.Click(p);
+        expected = {Mouse("MOUSEMOVE", snChildTopRight, r),
+                    Mouse("LBUTTONCLICK", snChildTopRight, r), kDelay};
+        break;
+    }
+    case TargetCase::Dialog: {
+        QDialog dialog(stage.main.get());
+        dialog.resize(300, 200);
+        dialog.setModal(true);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        const QPoint r(40, 50);
+        stage.input.Click(dialog.frameGeometry().topLeft() + r);
+        expected = {Mouse("MOUSEMOVE", snDialog, r), Mouse("LBUTTONCLICK", snDialog, r),
+                    kDelay};
+        break;
+    }
+    case TargetCase::ToolDialog: {
+        TGammaForm& gamma = stage.main->bottomPanel()->gammaForm();
+        gamma.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&gamma));
+        const QPoint at(7, 9);
+        stage.input.Click(gamma.mapToGlobal(at));
+        expected = {Mouse("MOUSEMOVE", snGammaDialog, at),
+                    Mouse("LBUTTONCLICK", snGammaDialog, at), kDelay};
+        break;
+    }
+    case TargetCase::PopupCommand: {
+        // A right click on the picture opens its pop-up menu; its Copy is reported.
+        const QPoint at(30, 20);
+        const QPoint p = stage.onPicture(0, {at.x(), at.y()});
+        stage.input.Click(p, XInput::Button::Right);
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(popup != nullptr);
+        QAction* copy = popup->findChild<QAction*>(QStringLiteral("mnCopy"));
+        QVERIFY(copy != nullptr);
+        const QPoint item = stage.menuItem(popup, copy);
+        stage.input.Click(item);
+        const QPoint r = item - p;
+        expected = {Mouse("MOUSEMOVE", snChildImage, at, " unscaled"),
+                    Mouse("RBUTTONCLICK", snChildImage, at, " unscaled"),
+                    Mouse("MOUSEMOVE", snRelative, r),
+                    kDelay,
+                    Mouse("LBUTTONCLICK", snRelative, r),
+                    kDelay};
+        break;
+    }
+    }
+    QCOMPARE(ShowCommandLines(stage.show(), from), expected);
+}
+
+void TestShowRecording::recordedSessionPlaysToTheSameEnd() {
+    Stage stage;
+    QVERIFY(stage.input.Valid());
+    const QString showPath = QDir(stage.home.path()).filePath(QStringLiteral("pictures/demo.shw"));
+    auto clickOn = [&stage](const QWidget* widget) {
+        stage.input.Click(widget->mapToGlobal(widget->rect().center()));
+    };
+    auto masterButton = [&stage](const char* name) {
+        return stage.master().findChild<QToolButton*>(QString::fromLatin1(name));
+    };
+
+    // The Example Master by its key, and Record.
+    stage.input.CtrlKey(XInput::Key::M);
+    QVERIFY(QTest::qWaitForWindowExposed(&stage.master()));
+    clickOn(masterButton("btRecord"));
+    QVERIFY(stage.recording().Recording());
+
+    // File > Open through the tool bar's button.
+    stage.seam.fileAnswers = {{true, {stage.picturePath}, 1}};
+    clickOn(stage.toolButton(stage.c().tbOpen));
+    QCOMPARE(stage.windows().size(), 1);
+    // The white reference tool and a drag on the picture's white patch; Start corrects.
+    clickOn(stage.c().btRefWhite);
+    stage.input.Drag(stage.onPicture(0, {CastScene::kWhite.Left + 2, CastScene::kWhite.Top + 2}),
+                     stage.onPicture(0, {CastScene::kWhite.Right - 3, CastScene::kWhite.Bottom - 3}));
+    clickOn(stage.toolButton(stage.c().tbStart));
+    QVERIFY(QTest::qWaitFor([&stage] { return stage.windows().size() == 2; }));
+    // Image > Copy and Image > Paste through the menu bar.
+    for (QAction* item : {stage.c().mnImageCopy, stage.c().mnImagePaste}) {
+        stage.input.Click(stage.menuBarItem(stage.c().mmnImage).center());
+        QVERIFY(QTest::qWaitForWindowExposed(stage.c().mmnImage));
+        stage.input.Click(stage.menuItem(stage.c().mmnImage, item));
+    }
+    QCOMPARE(stage.windows().size(), 3);
+    // The pasted window dragged by its caption.
+    const QPoint caption = stage.onTitleBar(2, QStyle::SC_TitleBarLabel);
+    stage.input.Drag(caption, caption + QPoint(160, 70));
+    // A colour added to the collection through the palette's pop-up menu and its dialog.
+    const qsizetype colours = stage.main->collections()->panel().List().Count();
+    stage.input.Click(stage.onWidget(stage.c().cmpPalette, QPoint(5, 5)), XInput::Button::Right);
+    QVERIFY(QTest::qWaitForWindowExposed(stage.c().PopupMenuCollection));
+    QTimer::singleShot(600, stage.main.get(), [clickOn] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            clickOn(dialog->findChild<QPushButton*>(QStringLiteral("btOk")));
+    });
+    stage.input.Click(stage.menuItem(stage.c().PopupMenuCollection, stage.c().mnAddCollection));
+    QTRY_COMPARE(stage.main->collections()->panel().List().Count(), colours + 1);
+
+    // Stop and save.
+    clickOn(masterButton("btStop"));
+    stage.seam.fileAnswers = {{true, {showPath}, 1}};
+    clickOn(masterButton("btSaveAs"));
+    QVERIFY(QFile::exists(showPath));
+    const EndState recorded = EndStateOf(stage);
+    const Lines commands = ShowCommandLines(stage.show());
+
+    // A new start of the program opens the example and plays it from the master.
+    stage.restart();
+    stage.input.CtrlKey(XInput::Key::M);
+    QVERIFY(QTest::qWaitForWindowExposed(&stage.master()));
+    stage.seam.fileAnswers = {{true, {showPath}, 1}};
+    clickOn(masterButton("btOpen"));
+    QCOMPARE(ShowCommandLines(stage.show()), commands);
+    stage.seam.messageAnswers = {MessageAnswer::Yes}; // the window stays as it was recorded
+    clickOn(masterButton("btPlay"));
+    QVERIFY(QTest::qWaitFor([&stage] { return stage.master().isVisible(); }, kPlayTimeout));
+    QVERIFY(!stage.main->shows()->Player().Playing());
+    const EndState played = EndStateOf(stage);
+    QCOMPARE(played.windows, recorded.windows);
+    QVERIFY(played.pictures == recorded.pictures);
+    QCOMPARE(played.config, recorded.config);
+    QCOMPARE(played.palette, recorded.palette);
+    QCOMPARE(played.gammas, recorded.gammas);
+}
+
+QTEST_MAIN(TestShowRecording)
+#include "tst_show_recording.moc"
