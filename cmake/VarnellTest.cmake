@@ -1,4 +1,4 @@
-# varnell_add_test(<unit> [QT] [WIDGETS] [SCANNER] [SOURCES ...] [LIBS ...])
+# varnell_add_test(<unit> [QT] [WIDGETS] [SCANNER] [X11] [SOURCES ...] [LIBS ...])
 # Builds tst_<unit>.cpp of the current folder of tests/ (plus SOURCES) into one executable and
 # registers it with CTest as <area>.<unit>, the area being the folder below tests/ with dots for
 # slashes (tests/core/picture gives core.picture). The executable's target is
@@ -7,12 +7,13 @@
 # on the offscreen platform; WIDGETS gives a GoogleTest executable a main() that makes the
 # QApplication its widgets need (offscreen unless QT_QPA_PLATFORM says otherwise).
 # VARNELL_TEST_DATA names tests/data, VARNELL_SOURCE_DIR the tree.
-# SCANNER runs the program through run_scanner_test.sh.
+# SCANNER runs the program through run_scanner_test.sh. X11 runs a Qt Test program on the real
+# X11 platform, on a virtual X server of its own (run_x11_test.sh).
 find_package(GTest REQUIRED)
 find_package(Qt6 REQUIRED COMPONENTS Test Widgets)
 
 function(varnell_add_test unit)
-    cmake_parse_arguments(ARG "QT;WIDGETS;SCANNER" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "QT;WIDGETS;SCANNER;X11" "" "SOURCES;LIBS" ${ARGN})
     file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
     string(REPLACE "/" "." area ${folder})
     string(REPLACE "/" "_" stem ${folder})
@@ -33,10 +34,13 @@ function(varnell_add_test unit)
     if(ARG_SCANNER)
         add_test(NAME ${area}.${unit}
             COMMAND bash ${PROJECT_SOURCE_DIR}/cmake/run_scanner_test.sh $<TARGET_FILE:${target}>)
+    elseif(ARG_X11)
+        add_test(NAME ${area}.${unit}
+            COMMAND bash ${PROJECT_SOURCE_DIR}/cmake/run_x11_test.sh $<TARGET_FILE:${target}>)
     else()
         add_test(NAME ${area}.${unit} COMMAND ${target})
     endif()
-    if(ARG_QT)
+    if(ARG_QT AND NOT ARG_X11)
         set_tests_properties(${area}.${unit} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
     endif()
     set(VARNELL_TEST_TARGET ${target} PARENT_SCOPE)

@@ -75,8 +75,9 @@ void TShowRecorder::Record(const TRecordInput& input, const THitScene& scene) {
     }
     if (message == NcMouseMove && !windowMovePending_)
         return;
-    const bool fixedOnFrame =
-        message == AppLeftClick || message == AppRightClick || message == AppMove;
+    // The application's messages and the drop of a caption drag count from the main window.
+    const bool fixedOnFrame = message == AppLeftClick || message == AppRightClick ||
+                              message == AppMove || message == NcMouseMove;
     const TShowCmdMouse t =
         Template(HitTest(scene, input, fixedOnFrame ? snTopLeft : snNone, show_), scene);
     const TShowMouseEvent e = EventOf(message);

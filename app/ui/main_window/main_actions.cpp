@@ -3,6 +3,7 @@
 #include "app/ui/collections/palette_panel.h"
 #include "app/ui/common/form_translator.h"
 #include "app/ui/common/icons.h"
+#include "app/ui/shows/target_geometry.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -279,7 +280,7 @@ void buildBottomPanel(QMainWindow* w, MainControls& c) {
         named(new QToolBar(QStringLiteral("Bottom"), w), "BottomToolbar");
     bar->setMovable(false);
     w->addToolBar(Qt::BottomToolBarArea, bar);
-    QWidget* panel = c.bottomPanel = named(new QWidget(bar), "pnlBottom");
+    QWidget* panel = c.bottomPanel = named(new QWidget(bar), kBottomPanelName);
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(4, 2, 4, 2);
     row->setSpacing(6);
@@ -372,13 +373,20 @@ void buildBottomPanel(QMainWindow* w, MainControls& c) {
     c.pnlFilter->setVisible(false); // hidden in the standard layout
 
     row->addStretch(1);
-    c.StartButton = panelButton(panel, "StartButton", "Start", IconId::Start, false);
-    c.RepeatButton = panelButton(panel, "RepeatButton", "Repeat", IconId::Repeat, false);
+    // Start and Repeat sit at the right end in BevelExampleBase, whose left edge is the
+    // horizontal reference length of example shows: it follows the panel's width.
+    auto* bevel = named(new QFrame(panel), kBevelExampleBaseName);
+    auto* end = new QHBoxLayout(bevel);
+    end->setContentsMargins(0, 0, 0, 0);
+    end->setSpacing(row->spacing());
+    c.StartButton = panelButton(bevel, "StartButton", "Start", IconId::Start, false);
+    c.RepeatButton = panelButton(bevel, "RepeatButton", "Repeat", IconId::Repeat, false);
     for (QToolButton* b : {c.StartButton, c.RepeatButton}) {
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         b->setText(b->toolTip());
-        row->addWidget(b);
+        end->addWidget(b);
     }
+    row->addWidget(bevel);
     // On a narrow screen the panel gives way (its right end is cut) rather than forcing the
     // window wider than the screen.
     panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

@@ -28,6 +28,7 @@
 #include "drag_drop.h"
 #include "image_menu.h"
 #include "main_recording.h"
+#include "main_shows.h"
 #include "main_texts.h"
 #include "operation_hooks.h"
 #include "tip_box.h"
@@ -192,15 +193,7 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
     ReadStoredGammaList(gammas_);
     // 12. The collection, then the settings into the controls.
     collections_->LoadCollection(folders_.PaletteFileName);
-    c_.rbtColor->setChecked(config_.ColorMode == 0);
-    c_.rbtColorBrightness->setChecked(config_.ColorMode == 1);
-    c_.rbtBrightness->setChecked(config_.ColorMode == 2);
-    c_.edtLayerRange->setValue(config_.LayerRange);
-    c_.chbAuto->setChecked(config_.AutoCorrection);
-    c_.edtGamma->setValue(1.0);
-    c_.edtFilterRange->setValue(config_.FilterRange);
-    c_.edtFilterPasses->setValue(config_.FilterPasses);
-    c_.cmbCreateNewImage->setChecked(config_.CreateNewWindow);
+    ApplyConfigToControls();
     // 13.
     SetToolMode(kToolNone);
     untitledCounter_ = 0;
@@ -236,6 +229,9 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
                             if (recording_ != nullptr)
                                 recording_->Recorder().OpenFileEnds(chosen);
                         }});
+    // The example shows, with the application-wide message hook, and their recording side.
+    shows_ = new MainShows(*this, language_, services_.programFolder);
+    recording_ = new MainRecording(*this, *shows_, shows_->Hook(), shows_->Player());
     // 15. Placement: the stored one, or a sensible first size on the current screen.
     // Without stored settings the record holds the window's placement of this moment, which
     // is no choice of the user's: the window then gets a first size of its own.
@@ -267,6 +263,18 @@ TfrmMDIVRParent::~TfrmMDIVRParent() {
     // Closing sub-windows while the base classes go must not reach the enabling routine.
     if (area_ != nullptr)
         area_->disconnect(this);
+}
+
+void TfrmMDIVRParent::ApplyConfigToControls() {
+    c_.rbtColor->setChecked(config_.ColorMode == 0);
+    c_.rbtColorBrightness->setChecked(config_.ColorMode == 1);
+    c_.rbtBrightness->setChecked(config_.ColorMode == 2);
+    c_.edtLayerRange->setValue(config_.LayerRange);
+    c_.chbAuto->setChecked(config_.AutoCorrection);
+    c_.edtGamma->setValue(1.0);
+    c_.edtFilterRange->setValue(config_.FilterRange);
+    c_.edtFilterPasses->setValue(config_.FilterPasses);
+    c_.cmbCreateNewImage->setChecked(config_.CreateNewWindow);
 }
 
 bool TfrmMDIVRParent::loadLanguage() {

@@ -36,6 +36,7 @@ class HelpViewer;
 class ImageWindow;
 class ImageWindowFactory;
 class MainRecording;
+class MainShows;
 class PictureKit;
 class TBottomPanel;
 
@@ -123,6 +124,12 @@ public:
     void showHelp(int context);
     bool Busy() const { return busy_; }
     CollectionCommands* collections() const { return collections_; }
+    // The caption without an example's name.
+    QString baseCaption() const { return baseCaption_; }
+    // The controls that show the working settings, set from them.
+    void ApplyConfigToControls();
+    // The example shows: the show, the player and the message hook.
+    MainShows* shows() const { return shows_; }
     // The recording side of the example shows; Recording() while the Example Master records.
     MainRecording* recording() const { return recording_; }
     bool Recording() const;
@@ -166,6 +173,7 @@ private:
     std::unique_ptr<FileCommands> files_;
     std::unique_ptr<TBottomPanel> panel_;
     CollectionCommands* collections_ = nullptr; // owned as a child of the window
+    MainShows* shows_ = nullptr;                // owned as a child of the window
     MainControls c_;
     QMdiArea* area_ = nullptr;
     QLabel* statusPanel0_ = nullptr;

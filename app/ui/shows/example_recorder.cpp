@@ -219,17 +219,26 @@ bool TExampleRecorder::translate(QWidget& widget, const QMouseEvent& event, TRec
     const bool left = event.button() == Qt::LeftButton;
     if (type != QEvent::MouseMove && !left && event.button() != Qt::RightButton)
         return false;
+    input.cursor = ToPoint(event.globalPosition().toPoint());
+    input.leftButtonDown = event.buttons().testFlag(Qt::LeftButton);
     // Pop-up and drop-down menus report their commands themselves.
-    if (qobject_cast<QMenu*>(widget.window()) != nullptr)
-        return false;
+    if (qobject_cast<QMenu*>(widget.window()) != nullptr) {
+        if (type != QEvent::MouseButtonRelease || left || !rightPressOpen_)
+            return false;
+        rightPressOpen_ = false;
+        input.message = RButtonUp;
+        input.onImageWindow = rightPressOnImage_;
+        imageWindow = rightPressWindow_;
+        return true;
+    }
+    if (type == QEvent::MouseButtonPress)
+        rightPressOpen_ = false;
     const QMainWindow& main = host_.Window();
     imageWindow = ImageSubWindowOf(widget);
     const QMenuBar* bar = main.menuBar();
     const bool onMenuBar = &widget == bar || bar->isAncestorOf(&widget);
     const auto* view = imageWindow ? imageWindow->findChild<QAbstractScrollArea*>() : nullptr;
     const bool onImage = view != nullptr && &widget == view->viewport();
-    input.cursor = ToPoint(event.globalPosition().toPoint());
-    input.leftButtonDown = event.buttons().testFlag(Qt::LeftButton);
     input.onImageWindow = imageWindow != nullptr;
     if (onMenuBar || (imageWindow != nullptr && !onImage)) {
         // The menu bar, an image window's frame and its scroll bars are the frames of windows:
@@ -257,6 +266,9 @@ bool TExampleRecorder::translate(QWidget& widget, const QMouseEvent& event, TRec
     switch (type) {
     case QEvent::MouseButtonPress:
         input.message = left ? LButtonDown : RButtonDown;
+        rightPressOpen_ = !left;
+        rightPressOnImage_ = onImage;
+        rightPressWindow_ = imageWindow;
         return true;
     case QEvent::MouseButtonRelease:
         input.message = left ? LButtonUp : RButtonUp;

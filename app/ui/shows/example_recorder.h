@@ -71,6 +71,11 @@ private:
     // The last press went to a window frame or the menu bar, whose release the platform keeps
     // to itself (a caption drag ends in the drop instead).
     bool framePress_ = false;
+    // A right press opened a context menu here, where the platform opens it after the
+    // release: the release that goes to the menu is the press's, on the press's window.
+    bool rightPressOpen_ = false;
+    bool rightPressOnImage_ = false;
+    QPointer<QMdiSubWindow> rightPressWindow_;
     // The last event seen, so that one event travelling up to its parents counts once.
     const QEvent* lastEvent_ = nullptr;
     quint64 lastTimestamp_ = 0;

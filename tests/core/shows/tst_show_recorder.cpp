@@ -135,7 +135,7 @@ TEST(ShowRecorder, MouseActionsBecomeCommandsRelativeToWhatWasHit) {
          {OnMain(M::NcLButtonDown, 110, 60)},
          {"MOUSEMOVE 51 (122,65)", "LBUTTONDOWN 51 (122,65)", "delay 1000"}},
         {"dragging an image window by its caption: a movement there, then the drop",
-         {OnImage(M::NcLButtonDown, 250, 215, THitCode::Caption), In(M::NcMouseMove, 400, 300),
+         {OnImage(M::NcLButtonDown, 250, 215, THitCode::Caption), OnImage(M::NcMouseMove, 400, 300),
           In(M::NcMouseMove, 410, 310)},
          {"MOUSEMOVE 6 (228,193)", "MOVEWINDOW 1 (300,250)"}},
         {"the minimise, maximise and close buttons count from the window's top-right corner",

@@ -15,17 +15,18 @@
 #include "app/ui/shows/master_form.h"
 #include "app/ui/shows/show_player.h"
 #include "tests/support/show_lines.h"
-#include "tests/support/ui/operation_fixture.h"
 #include "tests/support/ui/shell_fixture.h"
 #include "tests/support/ui/x_input.h"
 
 #include <QBuffer>
+#include <QCheckBox>
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QToolBar>
@@ -38,12 +39,24 @@ using Lines = std::vector<std::string>;
 namespace {
 
 constexpr int kPlayTimeout = 60000;
+constexpr QSize kPictureSize(320, 200);
+// Wide enough that the bottom panel has room for all it holds and keeps its layout.
+constexpr QSize kMainSize(1500, 820);
+constexpr QRect kWhitePatch(20, 20, 80, 60);
 
 std::string Mouse(const char* event, int target, QPoint p, const char* rest = "") {
-    return std::string(event) + ' ' + std::to_string(target) + " (" + std::to_string(p.x()) +
-           ',' + std::to_string(p.y()) + ')' + rest;
+    return std::string(event) + ' ' + std::to_string(target) + " (" + std::to_string(p.x()) + ',' +
+           std::to_string(p.y()) + ')' + rest;
 }
 const std::string kDelay = "delay 1000";
+
+// The lines as Qt Test prints them when they differ.
+QStringList Texts(const Lines& lines) {
+    QStringList texts;
+    for (const std::string& line : lines)
+        texts << QString::fromStdString(line);
+    return texts;
+}
 
 // The main window in English at a fixed size, without the Techniques dialog; the program's own
 // modal dialogs run for real, to be answered by real clicks.
@@ -51,20 +64,30 @@ struct Stage : ShellFixture {
     Stage() {
         setSetting(QStringLiteral("DirSection/LanguageFileName"), QStringLiteral("English.ini"));
         seam.unscriptedModal = [](QDialog& dialog) { return dialog.exec(); };
+        // A picture wide enough for its window's caption, with a colour cast and a patch that
+        // should be white.
+        QImage picture(kPictureSize, QImage::Format_RGB888);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixelColor(x, y, QColor((x * 7) % 200, 60 + y % 120, 90));
+        for (int y = kWhitePatch.top(); y <= kWhitePatch.bottom(); ++y)
+            for (int x = kWhitePatch.left(); x <= kWhitePatch.right(); ++x)
+                picture.setPixelColor(x, y, QColor(220, 232, 205));
         picturePath = QDir(home.path()).filePath(QStringLiteral("pictures/cast.bmp"));
-        CastPicture()->SaveToFile(QFile::encodeName(picturePath).toStdString(), nullptr, {});
+        picture.save(picturePath);
         open();
     }
 
     void open() {
-        main = start({}, {QSize(1200, 800), [](TfrmMDIVRParent& m) {
+        main = start({}, {kMainSize, [](TfrmMDIVRParent& m) {
                               m.configSettings().ProgressDelay = 0;
                               m.localSettings().DisplayTips = false;
                           }});
         main->move(40, 30);
         main->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(main.get()));
-        QTest::qWait(50);
+        // The bottom panel fits its controls to the width once the window is shown.
+        QTest::qWait(300);
     }
     // Closes the window as File > Exit does (the settings are written) and opens a new one.
     void restart() {
@@ -166,6 +189,28 @@ EndState EndStateOf(const Stage& stage) {
     return state;
 }
 
+// A click at (5, 4) of a control, and the commands it makes: at the point of the control where
+// the press reached it, since the bottom panel may lay its controls out again while the pointer
+// travels over it.
+Lines ClickOnControl(Stage& stage, QWidget* control, TShowTarget target) {
+    struct PressWatch final : QObject {
+        QWidget* widget = nullptr;
+        QPoint origin;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::MouseButtonPress)
+                origin = widget->mapToGlobal(QPoint());
+            return false;
+        }
+    } watch;
+    watch.widget = control;
+    control->installEventFilter(&watch);
+    const QPoint p = control->mapToGlobal(QPoint(5, 4));
+    stage.input.Click(p);
+    control->removeEventFilter(&watch);
+    const QPoint at = p - watch.origin;
+    return {Mouse("MOUSEMOVE", target, at), Mouse("LBUTTONCLICK", target, at), kDelay};
+}
+
 // One click at a time on each kind of target.
 enum class TargetCase {
     ToolButton,
@@ -217,26 +262,15 @@ void TestShowRecording::clickOnEachKindOfTarget() {
     const int from = stage.recordWithPicture();
     Lines expected;
     switch (kind) {
-    case TargetCase::ToolButton: {
-        const QPoint at(5, 6);
-        stage.input.Click(stage.onWidget(stage.toolButton(stage.c().tbZoomIn), at));
-        expected = {Mouse("MOUSEMOVE", snZoomIn, at), Mouse("LBUTTONCLICK", snZoomIn, at),
-                    kDelay};
+    case TargetCase::ToolButton:
+        expected = ClickOnControl(stage, stage.toolButton(stage.c().tbZoomIn), snZoomIn);
         break;
-    }
-    case TargetCase::BottomToolbarButton: {
-        const QPoint at(4, 3);
-        stage.input.Click(stage.onWidget(stage.c().btRefWhite, at));
-        expected = {Mouse("MOUSEMOVE", snRefWhite, at), Mouse("LBUTTONCLICK", snRefWhite, at),
-                    kDelay};
+    case TargetCase::BottomToolbarButton:
+        expected = ClickOnControl(stage, stage.c().btRefWhite, snRefWhite);
         break;
-    }
-    case TargetCase::CheckBox: {
-        const QPoint at(6, 5);
-        stage.input.Click(stage.onWidget(stage.c().chbAuto, at));
-        expected = {Mouse("MOUSEMOVE", snAuto, at), Mouse("LBUTTONCLICK", snAuto, at), kDelay};
+    case TargetCase::CheckBox:
+        expected = ClickOnControl(stage, stage.c().chbAuto, snAuto);
         break;
-    }
     case TargetCase::UpperMainWindow: {
         // The empty part of the image area, right of the picture's window.
         const QPoint p = stage.main->mdiArea()->mapToGlobal(QPoint(900, 300));
@@ -299,8 +333,7 @@ void TestShowRecording::clickOnEachKindOfTarget() {
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
         const QPoint r(40, 50);
         stage.input.Click(dialog.frameGeometry().topLeft() + r);
-        expected = {Mouse("MOUSEMOVE", snDialog, r), Mouse("LBUTTONCLICK", snDialog, r),
-                    kDelay};
+        expected = {Mouse("MOUSEMOVE", snDialog, r), Mouse("LBUTTONCLICK", snDialog, r), kDelay};
         break;
     }
     case TargetCase::ToolDialog: {
@@ -309,8 +342,8 @@ void TestShowRecording::clickOnEachKindOfTarget() {
         QVERIFY(QTest::qWaitForWindowExposed(&gamma));
         const QPoint at(7, 9);
         stage.input.Click(gamma.mapToGlobal(at));
-        expected = {Mouse("MOUSEMOVE", snGammaDialog, at),
-                    Mouse("LBUTTONCLICK", snGammaDialog, at), kDelay};
+        expected = {Mouse("MOUSEMOVE", snGammaDialog, at), Mouse("LBUTTONCLICK", snGammaDialog, at),
+                    kDelay};
         break;
     }
     case TargetCase::PopupCommand: {
@@ -334,7 +367,7 @@ void TestShowRecording::clickOnEachKindOfTarget() {
         break;
     }
     }
-    QCOMPARE(ShowCommandLines(stage.show(), from), expected);
+    QCOMPARE(Texts(ShowCommandLines(stage.show(), from)), Texts(expected));
 }
 
 void TestShowRecording::recordedSessionPlaysToTheSameEnd() {
@@ -360,8 +393,8 @@ void TestShowRecording::recordedSessionPlaysToTheSameEnd() {
     QCOMPARE(stage.windows().size(), 1);
     // The white reference tool and a drag on the picture's white patch; Start corrects.
     clickOn(stage.c().btRefWhite);
-    stage.input.Drag(stage.onPicture(0, {CastScene::kWhite.Left + 2, CastScene::kWhite.Top + 2}),
-                     stage.onPicture(0, {CastScene::kWhite.Right - 3, CastScene::kWhite.Bottom - 3}));
+    stage.input.Drag(stage.onPicture(0, {kWhitePatch.left() + 5, kWhitePatch.top() + 5}),
+                     stage.onPicture(0, {kWhitePatch.right() - 5, kWhitePatch.bottom() - 5}));
     clickOn(stage.toolButton(stage.c().tbStart));
     QVERIFY(QTest::qWaitFor([&stage] { return stage.windows().size() == 2; }));
     // Image > Copy and Image > Paste through the menu bar.
@@ -399,7 +432,7 @@ void TestShowRecording::recordedSessionPlaysToTheSameEnd() {
     QVERIFY(QTest::qWaitForWindowExposed(&stage.master()));
     stage.seam.fileAnswers = {{true, {showPath}, 1}};
     clickOn(masterButton("btOpen"));
-    QCOMPARE(ShowCommandLines(stage.show()), commands);
+    QCOMPARE(Texts(ShowCommandLines(stage.show())), Texts(commands));
     stage.seam.messageAnswers = {MessageAnswer::Yes}; // the window stays as it was recorded
     clickOn(masterButton("btPlay"));
     QVERIFY(QTest::qWaitFor([&stage] { return stage.master().isVisible(); }, kPlayTimeout));
