@@ -138,6 +138,10 @@ void TMasterForm::btEditClick() {
 void TMasterForm::btPlayClick() {
     playing_ = true;
     hide();
+    // The player runs while the program is the active one: the main window takes over from
+    // the master, as the platform lets a hidden tool window's owner do.
+    if (QWidget* owner = parentWidget())
+        owner->activateWindow();
     if (host_.onPlay)
         host_.onPlay();
 }

@@ -20,6 +20,7 @@
 
 #include <QBuffer>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -62,6 +63,8 @@ QStringList Texts(const Lines& lines) {
 // modal dialogs run for real, to be answered by real clicks.
 struct Stage : ShellFixture {
     Stage() {
+        // The pauses of a played show take a twentieth of their time.
+        qputenv("VARNELL_SHOW_TIME_SCALE", "0.05");
         setSetting(QStringLiteral("DirSection/LanguageFileName"), QStringLiteral("English.ini"));
         seam.unscriptedModal = [](QDialog& dialog) { return dialog.exec(); };
         // A picture wide enough for its window's caption, with a colour cast and a patch that
@@ -120,8 +123,11 @@ struct Stage : ShellFixture {
         QMenuBar* bar = main->menuBar();
         return bar->actionGeometry(menu->menuAction()).translated(bar->mapToGlobal(QPoint()));
     }
+    // A point of a menu's item near its left end, straight below the menu bar item: on the
+    // way there the pointer passes over no other menu bar item, which would take the menu away.
     QPoint menuItem(QMenu* menu, QAction* item) const {
-        return menu->mapToGlobal(menu->actionGeometry(item).center());
+        const QRect r = menu->actionGeometry(item);
+        return menu->mapToGlobal(QPoint(r.left() + 24, r.center().y()));
     }
     // A point of an image window's title bar: the caption, or the centre of a button.
     QPoint onTitleBar(int index, QStyle::SubControl part) const {
@@ -399,6 +405,8 @@ void TestShowRecording::recordedSessionPlaysToTheSameEnd() {
     QVERIFY(QTest::qWaitFor([&stage] { return stage.windows().size() == 2; }));
     // Image > Copy and Image > Paste through the menu bar.
     for (QAction* item : {stage.c().mnImageCopy, stage.c().mnImagePaste}) {
+        // Paste is there once the clipboard says that it holds the copy.
+        QTRY_VERIFY2(item->isEnabled(), qPrintable(item->objectName()));
         stage.input.Click(stage.menuBarItem(stage.c().mmnImage).center());
         QVERIFY(QTest::qWaitForWindowExposed(stage.c().mmnImage));
         stage.input.Click(stage.menuItem(stage.c().mmnImage, item));
@@ -409,7 +417,8 @@ void TestShowRecording::recordedSessionPlaysToTheSameEnd() {
     stage.input.Drag(caption, caption + QPoint(160, 70));
     // A colour added to the collection through the palette's pop-up menu and its dialog.
     const qsizetype colours = stage.main->collections()->panel().List().Count();
-    stage.input.Click(stage.onWidget(stage.c().cmpPalette, QPoint(5, 5)), XInput::Button::Right);
+    stage.input.Click(stage.onWidget(stage.c().cmpPalette, stage.c().cmpPalette->rect().center()),
+                      XInput::Button::Right);
     QVERIFY(QTest::qWaitForWindowExposed(stage.c().PopupMenuCollection));
     QTimer::singleShot(600, stage.main.get(), [clickOn] {
         if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
@@ -424,6 +433,8 @@ void TestShowRecording::recordedSessionPlaysToTheSameEnd() {
     clickOn(masterButton("btSaveAs"));
     QVERIFY(QFile::exists(showPath));
     const EndState recorded = EndStateOf(stage);
+    QCOMPARE(recorded.pictures.size(), 3);
+    QVERIFY(recorded.pictures[1] != recorded.pictures[0]); // Start corrected the picture
     const Lines commands = ShowCommandLines(stage.show());
 
     // A new start of the program opens the example and plays it from the master.
