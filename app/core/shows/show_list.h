@@ -39,6 +39,9 @@ public:
     // texts: the table the error messages come from; it outlives the show.
     explicit TShowList(const TLanguage& texts);
 
+    // The table the error messages come from, for another show of the same program.
+    const TLanguage& Texts() const { return texts_; }
+
     // Shows the message of a failed load or save; the program passes ShowError. Without a
     // reporter the message is only kept in LastError.
     void SetErrorReporter(ErrorReporter reporter) { reporter_ = std::move(reporter); }

@@ -2,6 +2,7 @@
 
 #include "app/core/shows/show_targets.h"
 #include "app/ui/shows/example_recorder.h"
+#include "app/ui/shows/master_edit_form.h"
 #include "app/ui/shows/master_form.h"
 #include "app/ui/shows/show_host.h"
 #include "app/ui/shows/show_player.h"
@@ -26,7 +27,9 @@ MainRecording::MainRecording(TfrmMDIVRParent& main, ShowHost& host, AppMessageHo
         main_.UpdateControls();
     };
     masterHost.onPlay = [&player] { player.PlayShow(TShowStarter::Dialog); };
-    masterHost.runEditor = [this](TShowList& show) { return editor_ && editor_(show); };
+    masterHost.runEditor = [this, &host](TShowList& show) {
+        return RunShowEditor(master_.get(), host.Seam(), show);
+    };
     masterHost.folder = [&host] { return host.ImageDirectory(); };
     master_ =
         std::make_unique<TMasterForm>(host.Show(), host.Messages(), std::move(masterHost), &main);

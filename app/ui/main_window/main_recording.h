@@ -1,13 +1,13 @@
 #pragma once
 // MainRecording: the main window's side of recording examples. It owns the Example Master and
 // the recorder, opens the master by the hidden Make example item (Ctrl+M), binds the master's
-// events to StartRecording, PauseRecording, StopRecording and the player, and reports the
+// events to StartRecording, PauseRecording, StopRecording, the player and the show editor, and
+// reports the
 // commands the hook cannot see (the Operation menu's items, copy and paste, the collection
 // commands) to the recorder.
 
 #include <QObject>
 
-#include <functional>
 #include <memory>
 
 namespace varnell {
@@ -16,7 +16,6 @@ class AppMessageHook;
 class ShowHost;
 class TExampleRecorder;
 class TMasterForm;
-class TShowList;
 class TShowPlayer;
 class TfrmMDIVRParent;
 
@@ -30,8 +29,6 @@ public:
     void mnMakeExampleClick();
     // The master considers itself recording (a recording paused for the editor included).
     bool Recording() const;
-    // The show editor that the master's Edit runs; true when it was closed with OK.
-    void SetShowEditor(std::function<bool(TShowList&)> editor) { editor_ = std::move(editor); }
 
     TExampleRecorder& Recorder() { return *recorder_; }
     TMasterForm& Master() { return *master_; }
@@ -40,7 +37,6 @@ private:
     TfrmMDIVRParent& main_;
     std::unique_ptr<TExampleRecorder> recorder_;
     std::unique_ptr<TMasterForm> master_;
-    std::function<bool(TShowList&)> editor_;
 };
 
 } // namespace varnell

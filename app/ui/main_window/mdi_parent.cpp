@@ -24,6 +24,7 @@
 #include "app/ui/operations/correction_preview_form.h"
 #include "app/ui/operations/progress_form.h"
 #include "app/ui/shows/example_recorder.h"
+#include "app/ui/shows/translate_example_form.h"
 #include "device_commands.h"
 #include "drag_drop.h"
 #include "image_menu.h"
@@ -370,6 +371,8 @@ void TfrmMDIVRParent::connectCommands() {
     connect(c.mnHelpContents, &QAction::triggered, this, [this] { showHelp(0); });
     connect(c.mnHelpTechnicalSupport, &QAction::triggered, this, [this] { showHelp(13); });
     connect(c.mnHelpAbout, &QAction::triggered, this, &TfrmMDIVRParent::showAbout);
+    connect(c.mnTranslateExample, &QAction::triggered, this,
+            [this] { RunTranslator(this, messages_, language_, services_.programFolder); });
 
     // The example master is hidden from the menu and reached through its shortcut.
     // A hidden action has no working shortcut, so the window holds it; UpdateControls enables
