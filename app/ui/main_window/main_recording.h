@@ -2,9 +2,8 @@
 // MainRecording: the main window's side of recording examples. It owns the Example Master and
 // the recorder, opens the master by the hidden Make example item (Ctrl+M), binds the master's
 // events to StartRecording, PauseRecording, StopRecording, the player and the show editor, and
-// reports the
-// commands the hook cannot see (the Operation menu's items, copy and paste, the collection
-// commands) to the recorder.
+// reports the commands the hook cannot see (the Operation menu's items, copy and paste) to the
+// recorder.
 
 #include <QObject>
 
