@@ -6,6 +6,8 @@
 
 #include "app/core/shows/show_list.h"
 
+#include <QStringList>
+
 #include <string>
 #include <vector>
 
@@ -35,6 +37,17 @@ inline std::vector<std::string> ShowCommandLines(const TShowList& show, int from
     for (int i = from; i < show.Count(); ++i)
         lines.push_back(ShowCommandLine(show.Items(i)));
     return lines;
+}
+
+// The lines as Qt texts, which Qt Test prints when two lists differ.
+inline QStringList ShowTexts(const std::vector<std::string>& lines) {
+    QStringList texts;
+    for (const std::string& line : lines)
+        texts << QString::fromStdString(line);
+    return texts;
+}
+inline QStringList ShowCommandTexts(const TShowList& show, int from = 0) {
+    return ShowTexts(ShowCommandLines(show, from));
 }
 
 } // namespace varnell

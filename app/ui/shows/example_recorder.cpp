@@ -22,7 +22,6 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QStyle>
-#include <QStyleOptionTitleBar>
 #include <QToolBar>
 
 namespace varnell {
@@ -113,7 +112,7 @@ QMdiSubWindow* ImageSubWindowOf(QWidget& widget) {
 
 } // namespace
 
-THitCode FrameHitCode(const QMdiSubWindow& window, QPoint local) {
+QStyleOptionTitleBar TitleBarOption(const QMdiSubWindow& window) {
     QStyleOptionTitleBar option;
     option.initFrom(&window);
     option.subControls = QStyle::SC_All;
@@ -121,6 +120,11 @@ THitCode FrameHitCode(const QMdiSubWindow& window, QPoint local) {
     option.titleBarState = static_cast<int>(window.windowState());
     const int height = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, &window);
     option.rect = QRect(0, 0, window.width(), height);
+    return option;
+}
+
+THitCode FrameHitCode(const QMdiSubWindow& window, QPoint local) {
+    const QStyleOptionTitleBar option = TitleBarOption(window);
     if (!option.rect.contains(local))
         return THitCode::Other;
     switch (window.style()->hitTestComplexControl(QStyle::CC_TitleBar, &option, local, &window)) {

@@ -11,6 +11,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QStyleOptionTitleBar>
 
 #include <functional>
 
@@ -25,7 +26,9 @@ class AppMessageHook;
 class ShowHost;
 class TMasterForm;
 
-// Where on an image window's frame a point (in the window's coordinates) lies.
+// The title bar of an image window as its style lays it out, and where on the window's frame
+// a point (in the window's coordinates) lies.
+QStyleOptionTitleBar TitleBarOption(const QMdiSubWindow& window);
 THitCode FrameHitCode(const QMdiSubWindow& window, QPoint local);
 
 class TExampleRecorder final : public QObject {

@@ -31,12 +31,7 @@ struct Stage : ShellFixture {
     TShowList& show() { return main->shows()->Show(); }
     TExampleRecorder& recorder() { return main->recording()->Recorder(); }
     TMasterForm& master() { return main->recording()->Master(); }
-    QStringList lines(int from = 0) {
-        QStringList texts;
-        for (const std::string& line : ShowCommandLines(show(), from))
-            texts << QString::fromStdString(line);
-        return texts;
-    }
+    QStringList lines(int from = 0) { return ShowCommandTexts(show(), from); }
 
     QString picturePath;
     std::unique_ptr<TfrmMDIVRParent> main;

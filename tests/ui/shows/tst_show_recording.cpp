@@ -12,6 +12,7 @@
 #include "app/ui/main_window/main_shows.h"
 #include "app/ui/operations/bottom_panel.h"
 #include "app/ui/operations/gamma_form.h"
+#include "app/ui/shows/example_recorder.h"
 #include "app/ui/shows/master_form.h"
 #include "app/ui/shows/show_player.h"
 #include "tests/support/show_lines.h"
@@ -29,7 +30,6 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
-#include <QStyleOptionTitleBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
@@ -50,14 +50,6 @@ std::string Mouse(const char* event, int target, QPoint p, const char* rest = ""
            std::to_string(p.y()) + ')' + rest;
 }
 const std::string kDelay = "delay 1000";
-
-// The lines as Qt Test prints them when they differ.
-QStringList Texts(const Lines& lines) {
-    QStringList texts;
-    for (const std::string& line : lines)
-        texts << QString::fromStdString(line);
-    return texts;
-}
 
 // The main window in English at a fixed size, without the Techniques dialog; the program's own
 // modal dialogs run for real, to be answered by real clicks.
@@ -132,13 +124,7 @@ struct Stage : ShellFixture {
     // A point of an image window's title bar: the caption, or the centre of a button.
     QPoint onTitleBar(int index, QStyle::SubControl part) const {
         QMdiSubWindow* sub = windows().value(index);
-        QStyleOptionTitleBar option;
-        option.initFrom(sub);
-        option.subControls = QStyle::SC_All;
-        option.titleBarFlags = sub->windowFlags();
-        option.titleBarState = static_cast<int>(sub->windowState());
-        option.rect = QRect(0, 0, sub->width(),
-                            sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, sub));
+        const QStyleOptionTitleBar option = TitleBarOption(*sub);
         const QRect r = sub->style()->subControlRect(QStyle::CC_TitleBar, &option, part, sub);
         return sub->mapToGlobal(part == QStyle::SC_TitleBarLabel ? r.topLeft() + QPoint(30, 4)
                                                                  : r.center());
@@ -373,7 +359,7 @@ void TestShowRecording::clickOnEachKindOfTarget() {
         break;
     }
     }
-    QCOMPARE(Texts(ShowCommandLines(stage.show(), from)), Texts(expected));
+    QCOMPARE(ShowCommandTexts(stage.show(), from), ShowTexts(expected));
 }
 
 void TestShowRecording::recordedSessionPlaysToTheSameEnd() {
@@ -443,7 +429,7 @@ void TestShowRecording::recordedSessionPlaysToTheSameEnd() {
     QVERIFY(QTest::qWaitForWindowExposed(&stage.master()));
     stage.seam.fileAnswers = {{true, {showPath}, 1}};
     clickOn(masterButton("btOpen"));
-    QCOMPARE(Texts(ShowCommandLines(stage.show())), Texts(commands));
+    QCOMPARE(ShowCommandTexts(stage.show()), ShowTexts(commands));
     stage.seam.messageAnswers = {MessageAnswer::Yes}; // the window stays as it was recorded
     clickOn(masterButton("btPlay"));
     QVERIFY(QTest::qWaitFor([&stage] { return stage.master().isVisible(); }, kPlayTimeout));
