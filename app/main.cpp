@@ -49,6 +49,9 @@ const char kEnvironment[] =
     "  XDG_RUNTIME_DIR  where the running Varnell listens for later starts, when it is a\n"
     "                   folder of this user's alone (mode 0700); otherwise varnell-<uid> in\n"
     "                   TMPDIR or /tmp, made so; without either, each start runs on its own\n"
+    "  VARNELL_SHOW_TIME_SCALE\n"
+    "                   a factor from 0 to 1 for the waits of a playing example (its notes,\n"
+    "                   pauses and the pause between the examples of Play all); 1 when unset\n"
     "\n"
     "Exit status: 0, 1 when the program cannot start, 2 for bad arguments.\n";
 

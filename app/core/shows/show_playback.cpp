@@ -125,6 +125,25 @@ TIntPoint NextCursorStep(TIntPoint cursor, TIntPoint target, int speed) {
             cursor.Y - static_cast<int32_t>(std::trunc(dy * k))};
 }
 
+std::vector<TButtonStep> ButtonTransitions(int event) {
+    constexpr int kPerButton = 4; // down, up, click, double click
+    if (event < 0 || event >= 2 * kPerButton)
+        return {};
+    const TShowButton button = event < kPerButton ? TShowButton::Left : TShowButton::Right;
+    using T = TButtonTransition;
+    const auto step = [button](T transition) { return TButtonStep{button, transition}; };
+    switch (event % kPerButton) {
+    case 0:
+        return {step(T::Down)};
+    case 1:
+        return {step(T::Up)};
+    case 2:
+        return {step(T::Down), step(T::Up)};
+    default:
+        return {step(T::Down), step(T::Up), step(T::SecondDown), step(T::Up)};
+    }
+}
+
 std::optional<int> ChangedSpeed(int speed, int delta) {
     const int changed = speed + delta;
     if (changed < kMinShowSpeed || changed > kMaxShowSpeed)

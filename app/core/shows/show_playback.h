@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace varnell {
 
@@ -39,6 +40,23 @@ int MoveStep(int speed);
 TIntPoint NextCursorStep(TIntPoint cursor, TIntPoint target, int speed);
 // The speed one step up or down (delta +1 or -1); none at the limits, where the player beeps.
 std::optional<int> ChangedSpeed(int speed, int delta);
+
+// One button transition of a played mouse event.
+enum class TShowButton : uint8_t { Left, Right };
+enum class TButtonTransition : uint8_t {
+    Down,
+    Up,
+    SecondDown, // the press that makes two clicks a double click
+};
+struct TButtonStep {
+    TShowButton Button;
+    TButtonTransition Transition;
+    bool operator==(const TButtonStep&) const = default;
+};
+// The transitions a mouse event plays at its point, in order: 0 left down; 1 left up; 2 left
+// down, up; 3 left down, up, down, up; 4..7 the same with the right button. None for the
+// moves (8, 9) and other values.
+std::vector<TButtonStep> ButtonTransitions(int event);
 
 // The screen as the player sees it while it works out a command's position. Rectangles are in
 // screen pixels (right and bottom exclusive) unless said otherwise; an answer of none means

@@ -175,21 +175,6 @@ bool TShowPlayer::executeMouse(int index, const TShowCmdMouse& command) {
         cannotGoOn(index);
         return true;
     }
-    const auto press = [this, p](Qt::MouseButton button) {
-        send(*p, QEvent::MouseButtonPress, button);
-    };
-    const auto release = [this, p](Qt::MouseButton button) {
-        send(*p, QEvent::MouseButtonRelease, button);
-    };
-    const auto click = [&](Qt::MouseButton button, bool twice) {
-        press(button);
-        release(button);
-        if (twice) {
-            press(button);
-            send(*p, QEvent::MouseButtonDblClick, button);
-            release(button);
-        }
-    };
     switch (static_cast<E>(command.Event)) {
     case E::MouseMove:
         StartMouseMove(*p);
@@ -201,29 +186,22 @@ bool TShowPlayer::executeMouse(int index, const TShowCmdMouse& command) {
         break;
     }
     placeCursor(*p);
-    switch (static_cast<E>(command.Event)) {
-    case E::LButtonDown:
-        press(Qt::LeftButton);
-        break;
-    case E::LButtonUp:
-        release(Qt::LeftButton);
-        break;
-    case E::LButtonClick:
-    case E::LButtonDblClk:
-        click(Qt::LeftButton, command.Event == static_cast<uint8_t>(E::LButtonDblClk));
-        break;
-    case E::RButtonDown:
-        press(Qt::RightButton);
-        break;
-    case E::RButtonUp:
-        release(Qt::RightButton);
-        break;
-    case E::RButtonClick:
-    case E::RButtonDblClk:
-        click(Qt::RightButton, command.Event == static_cast<uint8_t>(E::RButtonDblClk));
-        break;
-    default:
-        break;
+    for (const TButtonStep& step : ButtonTransitions(command.Event)) {
+        const Qt::MouseButton button =
+            step.Button == TShowButton::Left ? Qt::LeftButton : Qt::RightButton;
+        switch (step.Transition) {
+        case TButtonTransition::Down:
+            send(*p, QEvent::MouseButtonPress, button);
+            break;
+        case TButtonTransition::SecondDown:
+            // Qt delivers the second press of a double click, then the double click.
+            send(*p, QEvent::MouseButtonPress, button);
+            send(*p, QEvent::MouseButtonDblClick, button);
+            break;
+        case TButtonTransition::Up:
+            send(*p, QEvent::MouseButtonRelease, button);
+            break;
+        }
     }
     return true;
 }
@@ -325,7 +303,10 @@ void TShowPlayer::endTimers() {
     timerClick_.stop();
     timerMove_.stop();
     note_->hide();
-    held_ = Qt::NoButton;
+    // A show broken off in a drag lets go of its buttons.
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton})
+        if (held_.testFlag(button))
+            send(cursor_, QEvent::MouseButtonRelease, button);
     host_.Window().setWindowTitle(host_.BaseCaption());
 }
 

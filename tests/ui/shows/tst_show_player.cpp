@@ -2,26 +2,33 @@
 // through the show model, played by the program's own player, and the end state is checked.
 // Real input that a user makes while a show plays is made at the X server (XTEST).
 
+#include "app/core/collections/palette_list.h"
 #include "app/core/operations/operation_requests.h"
 #include "app/core/shows/show_list.h"
 #include "app/core/shows/show_playback.h"
 #include "app/core/texts/text_positions.h"
+#include "app/ui/collections/collection_commands.h"
+#include "app/ui/collections/palette_panel.h"
 #include "app/ui/image_window/image_view.h"
 #include "app/ui/main_window/main_shows.h"
+#include "app/ui/operations/bottom_panel.h"
 #include "app/ui/shows/note_window.h"
 #include "app/ui/shows/play_show_dlg.h"
+#include "app/ui/shows/select_language_form.h"
 #include "app/ui/shows/show_player.h"
 #include "app/ui/shows/target_geometry.h"
 #include "engine/include/tintcore.h"
 #include "tests/support/ui/operation_fixture.h"
 #include "tests/support/ui/shell_fixture.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
@@ -42,13 +49,16 @@ constexpr int kPlayTimeout = 20000;
 
 // The main window in English, without the Techniques dialog, and its show.
 struct Stage : ShellFixture {
-    Stage() {
+    // beforeStartUp changes the new window before its start-up actions run.
+    explicit Stage(const std::function<void(TfrmMDIVRParent&)>& beforeStartUp = {}) {
         setSetting(QStringLiteral("DirSection/LanguageFileName"), QStringLiteral("English.ini"));
-        main = start({}, {QSize(1500, 850), [](TfrmMDIVRParent& m) {
+        main = start({}, {QSize(1500, 850), [&](TfrmMDIVRParent& m) {
                               m.configSettings().ProgressDelay = 0;
                               m.localSettings().DisplayTips = false;
                               // The cursor crosses the window in a moment.
                               m.localSettings().ShowSpeed = kMaxShowSpeed;
+                              if (beforeStartUp)
+                                  beforeStartUp(m);
                           }});
         main->activateWindow();
         active = QTest::qWaitForWindowActive(main.get());
@@ -56,7 +66,8 @@ struct Stage : ShellFixture {
         QCoreApplication::processEvents();
         QObject::connect(player(), &TShowPlayer::playFinished,
                          [this](bool interrupted) { finished.append(interrupted); });
-        newShow();
+        if (!player()->Playing()) // a show the start-up began plays on
+            newShow();
     }
 
     TShowPlayer* player() { return &main->shows()->Player(); }
@@ -160,6 +171,8 @@ private slots:
         stage.click(snRefWhite, 8, 9);
         const QPoint target = stage.main->controls().btRefWhite->mapToGlobal(QPoint(8, 9));
         QVERIFY(stage.play());
+        QCOMPARE(stage.main->windowTitle(),
+                 stage.main->baseCaption() + QStringLiteral(" - example Untitled"));
         QVERIFY(stage.played());
         QCOMPARE(stage.main->ToolMode(), kToolRefWhite);
         QVERIFY(stage.main->controls().btRefWhite->isChecked());
@@ -266,6 +279,73 @@ private slots:
         QVERIFY(!stage.player()->NoteWindow().isVisible());
     }
 
+    void snapshotIsRestoredBeforeTheShow() {
+        Stage stage;
+        QVERIFY(stage.active);
+        const MainControls& c = stage.main->controls();
+        TPalettePanel& palette = stage.main->collections()->panel();
+        const QStringList gammas = {QStringLiteral("1.10"), QStringLiteral("2.50")};
+        // The state when the show was recorded.
+        c.rbtBrightness->setChecked(true);
+        c.chbAuto->setChecked(false);
+        palette.TakeList(nullptr);
+        palette.Add(TPaletteList::NewEntry(0x00336699, QStringLiteral("sky")));
+        stage.main->bottomPanel()->SetGammaTexts(gammas);
+        QBuffer snapshot(&stage.show().StateSnapshot);
+        QVERIFY(snapshot.open(QIODevice::WriteOnly));
+        stage.main->shows()->WriteStateSnapshot(snapshot);
+        snapshot.close();
+        stage.show().AddDelay(10);
+        // The user works on with other settings.
+        c.rbtColor->setChecked(true);
+        c.chbAuto->setChecked(true);
+        palette.TakeList(nullptr);
+        stage.main->bottomPanel()->SetGammaTexts({QStringLiteral("1.40")});
+        QVERIFY(stage.play());
+        QVERIFY(stage.played());
+        QVERIFY(c.rbtBrightness->isChecked());
+        QCOMPARE(stage.main->configSettings().ColorMode, 2);
+        QVERIFY(!c.chbAuto->isChecked());
+        QVERIFY(!stage.main->configSettings().AutoCorrection);
+        QCOMPARE(palette.List().Count(), 1);
+        QCOMPARE(palette.List().Items(0)->Comment, QStringLiteral("sky"));
+        QCOMPARE(stage.main->bottomPanel()->GammaTexts(), gammas);
+    }
+
+    void languageAndWindowStateAreAskedFirst_data() {
+        QTest::addColumn<int>("languageAnswer");
+        QTest::addColumn<bool>("windowAnswer");
+        QTest::addColumn<bool>("started");
+        QTest::newRow("second language") << int(QDialog::Accepted) << true << true;
+        QTest::newRow("language cancelled") << int(QDialog::Rejected) << true << false;
+        QTest::newRow("window state declined") << int(QDialog::Accepted) << false << false;
+    }
+    void languageAndWindowStateAreAskedFirst() {
+        QFETCH(int, languageAnswer);
+        QFETCH(bool, windowAnswer);
+        QFETCH(bool, started);
+        Stage stage;
+        QVERIFY(stage.active);
+        stage.show().InsertNote(QStringLiteral("first"), 100, 0);
+        stage.show().AddLanguage(QStringLiteral("Deutsch"));
+        stage.show().SetNote(stage.show().Items(0), 100, QStringLiteral("zweite"));
+        stage.show().SetCurrentLanguage(0);
+        QString shown;
+        stage.player()->SetDelayFunction([&](int) { shown = stage.player()->NoteWindow().text(); });
+        stage.seam.modalAnswers.append([languageAnswer](QDialog& dialog) {
+            auto& choice = dynamic_cast<TSelectLanguageForm&>(dialog);
+            if (choice.lstLanguages->currentRow() != 0)
+                return int(QDialog::Rejected); // the current language is offered first
+            choice.lstLanguages->setCurrentRow(1);
+            return languageAnswer;
+        });
+        stage.seam.messageAnswers.append(windowAnswer ? MessageAnswer::Yes : MessageAnswer::No);
+        QCOMPARE(stage.player()->PlayShow(TShowStarter::Dialog), started);
+        QCOMPARE(stage.seam.messages.size(), languageAnswer == QDialog::Accepted ? 1 : 0);
+        QVERIFY(stage.played());
+        QCOMPARE(shown, started ? QStringLiteral("zweite") : QString());
+    }
+
     void escapeAsksAndBreaksOrContinues_data() {
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("interrupted");
@@ -291,6 +371,30 @@ private slots:
         QVERIFY(stage.played());
         QCOMPARE(stage.finished, QList<bool>{interrupted});
         QCOMPARE(stage.main->ToolMode() == kToolRefBlack, !interrupted);
+    }
+
+    void ctrlBreakHandsTheShowOverAtTheCommandLastRun() {
+        Stage stage;
+        QVERIFY(stage.active);
+        stage.mouse(E::MouseMove, snTopLeft, 100, 100);
+        stage.show().AddDelay(100);
+        for (int i = 0; i < 4; ++i) {
+            stage.mouse(E::MouseMove, snTopLeft, 1000, 600);
+            stage.mouse(E::MouseMove, snTopLeft, 100, 100);
+        }
+        QList<int> broken;
+        QObject::connect(stage.player(), &TShowPlayer::playBroken,
+                         [&](int index) { broken.append(index); });
+        QVERIFY(stage.play());
+        QVERIFY(QTest::qWaitFor([&] { return stage.player()->PlayIndex() > 2; }, kPlayTimeout));
+        QTest::keyClick(stage.main->windowHandle(), Qt::Key_Pause, Qt::ControlModifier);
+        QVERIFY(stage.played());
+        QCOMPARE(broken.size(), 1);
+        QCOMPARE(broken.first(), stage.player()->PlayIndex() - 1);
+        QVERIFY(broken.first() >= 2 && broken.first() < stage.show().Count() - 1);
+        QVERIFY(stage.finished.isEmpty());
+        QCOMPARE(stage.main->windowTitle(), stage.main->baseCaption());
+        QVERIFY(stage.seam.modalDialogs.isEmpty());
     }
 
     void speedKeysStayWithinTheirLimits_data() {
@@ -328,13 +432,29 @@ private slots:
             stage.newShow();
             stage.mouse(E::MouseMove, snTopLeft, 100 * i, 100);
             stage.mouse(E::MouseMove, snTopLeft, 100 * i, 300);
+            if (i == 1)
+                std::ranges::copy(std::string_view("Brightness"),
+                                  stage.show().Header.Title.begin());
             const QString name = QStringLiteral("show%1.shw").arg(i);
             stage.saveAndLoad(name);
             files << stage.show().FileName();
+            if (i == 2) {
+                // A file of the selection that is no show is left out of the list.
+                QFile broken(QDir(stage.folder()).filePath(QStringLiteral("pictures/broken.shw")));
+                QVERIFY(broken.open(QIODevice::WriteOnly));
+                broken.write("KQSHO");
+                files << broken.fileName();
+            }
         }
         TPlayShowDlg& dialog = stage.player()->PlayDialog();
-        dialog.SetFiles(files);
+        stage.seam.fileAnswers.append({true, files, 1});
+        dialog.btLoadShow->click();
+        QCOMPARE(stage.seam.fileRequests.last().folder,
+                 QDir(stage.folder()).filePath(QStringLiteral("Images")));
         QCOMPARE(dialog.lstFileNames->count(), 3);
+        QCOMPARE(dialog.lstFileNames->item(0)->text(), QStringLiteral("Brightness - show1.shw"));
+        QCOMPARE(dialog.lstFileNames->item(2)->text(), QStringLiteral("show3.shw"));
+        QCOMPARE(dialog.lstFileNames->currentRow(), 0);
         dialog.chbPlayCyclically->setChecked(true);
         QStringList played;
         QObject::connect(stage.player(), &TShowPlayer::playingChanged, [&](bool playing) {
@@ -377,16 +497,28 @@ private slots:
         QVERIFY(stage.seam.messageTexts(MessageKind::Error).contains(unreadable));
     }
 
-    void techniquesYesPlaysItsExample() {
-        Stage stage;
+    void techniquesYesAtStartUpPlaysItsExample() {
+        // The Techniques dialog shows technique 5 and moves on to 6; Yes plays Example5.
+        Stage stage([](TfrmMDIVRParent& m) {
+            m.localSettings().DisplayTips = true;
+            m.localSettings().TipNumber = 5;
+            TShowList& example = m.shows()->Show();
+            example.AddLanguage(QStringLiteral("English"));
+            TShowCmdMouse click;
+            click.Event = static_cast<uint8_t>(E::LButtonClick);
+            click.Target = snRefGray;
+            click.X = click.Y = 6;
+            example.AddMouse(click);
+            const QString path = ExampleFilePath(m.shows()->ProgramFolder(), ExampleName(5));
+            QDir().mkpath(QFileInfo(path).path());
+            example.SaveToFile(path);
+            example.Clear();
+            auto& seam = dynamic_cast<ScriptedDialogSeam&>(m.shows()->Seam());
+            seam.modalAnswers.append([](QDialog&) { return int(QDialog::Accepted); });
+            seam.messageAnswers.append(MessageAnswer::Yes); // the window-state question
+        });
         QVERIFY(stage.active);
-        QDir(stage.folder()).mkpath(QStringLiteral("Images"));
-        stage.click(snRefGray, 6, 6);
-        QVERIFY(stage.show().SaveToFile(ExampleFilePath(stage.folder(), ExampleName(4))));
-        stage.show().Clear();
-        stage.seam.messageAnswers.append(MessageAnswer::Yes);
-        emit stage.main->examplePlayRequested(4);
-        QVERIFY(stage.player()->Playing());
+        QCOMPARE(stage.seam.modalDialogs, QStringList{QStringLiteral("TipBox")});
         QVERIFY(stage.played());
         QCOMPARE(stage.main->ToolMode(), kToolRefGray);
         // Started by the main window itself: the end is announced.
@@ -409,10 +541,21 @@ private slots:
         QCOMPARE(stage.main->ToolMode(), kToolRefWhite);
     }
 
-    void targetThatIsGoneEndsWithAMessage() {
+    void showThatCannotGoOnEndsWithAMessage_data() {
+        QTest::addColumn<bool>("missingFile");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("image window gone") << false << QStringLiteral("1 MOUSEMOVE snChildImage");
+        QTest::newRow("file gone") << true << QStringLiteral("gone.bmp");
+    }
+    void showThatCannotGoOnEndsWithAMessage() {
+        QFETCH(bool, missingFile);
+        QFETCH(QString, message);
         Stage stage;
         QVERIFY(stage.active);
-        stage.click(snChildImage, 5, 5); // no image window 0 is open
+        if (missingFile)
+            stage.show().AddOpenFile(QDir(stage.folder()).filePath(QStringLiteral("gone.bmp")));
+        else
+            stage.click(snChildImage, 5, 5); // no image window 0 is open
         stage.click(snRefWhite, 8, 9);
         QVERIFY(stage.play());
         QVERIFY(stage.played());
@@ -420,7 +563,7 @@ private slots:
         QCOMPARE(stage.main->ToolMode(), kToolNone);
         const QStringList errors = stage.seam.messageTexts(MessageKind::Error);
         QCOMPARE(errors.size(), 1);
-        QVERIFY(errors.first().contains(QStringLiteral("1 MOUSEMOVE snChildImage")));
+        QVERIFY2(errors.first().contains(message), qPrintable(errors.first()));
     }
 
     void usersClickDuringPlaybackIsSwallowed() {
