@@ -81,8 +81,13 @@ void FileCommands::mnOpenClick(QWidget* parent) {
     request.filter = pictureFilter();
     request.filterIndex = local_.OpenFilterIndex;
     request.preview = true;
+    if (host_.openDialogStarts)
+        host_.openDialogStarts();
     const FileDialogAnswer answer = messages_.seam().openFiles(parent, request);
-    if (!answer.accepted || answer.files.isEmpty())
+    const bool chosen = answer.accepted && !answer.files.isEmpty();
+    if (host_.openDialogEnds)
+        host_.openDialogEnds(chosen ? answer.files.first() : QString());
+    if (!chosen)
         return;
     folders_.ImageDirectory = QFileInfo(answer.files.first()).absolutePath();
     local_.OpenFilterIndex = answer.filterIndex;

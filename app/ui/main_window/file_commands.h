@@ -30,6 +30,10 @@ struct FileCommandHost {
     std::function<void()> recentFilesChanged;
     // The kit's progress reports while a file is read or written (null: none).
     KitProgressFunc progress = nullptr;
+    // File > Open's dialog is about to show, and the first file it returned (empty when it
+    // was cancelled): the example recorder replaces the dialog by the file.
+    std::function<void()> openDialogStarts;
+    std::function<void(const QString& chosen)> openDialogEnds;
 };
 
 class FileCommands {

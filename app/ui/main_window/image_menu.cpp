@@ -6,6 +6,8 @@
 #include "app/ui/image_window/mdi_child.h"
 #include "app/ui/operations/bottom_panel.h"
 #include "app/ui/operations/progress_form.h"
+#include "app/ui/shows/example_recorder.h"
+#include "main_recording.h"
 #include "mdi_parent.h"
 #include "operation_hooks.h"
 
@@ -126,6 +128,11 @@ void InstallImageCommands(TfrmMDIVRParent& main, DialogSeam& seam, ImageWindowFa
         };
         services.controlsChanged = [&main] { main.UpdateControls(); };
         services.historyLimit = &ReadHistoryLimit; // as the Options dialog last set it
+        services.recording = [&main] { return main.Recording(); };
+        services.onPopupCommand = [&main](TChildCommand, int) {
+            if (main.recording() != nullptr)
+                main.recording()->Recorder().RecordPopupCommand();
+        };
         // The colour from the picture and the save request of the close question go to the
         // main window as its private messages.
         services.addColor = [&main](uint32_t color) {

@@ -24,11 +24,13 @@
 #include "app/ui/operations/correction_preview_form.h"
 #include "app/ui/operations/histogram_dock.h"
 #include "app/ui/operations/progress_form.h"
+#include "app/ui/shows/example_recorder.h"
 #include "app/ui/shows/translate_example_form.h"
 #include "device_commands.h"
 #include "display_hooks.h"
 #include "drag_drop.h"
 #include "image_menu.h"
+#include "main_recording.h"
 #include "main_shows.h"
 #include "main_texts.h"
 #include "operation_hooks.h"
@@ -163,7 +165,11 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
     collections_ = new CollectionCommands(
         this, c_, *qobject_cast<TPalettePanel*>(c_.cmpPalette), folders_, config_, messages_,
         CollectionHost{[this] { return activeImageWindow() != nullptr; },
-                       [this] { return activeRegionSample(); }, nullptr,
+                       [this] { return activeRegionSample(); },
+                       [this](const QString&) {
+                           if (recording_ != nullptr)
+                               recording_->Recorder().RecordPopupCommand();
+                       },
                        [this](const std::array<uint8_t, 3>& rgb) {
                            if (panel_)
                                panel_->tuneForm().SetBaseColor(rgb[2], rgb[1], rgb[0]);
@@ -172,8 +178,7 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
     collections_->SetSaveFolders(writeFolder, shippedCollections);
     connect(this, &TfrmMDIVRParent::colorAdded, collections_, &CollectionCommands::AddColorMessage);
     collections_->SetPaletteFileName(folders_.PaletteFileName);
-    // 4. Recording and player flags (the show list comes with the example work).
-    recording_ = false;
+    // 4. Recording and player flags: the example shows come after the file commands.
     // 5. Help file.
     helpFile_ = htmlHelpFile(services_.programFolder,
                              ReadSettingString(QString::fromLatin1(kDirSection),
@@ -223,9 +228,18 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
                             panel_->progressForm().Finish();
                             busy_ = false;
                         },
-                        [this] { refreshRecentMenu(); }, &kitProgressThroughBox});
-    // The example shows, with the application-wide message hook.
+                        [this] { refreshRecentMenu(); }, &kitProgressThroughBox,
+                        [this] {
+                            if (recording_ != nullptr)
+                                recording_->Recorder().OpenFileStarts();
+                        },
+                        [this](const QString& chosen) {
+                            if (recording_ != nullptr)
+                                recording_->Recorder().OpenFileEnds(chosen);
+                        }});
+    // The example shows, with the application-wide message hook, and their recording side.
     shows_ = new MainShows(*this, language_, services_.programFolder);
+    recording_ = new MainRecording(*this, *shows_, shows_->Hook(), shows_->Player());
     // 15. Placement: the stored one, or a sensible first size on the current screen.
     // Without stored settings the record holds the window's placement of this moment, which
     // is no choice of the user's: the window then gets a first size of its own.
@@ -532,12 +546,16 @@ QList<ImageWindow*> TfrmMDIVRParent::imageWindows() const {
     return list;
 }
 
+bool TfrmMDIVRParent::Recording() const {
+    return recording_ != nullptr && recording_->Recording();
+}
+
 void TfrmMDIVRParent::UpdateControls() {
     ControlState s;
     s.imageWindowCount = static_cast<int>(imageWindows().size());
     ImageWindow* active = activeImageWindow();
     s.activeImage = active != nullptr;
-    s.recording = recording_;
+    s.recording = Recording();
     const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
     s.clipboardHasDib = MimeHasPicture(clip);
     if (active != nullptr) {
@@ -707,7 +725,8 @@ void TfrmMDIVRParent::closeEvent(QCloseEvent* event) {
         return;
     }
     // 1. Recording ends. 2. The collection. 3. Show list.
-    recording_ = false;
+    if (recording_ != nullptr)
+        recording_->Recorder().StopRecording();
     collections_->SaveOnClose();
     // 4-8. Settings, folders, local settings, gamma list (with the gamma dialog), recent files.
     saveSettings();

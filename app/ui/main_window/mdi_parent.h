@@ -37,6 +37,7 @@ class DialogSeam;
 class HelpViewer;
 class ImageWindow;
 class ImageWindowFactory;
+class MainRecording;
 class MainShows;
 class PictureKit;
 class TBottomPanel;
@@ -140,6 +141,9 @@ public:
     void ApplyConfigToControls();
     // The example shows: the show, the player and the message hook.
     MainShows* shows() const { return shows_; }
+    // The recording side of the example shows; Recording() while the Example Master records.
+    MainRecording* recording() const { return recording_; }
+    bool Recording() const;
 
 signals:
     // The Techniques dialog asked to play the example of a technique (number 1..15).
@@ -197,7 +201,7 @@ private:
     int cascadeSlot_ = 0;
     int windowCounter_ = 0;
     bool busy_ = false;
-    bool recording_ = false; // the example recorder's flag, until the recorder lands
+    MainRecording* recording_ = nullptr; // owned as a child of the window
     TCodePage codePage_ = TCodePage::Windows1252; // of stored texts that are not UTF-8
     bool created_ = false;
     bool closed_ = false;
