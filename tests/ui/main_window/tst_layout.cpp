@@ -185,6 +185,7 @@ private slots:
     void formsFit_data();
     void formsFit();
     void panelGivesRoomBackAsItWidens();
+    void panelSettlesAtEveryWidth();
 };
 
 void TestLayout::formsFit_data() {
@@ -270,6 +271,31 @@ void TestLayout::panelGivesRoomBackAsItWidens() {
     QVERIFY(c.StartButton->isVisibleTo(w.get()));
     w->resize(kScreen);
     QTRY_VERIFY(buttons() < wide);
+}
+
+// Once laid out, the panel keeps its layout: at no width does it keep switching between a
+// wider and a narrower arrangement (a played show would click beside its buttons).
+void TestLayout::panelSettlesAtEveryWidth() {
+    ShellFixture f;
+    f.setSetting(QStringLiteral("DirSection/LanguageFileName"), QStringLiteral("Russian.ini"));
+    auto w = f.start({}, {QSize(1600, 768), {}});
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    const MainControls& c = w->controls();
+    auto places = [&c] {
+        QList<QRect> rects;
+        for (const QWidget* x : c.bottomPanel->findChildren<QWidget*>())
+            rects << QRect(x->mapTo(c.bottomPanel, QPoint(0, 0)), x->size());
+        return rects;
+    };
+    for (int width = 1000; width <= 1400; width += 25) {
+        w->resize(width, kScreen.height());
+        QTest::qWait(50);
+        const QList<QRect> settled = places();
+        for (int spin = 0; spin < 5; ++spin) {
+            QTest::qWait(20);
+            QCOMPARE(places(), settled);
+        }
+    }
 }
 
 QTEST_MAIN(TestLayout)
