@@ -24,6 +24,7 @@
 #include "app/ui/operations/correction_preview_form.h"
 #include "app/ui/operations/histogram_dock.h"
 #include "app/ui/operations/progress_form.h"
+#include "app/ui/shows/app_message_hook.h"
 #include "app/ui/shows/example_recorder.h"
 #include "app/ui/shows/translate_example_form.h"
 #include "device_commands.h"
@@ -240,6 +241,10 @@ TfrmMDIVRParent::TfrmMDIVRParent(MainWindowServices services, QWidget* parent)
     // The example shows, with the application-wide message hook, and their recording side.
     shows_ = new MainShows(*this, language_, services_.programFolder);
     recording_ = new MainRecording(*this, *shows_, shows_->Hook(), shows_->Player());
+    shows_->Hook().SetAfterInput([this] {
+        if (created_ && !busy_)
+            UpdateControls();
+    });
     // 15. Placement: the stored one, or a sensible first size on the current screen.
     // Without stored settings the record holds the window's placement of this moment, which
     // is no choice of the user's: the window then gets a first size of its own.

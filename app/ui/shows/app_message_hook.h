@@ -32,6 +32,10 @@ public:
     // Master's side). Either may be empty.
     void SetPlaybackBranch(Branch branch) { playback_ = std::move(branch); }
     void SetRecordingBranch(Branch branch) { recording_ = std::move(branch); }
+    // What runs once the events of a user's action (a button or key pressed or released, a
+    // wheel turned) have been delivered: the main window refreshes the enabled state of its
+    // commands. Several events in a row give one call.
+    void SetAfterInput(std::function<void()> after) { after_ = std::move(after); }
 
     // The device the player's mouse events come from.
     const QPointingDevice* PlayerDevice() const { return device_.get(); }
@@ -45,6 +49,8 @@ private:
     std::unique_ptr<QPointingDevice> device_;
     Branch playback_;
     Branch recording_;
+    std::function<void()> after_;
+    bool afterPending_ = false;
 };
 
 } // namespace varnell
