@@ -12,11 +12,19 @@
 #include "app/ui/files/export_options_dialogs.h"
 #include "app/ui/image_window/image_info_dialog.h"
 #include "app/ui/image_window/image_resolution_dialog.h"
+#include "app/ui/main_window/main_recording.h"
+#include "app/ui/main_window/main_shows.h"
+#include "app/ui/operations/batch_form.h"
 #include "app/ui/operations/bottom_panel.h"
 #include "app/ui/operations/contrast_form.h"
 #include "app/ui/operations/correction_preview_form.h"
 #include "app/ui/operations/gamma_form.h"
+#include "app/ui/operations/histogram_dock.h"
 #include "app/ui/print/abort_print_form.h"
+#include "app/ui/shows/break_example_form.h"
+#include "app/ui/shows/master_form.h"
+#include "app/ui/shows/play_show_dlg.h"
+#include "app/ui/shows/show_player.h"
 #include "tests/support/ui/shell_fixture.h"
 
 #include <QAbstractButton>
@@ -150,8 +158,10 @@ QStringList captionFaults(const QWidget& dialog) {
 // words that are the same in both languages are left out.
 QStringList englishFaults(const QWidget& form) {
     static const QStringList kGiven = {QStringLiteral("Untitled1"), QStringLiteral("Print to PDF")};
-    static const QStringList kSame = {QStringLiteral("dpi"), QStringLiteral("x"),
-                                      QStringLiteral("OK"), QStringLiteral("PNG")};
+    static const QStringList kSame = {
+        QStringLiteral("dpi"),   QStringLiteral("x"),    QStringLiteral("OK"),
+        QStringLiteral("PNG"),   QStringLiteral("Esc"),  QStringLiteral("Ctrl"),
+        QStringLiteral("Break"), QStringLiteral("PgUp"), QStringLiteral("PgDn")};
     // Key names in hints and tool button texts are the keyboard's own ("Ctrl+O").
     static const QRegularExpression kKeys(QStringLiteral("\\((Ctrl|Shift|Alt|\\+|[A-Z0-9])+\\)"));
     static const QRegularExpression kWord(QStringLiteral("[A-Za-z]+"));
@@ -243,6 +253,18 @@ void TestLayout::formsFit() {
     TXDataMemoryStream clipboard;
     TCollectionOrganizerForm organizer(nullptr, messages, clipboard);
     check(organizer, QStringLiteral("organizer"), true);
+    TBatchForm batch(texts, messages, f.seam, BatchFormHost{}, QString());
+    check(batch, QStringLiteral("batch"), true);
+    check(w->shows()->Player().PlayDialog(), QStringLiteral("play_examples"), true);
+    TBreakExampleForm breakForm(texts);
+    check(breakForm, QStringLiteral("break_example"), true);
+    // The Example Master carries fixed English texts in both languages.
+    const QStringList faultsBefore = faults;
+    check(w->recording()->Master(), QStringLiteral("example_master"), true);
+    faults = faultsBefore + layoutFaults(w->recording()->Master()) +
+             captionFaults(w->recording()->Master());
+    w->histogram()->setFloating(true);
+    check(*w->histogram(), QStringLiteral("histogram"), false);
 
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
