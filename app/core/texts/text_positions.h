@@ -287,4 +287,12 @@ inline constexpr int PlayAll = 10;
 inline constexpr int Close = 11;
 } // namespace PlayExampleText
 
+namespace ExampleLanguageText {
+inline constexpr char kSection[] = "Example Language";
+inline constexpr int Caption = 0;
+inline constexpr int Prompt = 1;
+inline constexpr int Ok = 2;
+inline constexpr int Cancel = 3;
+} // namespace ExampleLanguageText
+
 } // namespace varnell

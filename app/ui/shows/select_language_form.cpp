@@ -1,6 +1,8 @@
 #include "select_language_form.h"
 
 #include "app/core/shows/show_list.h"
+#include "app/core/texts/text_positions.h"
+#include "app/core/texts/text_source.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,19 +12,24 @@
 
 namespace varnell {
 
-TSelectLanguageForm::TSelectLanguageForm(const TShowList& show, QWidget* parent) : QDialog(parent) {
+TSelectLanguageForm::TSelectLanguageForm(const TShowList& show, const TextSource& texts,
+                                         QWidget* parent)
+    : QDialog(parent) {
+    auto text = [&texts](int position) {
+        return texts.text(QLatin1StringView(ExampleLanguageText::kSection), position);
+    };
     setObjectName(QStringLiteral("SelectLanguageForm"));
-    setWindowTitle(QStringLiteral("Language of the example"));
-    lbSelectLanguage = new QLabel(QStringLiteral("Select the language of the example:"), this);
+    setWindowTitle(text(ExampleLanguageText::Caption));
+    lbSelectLanguage = new QLabel(text(ExampleLanguageText::Prompt), this);
     lbSelectLanguage->setObjectName(QStringLiteral("lbSelectLanguage"));
     lstLanguages = new QListWidget(this);
     lstLanguages->setObjectName(QStringLiteral("lstLanguages"));
     lstLanguages->addItems(show.Languages());
     lstLanguages->setCurrentRow(show.GetCurrentLanguage());
-    btOK = new QPushButton(QStringLiteral("OK"), this);
+    btOK = new QPushButton(text(ExampleLanguageText::Ok), this);
     btOK->setObjectName(QStringLiteral("btOK"));
     btOK->setDefault(true);
-    btCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    btCancel = new QPushButton(text(ExampleLanguageText::Cancel), this);
     btCancel->setObjectName(QStringLiteral("btCancel"));
     connect(btOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);

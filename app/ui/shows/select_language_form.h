@@ -10,12 +10,14 @@ class QPushButton;
 namespace varnell {
 
 class TShowList;
+class TextSource;
 
 class TSelectLanguageForm final : public QDialog {
     Q_OBJECT
 public:
-    // Lists the show's languages with its current one selected.
-    explicit TSelectLanguageForm(const TShowList& show, QWidget* parent = nullptr);
+    // Lists the show's languages with its current one selected; its texts come from the
+    // "Example Language" section.
+    TSelectLanguageForm(const TShowList& show, const TextSource& texts, QWidget* parent = nullptr);
 
     // The selected language, -1 for none.
     int Selected() const;

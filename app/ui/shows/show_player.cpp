@@ -104,7 +104,7 @@ bool TShowPlayer::PlayShow(TShowStarter starter) {
     TShowList& show = host_.Show();
     QMainWindow& main = host_.Window();
     if (show.HasSeveralLanguages()) {
-        TSelectLanguageForm choice(show, &main);
+        TSelectLanguageForm choice(show, host_.Texts(), &main);
         if (host_.Seam().runModal(choice) != QDialog::Accepted || choice.Selected() < 0)
             return false;
         show.SetCurrentLanguage(choice.Selected());

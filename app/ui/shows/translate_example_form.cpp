@@ -386,7 +386,7 @@ void RunTranslator(QWidget* parent, const MessageFunctions& messages, const TLan
     TTranslateExampleForm form(parent, messages, texts, programFolder, codePage);
     form.SetLanguageChooser(
         [&messages](QWidget* owner, const TShowList& show) -> std::optional<int> {
-            TSelectLanguageForm choice(show, owner);
+            TSelectLanguageForm choice(show, messages.texts(), owner);
             if (messages.seam().runModal(choice) != QDialog::Accepted || choice.Selected() < 0)
                 return std::nullopt;
             return choice.Selected();

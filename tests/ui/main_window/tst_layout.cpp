@@ -5,6 +5,7 @@
 // the Russian program shows no English word.
 // Screenshots of each land in the build folder.
 
+#include "app/core/shows/show_list.h"
 #include "app/core/storage/x_data_stream.h"
 #include "app/ui/collections/collection_organizer.h"
 #include "app/ui/common/main_controls.h"
@@ -24,6 +25,7 @@
 #include "app/ui/shows/break_example_form.h"
 #include "app/ui/shows/master_form.h"
 #include "app/ui/shows/play_show_dlg.h"
+#include "app/ui/shows/select_language_form.h"
 #include "app/ui/shows/show_player.h"
 #include "tests/support/ui/shell_fixture.h"
 
@@ -258,6 +260,12 @@ void TestLayout::formsFit() {
     check(w->shows()->Player().PlayDialog(), QStringLiteral("play_examples"), true);
     TBreakExampleForm breakForm(texts);
     check(breakForm, QStringLiteral("break_example"), true);
+    TLanguage showTexts;
+    TShowList show(showTexts);
+    show.AddLanguage(QStringLiteral("English"));
+    show.AddLanguage(QStringLiteral("Russian"));
+    TSelectLanguageForm languageChoice(show, texts);
+    check(languageChoice, QStringLiteral("example_language"), true);
     // The Example Master carries fixed English texts in both languages.
     const QStringList faultsBefore = faults;
     check(w->recording()->Master(), QStringLiteral("example_master"), true);
