@@ -9,7 +9,9 @@
 //   is installed. Goals: at most 0.9 x the bare decode + encode, churned or not; at most 16 MB
 //   resident; at most 0.7 x vips.
 // - Jobs: 30 photo-like 12-megapixel JPEGs with -j N for N up to the CPUs the process may use;
-//   the rate against N x the one-job rate. Goal: at least 0.8.
+//   the rate against N x the one-job rate. Goal: at least 0.8. Beside it, the CPU time of the
+//   run against the one-job run's and how busy the N jobs kept their cores, which tell a
+//   program that waits from cores that slow each other down.
 //
 // VARNELL_BENCH_BATCH names another varnell-batch to measure (an older build, for figures
 // before and after a change); VARNELL_BENCH_ROUNDS sets the rounds of each median (default 7); the
@@ -160,6 +162,7 @@ struct ChildRun {
     bool ok = false;
     double seconds = 0;
     double maxResidentMb = 0;
+    double cpuSeconds = 0; // user and system time of the program and its workers
 };
 
 // Starts the programs measured and waits for them, from a small process forked at the start
@@ -254,6 +257,10 @@ private:
             if (pid > 0 && wait4(pid, &status, 0, &usage) == pid) {
                 result.seconds = secondsSince(start);
                 result.maxResidentMb = double(usage.ru_maxrss) * 1024.0 / kMegabyte;
+                const auto seconds = [](const timeval& t) {
+                    return double(t.tv_sec) + double(t.tv_usec) / 1e6;
+                };
+                result.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
                 result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
             }
             if (!writeAll(answers, &result, sizeof result))
@@ -391,7 +398,7 @@ void BM_Jobs(benchmark::State& state) {
     fs::create_directories(out);
     for (auto _ : state) {
         // The one-job rate is measured again beside every N, interleaved with it.
-        std::vector<double> one, many, resident;
+        std::vector<double> one, many, resident, oneCpu, manyCpu;
         for (int round = 0; round < rounds(); ++round) {
             const ChildRun single = run(batchCommand(1, corpus().pictures, out));
             const ChildRun parallel = run(batchCommand(jobs, corpus().pictures, out));
@@ -402,6 +409,8 @@ void BM_Jobs(benchmark::State& state) {
             one.push_back(single.seconds);
             many.push_back(parallel.seconds);
             resident.push_back(parallel.maxResidentMb);
+            oneCpu.push_back(single.cpuSeconds);
+            manyCpu.push_back(parallel.cpuSeconds);
         }
         state.SetIterationTime(median(many));
         state.counters["one_job_s"] = median(one);
@@ -409,6 +418,12 @@ void BM_Jobs(benchmark::State& state) {
         state.counters["speed_up"] = median(one) / median(many);
         state.counters["share_of_N_x"] = median(one) / median(many) / double(jobs);
         state.counters["worker_resident_MB"] = median(resident);
+        // Where a share below 1 goes: the CPU time the same pictures take with N jobs against
+        // one (above 1: the cores slow each other down, through the shared cache and memory or
+        // the host), and how busy the N jobs kept their cores (below 1: they waited, for the
+        // disk's syncs, for work or for each other).
+        state.counters["cpu_time_x_one_job"] = median(manyCpu) / median(oneCpu);
+        state.counters["busy_share"] = median(manyCpu) / (median(many) * double(jobs));
     }
     fs::remove_all(out);
 }

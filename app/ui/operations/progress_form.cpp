@@ -128,8 +128,9 @@ int32_t TProgressForm::ProgressCallback(double fraction) {
     if (box == nullptr)
         return -1;
     box->UpdateProgress(static_cast<float>(fraction));
-    // Pending events are let through at most every few milliseconds: often enough for the box
-    // to repaint and Cancel to answer, rarely enough not to slow a run of thousands of rows.
+    // Pending events are let through at most every few tens of milliseconds: often enough for
+    // the box to repaint and Cancel to answer, rarely enough not to slow a run of thousands of
+    // rows.
     const int64_t now = box->clock_();
     if (now - box->lastEvents_ >= kEventInterval || fraction >= 1.0 || box->lastEvents_ < 0) {
         box->lastEvents_ = now;

@@ -57,7 +57,9 @@ protected:
 private:
     void showTexts();
 
-    static constexpr int64_t kEventInterval = 15;
+    // Each pass repaints the box and flushes it to the display: a few tens of milliseconds apart
+    // Cancel still answers at once, and a load or a correction loses no time to the box.
+    static constexpr int64_t kEventInterval = 50;
 
     TProgressModel model_;
     int64_t lastEvents_ = -1;
