@@ -43,5 +43,8 @@ function(varnell_add_test unit)
     if(ARG_QT AND NOT ARG_X11)
         set_tests_properties(${area}.${unit} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
     endif()
+    # A program folder named by the caller's environment is not the test's: each test that
+    # needs one makes its own.
+    set_tests_properties(${area}.${unit} PROPERTIES ENVIRONMENT_MODIFICATION "VARNELL_HOME=unset:")
     set(VARNELL_TEST_TARGET ${target} PARENT_SCOPE)
 endfunction()
