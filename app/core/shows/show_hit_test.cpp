@@ -1,6 +1,7 @@
 #include "show_hit_test.h"
 
 #include "show_list.h"
+#include "show_playback.h"
 #include "show_targets.h"
 
 namespace varnell {
@@ -21,18 +22,6 @@ bool IsClientMouseMessage(TRecordMessage message) {
 
 bool IsFrameButton(THitCode code) {
     return code == THitCode::Minimise || code == THitCode::Maximise || code == THitCode::Close;
-}
-
-// The last mouse command that is not itself relative, searching back from the end and
-// stopping at the first command whatever it is; -1 for an empty show.
-int RelativeBase(const TShowList& show) {
-    int i = show.Count() - 1;
-    for (; i > 0; --i) {
-        const auto* mouse = dynamic_cast<const TShowCmdMouse*>(show.Items(i));
-        if (mouse != nullptr && mouse->Target != snRelative)
-            break;
-    }
-    return i;
 }
 
 // Steps 1 to 6: the target under the point, with the point in the coordinates of the control,
@@ -92,7 +81,7 @@ THitResult HitTest(const THitScene& scene, const TRecordInput& input, uint8_t in
         result.point = scene.ImagePoint(p);
         break;
     case snRelative: {
-        const int base = RelativeBase(show);
+        const int base = RelativeBase(show, show.Count());
         const auto from = base >= 0 ? scene.CommandScreenPos(base) : std::nullopt;
         result.point = from ? Minus(p, from->X, from->Y) : p;
         break;

@@ -56,14 +56,7 @@ std::optional<TIntPoint> Position(const TShowList& show, int index,
     case TTargetPlace::Image:
         return geometry.ImageToScreen(command->WindowId, {x, y});
     case TTargetPlace::Relative: {
-        // The previous command that is not relative itself; the search ends at command 0.
-        int previous = index - 1;
-        while (previous > 0) {
-            const TShowCmdMouse* p = MouseCommandAt(show, previous);
-            if (p != nullptr && p->Target != snRelative)
-                break;
-            --previous;
-        }
+        const int previous = RelativeBase(show, index);
         if (previous < 0)
             return std::nullopt;
         const std::optional<TIntPoint> base = Position(show, previous, geometry);
@@ -161,6 +154,17 @@ const TShowCmdMouse* MouseCommandAt(const TShowList& show, int index) {
     if (index < 0 || index >= show.Count())
         return nullptr;
     return dynamic_cast<const TShowCmdMouse*>(show.Items(index));
+}
+
+int RelativeBase(const TShowList& show, int index) {
+    int previous = index - 1;
+    while (previous > 0) {
+        const TShowCmdMouse* p = MouseCommandAt(show, previous);
+        if (p != nullptr && p->Target != snRelative)
+            break;
+        --previous;
+    }
+    return previous;
 }
 
 std::optional<TIntPoint> TargetScreenPos(const TShowList& show, int index,

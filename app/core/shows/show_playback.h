@@ -107,6 +107,10 @@ std::optional<TVisibleRect> RectToShowBefore(const TShowList& show, int index);
 
 // The mouse command at index, or null for any other entry (or an index out of range).
 const TShowCmdMouse* MouseCommandAt(const TShowList& show, int index);
+// The command that a relative mouse command at index counts from: the last mouse command
+// before index that is not relative itself, searching back and stopping at command 0 whatever
+// it is; -1 when index is 0 or less. The recorder passes the show's count.
+int RelativeBase(const TShowList& show, int index);
 
 // The factor by which the player scales its waits (notes, delays, the pause between the shows
 // of Play All), read from the environment value VARNELL_SHOW_TIME_SCALE: a number from 0 to 1,

@@ -174,6 +174,21 @@ TEST(TargetPosition, RelativeCountsFromThePreviousCommandThatIsNotRelative) {
     EXPECT_EQ(TargetScreenPos(first, 1, geometry), std::nullopt) << "command 0 is no mouse";
 }
 
+TEST(TargetPosition, RelativeBaseSearchesBackToCommandZero) {
+    TShowList show{kNoTexts};
+    EXPECT_EQ(RelativeBase(show, show.Count()), -1) << "an empty show";
+    show.AddDelay(10);                                       // 0
+    show.AddMouse(Mouse(E::MouseMove, snTopLeft, 10, 20));   // 1
+    show.AddDelay(1000);                                     // 2
+    show.AddMouse(Mouse(E::LButtonClick, snRelative, 5, 6)); // 3
+    EXPECT_EQ(RelativeBase(show, 0), -1);
+    EXPECT_EQ(RelativeBase(show, 1), 0) << "command 0, whatever it is";
+    EXPECT_EQ(RelativeBase(show, 3), 1) << "the delay is skipped";
+    EXPECT_EQ(RelativeBase(show, show.Count()), 1) << "the relative command is skipped";
+    show.Delete(1);
+    EXPECT_EQ(RelativeBase(show, show.Count()), 0) << "the search stops at command 0";
+}
+
 TEST(CursorStep, TravelsInAStraightLineAndLandsOnTheTarget) {
     struct Case {
         TIntPoint cursor, target;
