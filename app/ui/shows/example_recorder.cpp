@@ -32,10 +32,6 @@ using enum TRecordMessage;
 
 constexpr char kBottomToolbarName[] = "BottomToolbar";
 
-TIntRect ToRect(QPoint topLeft, QSize size) {
-    return {topLeft.x(), topLeft.y(), topLeft.x() + size.width(), topLeft.y() + size.height()};
-}
-
 TIntPoint ToPoint(QPoint p) {
     return {p.x(), p.y()};
 }
@@ -58,8 +54,7 @@ public:
         const QWidget* dialog = ActiveDialogWindow(main_);
         if (dialog == nullptr || IsToolDialog(*dialog))
             return std::nullopt;
-        const QRect frame = dialog->frameGeometry();
-        return ToRect(frame.topLeft(), frame.size());
+        return ToIntRect(dialog->frameGeometry());
     }
     int ImageWindowId() const override { return window_ ? window_->creationNumber() : -1; }
     TIntPoint ImageWindowPos() const override {
@@ -81,12 +76,9 @@ public:
         const QWidget* widget = FindTargetWidget(main_, target);
         if (widget == nullptr || !widget->isVisible())
             return std::nullopt;
-        return ToRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+        return ToIntRect(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()));
     }
-    TIntRect MainFrame() const override {
-        const QRect frame = main_.frameGeometry();
-        return ToRect(frame.topLeft(), frame.size());
-    }
+    TIntRect MainFrame() const override { return ToIntRect(main_.frameGeometry()); }
     int BottomToolbarTop() const override {
         const auto* bar = main_.findChild<QToolBar*>(QLatin1StringView(kBottomToolbarName));
         return bar != nullptr ? bar->mapToGlobal(QPoint(0, 0)).y() : MainFrame().Bottom;

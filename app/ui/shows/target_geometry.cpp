@@ -3,6 +3,7 @@
 #include "app/core/shows/show_list.h"
 #include "app/core/shows/show_targets.h"
 #include "app/ui/image_window/image_window_seam.h"
+#include "app/ui/image_window/tool_context.h"
 #include "show_host.h"
 #include "target_lookup.h"
 
@@ -17,10 +18,6 @@
 namespace varnell {
 
 namespace {
-
-TIntRect ToRect(const QRect& r) {
-    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
-}
 
 // The menu bar item whose drop-down is named so.
 QAction* MenuBarItem(const QMainWindow& main, QLatin1StringView menuName) {
@@ -62,14 +59,14 @@ int32_t LiveTargetGeometry::ReferenceHeight() const {
 }
 
 TIntRect LiveTargetGeometry::MainFrame() const {
-    return ToRect(main_.frameGeometry());
+    return ToIntRect(main_.frameGeometry());
 }
 
 std::optional<TIntRect> LiveTargetGeometry::ActiveDialogFrame() const {
     const QWidget* dialog = ActiveDialogWindow(main_);
     if (dialog == nullptr)
         return std::nullopt;
-    return ToRect(dialog->frameGeometry());
+    return ToIntRect(dialog->frameGeometry());
 }
 
 std::optional<TIntPoint> LiveTargetGeometry::ImageToScreen(int32_t windowId,
@@ -85,7 +82,7 @@ std::optional<TIntRect> LiveTargetGeometry::ImageWindowRect(int32_t windowId) co
     ImageWindow* window = ImageWindowById(host_, windowId);
     if (window == nullptr)
         return std::nullopt;
-    return ToRect(window->subWindow()->geometry());
+    return ToIntRect(window->subWindow()->geometry());
 }
 
 std::optional<TIntPoint> LiveTargetGeometry::ClientToScreen(int target, TIntPoint client) const {
@@ -104,7 +101,7 @@ std::optional<TIntRect> LiveTargetGeometry::MenuBarItemRect(int target) const {
     const QRect r = bar->actionGeometry(item);
     if (r.isEmpty())
         return std::nullopt;
-    return ToRect(r.translated(bar->mapToGlobal(QPoint(0, 0))));
+    return ToIntRect(r.translated(bar->mapToGlobal(QPoint(0, 0))));
 }
 
 std::optional<TIntRect> LiveTargetGeometry::MenuItemRect(int target) const {
@@ -117,11 +114,11 @@ std::optional<TIntRect> LiveTargetGeometry::MenuItemRect(int target) const {
     if (b.isEmpty())
         return std::nullopt;
     if (menu->isVisible())
-        return ToRect(b.translated(menu->mapToGlobal(QPoint(0, 0))));
+        return ToIntRect(b.translated(menu->mapToGlobal(QPoint(0, 0))));
     // A closed drop-down opens below its menu bar item.
     const QMenuBar* bar = main_.menuBar();
     const QRect a = bar->actionGeometry(barItem).translated(bar->mapToGlobal(QPoint(0, 0)));
-    return ToRect(b.translated(a.left(), a.top() + a.height()));
+    return ToIntRect(b.translated(a.left(), a.top() + a.height()));
 }
 
 std::optional<QPoint> GetTargetScreenPos(ShowHost& host, int index) {
