@@ -68,7 +68,6 @@ TMasterEditForm::TMasterEditForm(QWidget* owner, TShowList& show)
     buildControls();
     MakeEditCopy(*copy_, show_);
     languages.Fill(copy_->Languages());
-    copy_->SetCurrentLanguage(0);
     selectRowQuietly(*languages.lstLanguage, 0);
     connectControls();
     memNote->setFocus();
