@@ -239,6 +239,8 @@ int32_t writeSlices(ExportJob& job, int threads) {
                 } catch (const std::bad_alloc&) {
                     outOfMemory = true;
                 }
+                // Only the deflated bytes wait for the wave to be written.
+                std::vector<uint8_t>().swap(slices[i].filtered);
             }
         };
         std::vector<std::thread> helpers;
@@ -260,7 +262,6 @@ int32_t writeSlices(ExportJob& job, int threads) {
                 return kKitCodecError;
             writeSlice(out, slice, dib.width, i == 0, i + 1 == slices.size(), adler);
             std::vector<uint8_t>().swap(slice.deflated);
-            std::vector<uint8_t>().swap(slice.filtered);
         }
         if (!out.ok())
             return kKitWriteError;
