@@ -151,19 +151,41 @@ TOperationCode StartOperationFor(const TRefRegionList& regions) {
                                                            : TOperationCode::ImageCorrection;
 }
 
-int32_t RunCorrection(TOperationCode code, TRequestInputs inputs, const TCorrectionCall& call) {
-    const TOperationTraits& traits = TraitsOf(code);
-    TDIBImage& source = *inputs.Source;
-    TDIBImage& result = *inputs.Result;
-    const bool invert = traits.InvertFirst;
+namespace {
+
+// Runs an operation of code from source into result: the operations that invert first invert
+// the source into the result before run; in place, a failed one gives the picture back as it
+// was.
+template <class Run>
+int32_t runInverting(TOperationCode code, TDIBImage& source, TDIBImage& result, Run run) {
+    const bool invert = TraitsOf(code).InvertFirst;
     if (invert)
         InvertImage(source, result);
-    TCorrectionRequest request(code, std::move(inputs));
-    const int32_t answer =
-        request.Allocated() ? call(traits.EngineOperation, request.Params()) : TNC_OUT_OF_MEMORY;
+    const int32_t answer = run();
     if (answer != TNC_OK && invert && &source == &result)
         InvertImage(source, source);
     return answer;
+}
+
+} // namespace
+
+int32_t RunCorrection(TOperationCode code, TRequestInputs inputs, const TCorrectionCall& call) {
+    TDIBImage& source = *inputs.Source;
+    TDIBImage& result = *inputs.Result;
+    return runInverting(code, source, result, [&] {
+        TCorrectionRequest request(code, std::move(inputs));
+        return request.Allocated() ? call(TraitsOf(code).EngineOperation, request.Params())
+                                   : TNC_OUT_OF_MEMORY;
+    });
+}
+
+int32_t RunRepeat(TOperationCode code, TDIBImage& source, TDIBImage& result,
+                  const Region* areaRegion, const TRepeatCall& call) {
+    const TOperationTraits& traits = TraitsOf(code);
+    return runInverting(code, source, result, [&] {
+        TRepeatRequest request(source, result, areaRegion, traits.InvertFirst);
+        return call(traits.EngineOperation, request.Params());
+    });
 }
 
 TEngineMessage EngineMessageOf(int32_t result) {

@@ -110,6 +110,15 @@ using TCorrectionCall = std::function<int32_t(int32_t engineOperation, TCorrecti
 // engine's result; TNC_OUT_OF_MEMORY when the reference array could not be had.
 int32_t RunCorrection(TOperationCode code, TRequestInputs inputs, const TCorrectionCall& call);
 
+// Hands a repeat request to the engine, with or without progress, and gives its result.
+using TRepeatCall = std::function<int32_t(int32_t engineOperation, TRepeatParams& params)>;
+
+// Repeats the last processing of code from source into result, over the processing area of
+// areaRegion (none: the whole picture), inverting first as RunCorrection does and, in place,
+// giving the picture back as it was when the repeat fails. The engine's result.
+int32_t RunRepeat(TOperationCode code, TDIBImage& source, TDIBImage& result,
+                  const Region* areaRegion, const TRepeatCall& call);
+
 // The processing area of a picture: the whole picture limited to the region; null without
 // a region.
 std::optional<TArea> ProcessingArea(int32_t width, int32_t height, const Region* areaRegion);

@@ -260,17 +260,16 @@ void TOperationRunner::tbRepeatClick() {
     {
         BusyCursor cursor;
         if (repeated) {
-            const TOperationTraits& traits = TraitsOf(*repeated);
-            if (traits.InvertFirst)
-                InvertImage(source, *result.picture);
+            const QString busyText = common(TraitsOf(*repeated).RepeatBusyText);
+            const auto call = [&](int32_t engineOperation, TRepeatParams& params) {
+                BeginProgress(busyText, settings_.CreateNewWindow);
+                const int32_t engine = TNCDoRepeatedImageOperation(
+                    engineOperation, &params, &TProgressForm::ProgressCallback);
+                EndProgress();
+                return engine;
+            };
             const std::unique_ptr<Region> area = window->areaRegion();
-            TRepeatRequest request(source, *result.picture, area.get(), traits.InvertFirst);
-            BeginProgress(common(traits.RepeatBusyText), settings_.CreateNewWindow);
-            answer = TNCDoRepeatedImageOperation(traits.EngineOperation, &request.Params(),
-                                                 &TProgressForm::ProgressCallback);
-            EndProgress();
-            if (answer != TNC_OK && traits.InvertFirst && !result.owned)
-                InvertImage(source, source);
+            answer = RunRepeat(*repeated, source, *result.picture, area.get(), call);
         }
     }
     if (answer != TNC_OK) {

@@ -2,6 +2,7 @@
 // automatic points, contrast targets, layers, area and parameters reach the engine.
 
 #include "app/core/operations/operation_requests.h"
+#include "app/core/picture/image_transforms.h"
 #include "tests/support/picture_fixture.h"
 
 #include <gtest/gtest.h>
@@ -299,6 +300,48 @@ TEST(RepeatRequests, SourceIsTheResultAfterInversion) {
     EXPECT_EQ(inverted.Params().Source, result->Pixels());
     ASSERT_NE(inverted.Params().Area, nullptr);
     EXPECT_EQ(inverted.Params().Area->Region, &area);
+}
+
+TEST(RepeatRuns, NegativeRepeatInvertsFirstAndGivesThePictureBackOnFailure) {
+    const test::Rows rows = test::Numbered(4, 3);
+    auto picture = test::MakePicture(rows);
+    auto inverted = test::MakePicture(rows);
+    ASSERT_TRUE(InvertImage(*inverted, *inverted));
+    std::vector<uint8_t*> sources;
+    const auto fail = [&](int32_t operation, TRepeatParams& params) {
+        EXPECT_EQ(operation, TNC_OP_IMAGE_CORRECTION);
+        EXPECT_EQ(test::ReadPicture(*picture), test::ReadPicture(*inverted));
+        sources.push_back(params.Source);
+        return int32_t(TNC_INVALID_REQUEST);
+    };
+    EXPECT_EQ(RunRepeat(Op::NegativeCorrection, *picture, *picture, nullptr, fail),
+              TNC_INVALID_REQUEST);
+    EXPECT_EQ(test::ReadPicture(*picture), rows); // in place: as it was
+    ASSERT_EQ(sources.size(), 1u);
+    EXPECT_EQ(sources[0], picture->Pixels());
+
+    auto result = test::BlankLike(*picture);
+    const auto succeed = [&](int32_t, TRepeatParams& params) {
+        EXPECT_EQ(params.Source, result->Pixels()); // the inverted picture is the source
+        return int32_t(TNC_OK);
+    };
+    EXPECT_EQ(RunRepeat(Op::NegativeCorrection, *picture, *result, nullptr, succeed), TNC_OK);
+    EXPECT_EQ(test::ReadPicture(*result), test::ReadPicture(*inverted));
+    EXPECT_EQ(test::ReadPicture(*picture), rows);
+}
+
+TEST(RepeatRuns, PlainRepeatReadsTheSource) {
+    auto picture = test::MakePicture(test::Numbered(3, 2));
+    auto result = test::BlankLike(*picture);
+    int32_t engine = -1;
+    const auto call = [&](int32_t operation, TRepeatParams& params) {
+        engine = operation;
+        EXPECT_EQ(params.Source, picture->Pixels());
+        EXPECT_EQ(params.Destination, result->Pixels());
+        return int32_t(TNC_OK);
+    };
+    EXPECT_EQ(RunRepeat(Op::LayerFilling, *picture, *result, nullptr, call), TNC_OK);
+    EXPECT_EQ(engine, TNC_OP_LAYER_FILL);
 }
 
 TEST(EngineMessages, OnlyThreeResultsSpeak) {
