@@ -38,7 +38,7 @@ int SeedCollectionFolder(const QString& folder, const QString& shipped) {
 }
 
 bool PlaceCollectionFolder(Folders& folders, const QString& writeFolder, const QString& shipped) {
-    const QString own = QDir(writeFolder).filePath(QStringLiteral("Collection"));
+    const QString own = ownCollectionFolder(writeFolder);
     const bool storedShipped = !folders.PaletteDirectory.isEmpty() &&
                                sameFolder(folders.PaletteDirectory, shipped) &&
                                !sameFolder(own, shipped);
@@ -62,7 +62,7 @@ bool PlaceCollectionFolder(Folders& folders, const QString& writeFolder, const Q
 
 QString CollectionSaveTarget(const QString& path, const QString& writeFolder,
                              const QString& shipped) {
-    const QString own = QDir(writeFolder).filePath(QStringLiteral("Collection"));
+    const QString own = ownCollectionFolder(writeFolder);
     const QFileInfo file(path);
     if (!sameFolder(file.absolutePath(), shipped) || sameFolder(own, shipped))
         return path;

@@ -32,10 +32,13 @@ void writeFolders(const Folders& f) {
     WriteSettingString(section(), QStringLiteral("PaletteDirectory"), f.PaletteDirectory);
 }
 
+QString ownCollectionFolder(const QString& writableProgramFolder) {
+    return QDir(writableProgramFolder).filePath(QStringLiteral("Collection"));
+}
+
 QString ensureCollectionFolder(Folders& folders, const QString& writableProgramFolder) {
     if (folders.PaletteDirectory.isEmpty()) {
-        folders.PaletteDirectory =
-            QDir(writableProgramFolder).filePath(QStringLiteral("Collection"));
+        folders.PaletteDirectory = ownCollectionFolder(writableProgramFolder);
         QDir().mkpath(folders.PaletteDirectory);
     }
     return folders.PaletteDirectory;

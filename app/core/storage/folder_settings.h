@@ -18,8 +18,11 @@ struct Folders {
 Folders readFolders();
 void writeFolders(const Folders& folders);
 
-// When the collection folder is empty it becomes <program folder>/Collection, created when
-// missing. Returns the folder.
+// <writableProgramFolder>/Collection: the program's own collection folder.
+QString ownCollectionFolder(const QString& writableProgramFolder);
+
+// When the collection folder is empty it becomes ownCollectionFolder, created when missing.
+// Returns the folder.
 QString ensureCollectionFolder(Folders& folders, const QString& writableProgramFolder);
 
 } // namespace varnell

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 
 namespace varnell {
 
@@ -68,10 +69,14 @@ QString DecodeByCodePageTable(const QByteArray& bytes, TCodePage codePage) {
 
 namespace {
 
-bool isValidUtf8(const QByteArray& bytes) {
+// The text of bytes that are valid UTF-8, decoded once; a leading byte order mark is dropped,
+// as QString::fromUtf8 drops it.
+std::optional<QString> utf8Text(const QByteArray& bytes) {
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString text = decoder.decode(bytes);
-    return !decoder.hasError();
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
 }
 
 } // namespace
@@ -84,8 +89,8 @@ TCodePage CodePageOfLanguage(const QString& language) {
 }
 
 QString DecodeStoredText(const QByteArray& bytes, TCodePage codePage) {
-    if (isValidUtf8(bytes))
-        return QString::fromUtf8(bytes);
+    if (std::optional<QString> text = utf8Text(bytes))
+        return *std::move(text);
     QStringDecoder decoder(encodingName(codePage));
     if (decoder.isValid())
         return decoder.decode(bytes);

@@ -44,15 +44,15 @@ SingleInstance::SingleInstance(QString name, std::chrono::milliseconds messageTi
 SingleInstance::~SingleInstance() = default;
 
 QString SingleInstance::serverName() {
-    const QString folder = socketFolder(QProcessEnvironment::systemEnvironment());
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString folder = socketFolder(environment);
     if (folder.isEmpty())
         return {};
     QString user = qEnvironmentVariable("USER");
     if (user.isEmpty())
         user = QString::number(getuid());
     QString name = QStringLiteral("TfrmMDIVRParent-") + user;
-    if (const QString display = displayName(QProcessEnvironment::systemEnvironment());
-        !display.isEmpty())
+    if (const QString display = displayName(environment); !display.isEmpty())
         name += u'-' + display;
     return folder + u'/' + name;
 }

@@ -40,3 +40,15 @@ TEST(StoredText, OnlyInvalidUtf8ReadsInTheCodePage) {
     EXPECT_EQ(CodePageOfLanguage("Russian"), TCodePage::Windows1251);
     EXPECT_EQ(CodePageOfLanguage("English"), TCodePage::Windows1252);
 }
+
+// Valid UTF-8 reads as QString::fromUtf8 reads it, a leading byte order mark dropped.
+TEST(StoredText, Utf8ReadsAsFromUtf8) {
+    for (const QByteArray& bytes :
+         {QByteArray("\xEF\xBB\xBF"
+                     "Ab"),
+          QByteArray("Ab"), QStringLiteral(u"Ёж").toUtf8(), QByteArray()}) {
+        EXPECT_EQ(DecodeStoredText(bytes, TCodePage::Windows1251), QString::fromUtf8(bytes));
+        EXPECT_EQ(DecodeStoredText(bytes, TCodePage::Windows1251).size(),
+                  QString::fromUtf8(bytes).size());
+    }
+}
