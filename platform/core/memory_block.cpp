@@ -1,5 +1,7 @@
 #include "memory_block.h"
 
+#include "page_populator.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -54,6 +56,9 @@ MemoryBlock::Bytes MemoryBlock::allocateZeroed(size_t size) noexcept {
     return Bytes(static_cast<uint8_t*>(std::calloc(size, 1)), FreeBytes{});
 }
 
+MemoryBlock::MemoryBlock() = default;
+MemoryBlock::~MemoryBlock() = default;
+
 std::unique_ptr<MemoryBlock> MemoryBlock::create(size_t size) noexcept {
     std::unique_ptr<MemoryBlock> block(new (std::nothrow) MemoryBlock);
     if (!block || !block->resize(size))
@@ -76,8 +81,10 @@ void MemoryBlock::unlock() noexcept {
 bool MemoryBlock::resize(size_t size) noexcept {
     if (size == size_)
         return true;
+    populator_.reset();
     if (size == 0) {
         bytes_.reset();
+        mapped_ = false;
         size_ = 0;
         return true;
     }
@@ -89,6 +96,7 @@ bool MemoryBlock::resize(size_t size) noexcept {
         std::memcpy(bytes.get(), bytes_.get(), kept);
     bytes_ = std::move(bytes);
     size_ = size;
+    mapped_ = bytes_.get_deleter().mapping != nullptr;
     return true;
 }
 
@@ -97,6 +105,16 @@ std::unique_ptr<MemoryBlock> MemoryBlock::clone() const noexcept {
     if (copy && size_)
         std::memcpy(copy->bytes_.get(), bytes_.get(), size_);
     return copy;
+}
+
+void MemoryBlock::populateAhead() noexcept {
+    if (!mapped_ || populator_)
+        return;
+    try {
+        populator_ = std::make_unique<PagePopulator>(bytes_.get(), size_);
+    } catch (...) {
+        // Without helpers the writer faults its pages in itself.
+    }
 }
 
 } // namespace varnell

@@ -8,6 +8,8 @@
 
 namespace varnell {
 
+class PagePopulator;
+
 // Frees the bytes of a memory block: a mapping (base and length) or a calloc block.
 struct FreeBytes {
     void* mapping = nullptr;
@@ -17,7 +19,8 @@ struct FreeBytes {
 
 class MemoryBlock {
 public:
-    MemoryBlock() = default;
+    MemoryBlock();
+    ~MemoryBlock();
     MemoryBlock(const MemoryBlock&) = delete;
     MemoryBlock& operator=(const MemoryBlock&) = delete;
 
@@ -38,6 +41,10 @@ public:
     bool resize(size_t size) noexcept;
     // A copy of the block, or null when the memory cannot be had.
     std::unique_ptr<MemoryBlock> clone() const noexcept;
+    // For a fresh block that is about to be written: its pages are faulted in on helper
+    // threads meanwhile, front first (see PagePopulator). Only blocks mapped on their own;
+    // the contents are not touched.
+    void populateAhead() noexcept;
 
 private:
     using Bytes = std::unique_ptr<uint8_t[], FreeBytes>;
@@ -46,6 +53,8 @@ private:
     Bytes bytes_;
     size_t size_ = 0;
     int locks_ = 0;
+    bool mapped_ = false;
+    std::unique_ptr<PagePopulator> populator_; // declared after bytes_: stops before they go
 };
 
 // The handle of a block as it crosses library boundaries.

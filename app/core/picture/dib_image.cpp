@@ -74,6 +74,14 @@ std::unique_ptr<TDIBImage> TDIBImage::Clone() const {
     return copy;
 }
 
+void TDIBImage::Swap(TDIBImage& other) noexcept {
+    std::swap(block_, other.block_);
+    std::swap(header_, other.header_);
+    std::swap(pixels_, other.pixels_);
+    std::swap(rowSize_, other.rowSize_);
+    std::swap(stateFlag_, other.stateFlag_);
+}
+
 int32_t TDIBImage::Width() const {
     return header_ ? int32_t(ReadLE32(header_ + dib_field::kWidth)) : 0;
 }

@@ -48,6 +48,8 @@ public:
     // A complete copy (header, colour table, pixels and StateFlag) in one block copy; null
     // when this picture is empty or the memory cannot be had.
     std::unique_ptr<TDIBImage> Clone() const;
+    // Exchanges blocks and StateFlags with the other picture; nothing is copied.
+    void Swap(TDIBImage& other) noexcept;
 
     bool IsEmpty() const { return !block_; }
     int32_t Width() const;

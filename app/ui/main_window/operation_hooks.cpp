@@ -13,38 +13,13 @@
 #include <QAction>
 #include <QPointer>
 
-#include <map>
+#include <set>
 
 namespace varnell {
 
 namespace {
 
-// An image window as the operations see it.
-class ChildOperationWindow final : public OperationWindow {
-public:
-    explicit ChildOperationWindow(TfrmMDIChild& window) : w_(&window) {}
-
-    TDIBImage& image() override { return w_->Image(); }
-    const TRefRegionList& regions() const override { return w_->Regions(); }
-    std::unique_ptr<Region> areaRegion() const override { return w_->AreaRegion(); }
-    std::vector<TLayerRegion> layerList(int32_t range) override {
-        return LayerList(w_->Regions(), w_->Image(), range);
-    }
-    TIntRect cropRect() const override { return w_->CropRect(); }
-    void clearCropRect() override { w_->Tools().ClearCropFrame(); }
-    void repaint() override { w_->RepaintAll(); }
-    void changedInPlace(std::unique_ptr<TDIBImage> before) override {
-        w_->RecordChange(std::move(before));
-    }
-    void replaceImage(std::unique_ptr<TDIBImage> image, const QString& name) override {
-        w_->ReplaceImage(std::move(image), name);
-    }
-
-private:
-    TfrmMDIChild* w_;
-};
-
-// One operation window per image window, for as long as the image window lives.
+// The operation window of each image window, and word to the tune dialog when one goes.
 class OperationWindows final : public QObject {
 public:
     explicit OperationWindows(QObject* parent) : QObject(parent) {}
@@ -52,27 +27,21 @@ public:
     void setGone(std::function<void(const OperationWindow*)> gone) { gone_ = std::move(gone); }
 
     OperationWindow* of(ImageWindow* window) {
-        auto* child = dynamic_cast<TfrmMDIChild*>(window);
-        if (child == nullptr)
-            return nullptr;
-        auto found = windows_.find(child);
-        if (found != windows_.end())
-            return found->second.get();
-        connect(child, &QObject::destroyed, this, [this, child] {
-            auto it = windows_.find(child);
-            if (it == windows_.end())
-                return;
+        OperationWindow* operations = operationWindowOf(window);
+        auto* child = dynamic_cast<QObject*>(window);
+        if (operations == nullptr || !watched_.insert(child).second)
+            return operations;
+        connect(child, &QObject::destroyed, this, [this, child, operations] {
+            watched_.erase(child);
             if (gone_)
-                gone_(it->second.get());
-            windows_.erase(it);
+                gone_(operations);
         });
-        return windows_.emplace(child, std::make_unique<ChildOperationWindow>(*child))
-            .first->second.get();
+        return operations;
     }
 
 private:
     std::function<void(const OperationWindow*)> gone_;
-    std::map<const QObject*, std::unique_ptr<ChildOperationWindow>> windows_;
+    std::set<const QObject*> watched_;
 };
 
 } // namespace

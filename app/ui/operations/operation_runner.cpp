@@ -30,7 +30,10 @@ TOperationRunner::TOperationRunner(OperationHost& host, TConfigSettings& setting
     allocate_ = [](const TDIBImage& like) {
         auto image = std::make_unique<TDIBImage>();
         if (!image->CreateLike(like))
-            image.reset();
+            return std::unique_ptr<TDIBImage>();
+        // The engine reads the source for a while (the Auto scan) before it writes: the
+        // result's fresh pages are faulted in meanwhile rather than in its pixel pass.
+        image->Block()->populateAhead();
         return image;
     };
 }
@@ -82,28 +85,18 @@ TOperationCode TOperationRunner::StartOperation(const TRefRegionList& regions) c
 }
 
 bool TOperationRunner::PrepareResult(OperationWindow& window, Result& result) {
-    if (!settings_.CreateNewWindow) {
-        // The one copy an in-place run costs: the window's undo step.
-        result.before = window.image().Clone();
-        if (!result.before) {
-            messages_.ShowError(common(CommonText::NotEnoughMemory));
-            return false;
-        }
-        result.picture = &window.image();
-        return true;
-    }
     result.owned = allocate_(window.image());
     if (!result.owned) {
         messages_.ShowError(common(CommonText::NotEnoughMemory));
         return false;
     }
     result.picture = result.owned.get();
+    result.inPlace = !settings_.CreateNewWindow;
     return true;
 }
 
 void TOperationRunner::DiscardResult(Result& result) {
     result.owned.reset();
-    result.before.reset();
     result.picture = nullptr;
 }
 
@@ -182,11 +175,12 @@ int32_t TOperationRunner::layerRange(TLayerRange range) const {
 void TOperationRunner::deliver(OperationWindow& window, Result& result, bool corrected) {
     TDIBImage& source = window.image();
     result.picture->SetStateFlag(source.StateFlag() || corrected);
-    if (result.owned) {
+    if (!result.inPlace) {
         host_.openUntitled(std::move(result.owned));
-    } else {
-        window.changedInPlace(std::move(result.before));
+        return;
     }
+    source.Swap(*result.owned);
+    window.changedInPlace(std::move(result.owned));
 }
 
 bool TOperationRunner::runCorrection(TOperationCode code, OperationWindow& window, Result& result) {

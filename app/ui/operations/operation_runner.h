@@ -123,10 +123,12 @@ public:
     void setResultAllocator(ResultAllocator allocator) { allocate_ = std::move(allocator); }
 
 private:
+    // The engine always writes into a fresh picture. In place, that picture then changes
+    // places with the window's, whose old pixels become the undo step without being copied.
     struct Result {
-        std::unique_ptr<TDIBImage> owned;  // the new picture with CreateNewWindow
-        std::unique_ptr<TDIBImage> before; // in place: the picture as it was, for undo
+        std::unique_ptr<TDIBImage> owned;
         TDIBImage* picture = nullptr;
+        bool inPlace = false;
     };
     bool PrepareResult(OperationWindow& window, Result& result);
     void DiscardResult(Result& result);

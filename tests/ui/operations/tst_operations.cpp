@@ -380,15 +380,12 @@ private slots:
         w.mark(TRefKind::Negative, {0, 0, 30, 30});
         const auto before = CopyOf(w.image());
         // The engine stops after its first row (in place the box offers no Cancel; the stop
-        // stands for a failure of the engine): the inversion is undone, so only the row the
-        // engine finished differs from the picture as it was.
+        // stands for a failure of the engine). It wrote into a picture of its own, so the
+        // window's picture is untouched, not even the row the engine finished.
         QTimer::singleShot(0, &rig.progress, [&] { rig.progress.btCancelClick(); });
         rig.runner.tbStartClick();
-        int changedRows = 0;
-        for (int y = 0; y < w.image().Height(); ++y)
-            changedRows += std::memcmp(w.image().StoredRow(y), before->StoredRow(y),
-                                       size_t(w.image().Width()) * 3) != 0;
-        QCOMPARE(changedRows, 1);
+        QVERIFY(SamePixels(w.image(), *before));
+        QVERIFY(!w.before);
         QVERIFY(w.saved);
     }
 
