@@ -2,8 +2,10 @@
 // in the same run and interleaved with it, as medians of several rounds:
 //
 // - OnePicture: a 24-megapixel JPEG turned into a corrected JPEG (one processing file of an
-//   image correction) against the bare libjpeg-turbo decode into a fresh buffer plus the
-//   encode of the same picture; the batch's resident memory; the same run right after
+//   image correction), run as a user runs it (default jobs: with one picture the reading and
+//   the writing overlap on two cores) and kept to one core with -j 1 (one_core_x_floor),
+//   against the bare libjpeg-turbo decode into a fresh buffer plus the encode of the same
+//   picture on one core; the batch's resident memory; the same run right after
 //   another process has churned through memory (the kernel then has to zero fresh pages for
 //   every whole-picture buffer); and `vips maplut` on the same picture when the vips command
 //   is installed. Goals: at most 0.9 x the bare decode + encode, churned or not; at most 16 MB
@@ -285,15 +287,11 @@ ChildRun run(const std::vector<std::string>& command) {
 std::vector<std::string> batchCommand(int jobs, const std::vector<std::string>& pictures,
                                       const fs::path& out) {
     const char* program = std::getenv("VARNELL_BENCH_BATCH");
-    std::vector<std::string> command = {program ? program : VARNELL_BATCH_EXE,
-                                        "-q",
-                                        "--overwrite",
-                                        "-j",
-                                        std::to_string(jobs),
-                                        "-p",
-                                        corpus().processing,
-                                        "-o",
-                                        out.string()};
+    std::vector<std::string> command = {program ? program : VARNELL_BATCH_EXE, "-q",
+                                        "--overwrite"};
+    if (jobs > 0) // else the program's default: the CPUs it may use
+        command.insert(command.end(), {"-j", std::to_string(jobs)});
+    command.insert(command.end(), {"-p", corpus().processing, "-o", out.string()});
     command.insert(command.end(), pictures.begin(), pictures.end());
     return command;
 }
@@ -352,17 +350,20 @@ void BM_OnePicture(benchmark::State& state) {
     else if (!run({vips, "identity", lut}).ok)
         state.SkipWithError("vips identity failed");
     for (auto _ : state) {
-        std::vector<double> floor, batch, churned, vipsTimes, resident;
+        std::vector<double> floor, batch, oneCore, churned, vipsTimes, resident;
         for (int round = 0; round < rounds(); ++round) {
             floor.push_back(bareDecodeEncode(c.large, (out / "bare.jpg").string()));
-            const ChildRun plain = run(batchCommand(1, {c.large}, out));
+            // As a user runs it, with the default jobs; and kept to one core with -j 1.
+            const ChildRun plain = run(batchCommand(0, {c.large}, out));
+            const ChildRun single = run(batchCommand(1, {c.large}, out));
             churnMemory();
-            const ChildRun afterChurn = run(batchCommand(1, {c.large}, out));
-            if (floor.back() < 0 || !plain.ok || !afterChurn.ok) {
+            const ChildRun afterChurn = run(batchCommand(0, {c.large}, out));
+            if (floor.back() < 0 || !plain.ok || !single.ok || !afterChurn.ok) {
                 state.SkipWithError("a run failed");
                 return;
             }
             batch.push_back(plain.seconds);
+            oneCore.push_back(single.seconds);
             churned.push_back(afterChurn.seconds);
             resident.push_back(plain.maxResidentMb);
             if (!vips.empty()) {
@@ -377,6 +378,7 @@ void BM_OnePicture(benchmark::State& state) {
         state.counters["floor_decode_encode_ms"] = floorSeconds * 1000.0;
         state.counters["batch_ms"] = median(batch) * 1000.0;
         state.counters["x_floor"] = median(batch) / floorSeconds;
+        state.counters["one_core_x_floor"] = median(oneCore) / floorSeconds;
         state.counters["churned_ms"] = median(churned) * 1000.0;
         state.counters["churned_x_floor"] = median(churned) / floorSeconds;
         state.counters["resident_MB"] = median(resident);

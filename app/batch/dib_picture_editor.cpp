@@ -165,7 +165,7 @@ std::optional<StreamedPicture> DibPictureEditor::stream(const std::string& input
     picture_.reset();
     stripSteps_ = &steps;
     stripError_.clear();
-    const KitConversion result = convertPicture(input, output, settings, *this);
+    const KitConversion result = convertPicture(input, output, settings, *this, overlap_);
     stripSteps_ = nullptr;
     if (result.code == kKitNotStreamable)
         return std::nullopt;
@@ -176,8 +176,11 @@ std::optional<StreamedPicture> DibPictureEditor::stream(const std::string& input
     return StreamedPicture{kitErrorText(result.code, texts_), result.writing};
 }
 
-MemoryBlock* DibPictureEditor::strip(int32_t width, int32_t rows) {
-    if (!strip_ || strip_->Width() != width || strip_->Height() != rows) {
+MemoryBlock* DibPictureEditor::strip(int index, int32_t width, int32_t rows) {
+    if (index < 0 || size_t(index) >= strips_.size())
+        return nullptr;
+    std::unique_ptr<TDIBImage>& kept = strips_[size_t(index)];
+    if (!kept || kept->Width() != width || kept->Height() != rows) {
         TBitmapInfoHeader header;
         header.Width = width;
         header.Height = rows;
@@ -185,16 +188,16 @@ MemoryBlock* DibPictureEditor::strip(int32_t width, int32_t rows) {
         auto strip = std::make_unique<TDIBImage>();
         if (!strip->CreateFromHeader(header))
             return nullptr;
-        strip_ = std::move(strip);
+        kept = std::move(strip);
     }
-    return strip_->Block();
+    return kept->Block();
 }
 
 // Every row of the strip is worked, also those below the picture's last: a step takes the
 // strip as one picture.
-bool DibPictureEditor::work(int32_t) {
+bool DibPictureEditor::work(int index, int32_t) {
     for (const Step& step : *stripSteps_) {
-        if (StepError error = pixelStep(*strip_, step); !error.empty()) {
+        if (StepError error = pixelStep(*strips_[size_t(index)], step); !error.empty()) {
             stripError_ = std::move(error);
             return false;
         }

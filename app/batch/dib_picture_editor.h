@@ -7,6 +7,7 @@
 #include "app/core/files/file_kit.h"
 #include "app/core/operations/reference_places.h"
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,7 +20,7 @@ class TLanguage;
 namespace varnell::batch {
 
 // Steps that work pixel by pixel run on strips of rows where the files allow it (stream): the
-// editor keeps one strip, reused from picture to picture.
+// editor keeps its strips, reused from picture to picture.
 class DibPictureEditor : public PictureEditor, private KitStripWork {
 public:
     // texts: the table the file kit's error texts come from; it outlives the editor.
@@ -33,11 +34,14 @@ public:
     std::optional<StreamedPicture> stream(const std::string& input, const std::vector<Step>& steps,
                                           const std::string& output,
                                           const SaveSettings& settings) override;
+    // Whether stream() reads the next strip on a second thread while the last one is worked
+    // and written: for a run that leaves cores idle.
+    void setOverlap(bool overlap) { overlap_ = overlap; }
 
 private:
     // The strip work of stream().
-    MemoryBlock* strip(int32_t width, int32_t rows) override;
-    bool work(int32_t rows) override;
+    MemoryBlock* strip(int index, int32_t width, int32_t rows) override;
+    bool work(int index, int32_t rows) override;
     // Whether the step gives each pixel from that pixel alone (and the row from that row).
     bool worksPixelByPixel(const Step& step);
     // The steps of stream() on a picture in place: Gray, Invert, a horizontal Flip and a
@@ -47,7 +51,8 @@ private:
 
     const TLanguage& texts_;
     std::unique_ptr<TDIBImage> picture_;
-    std::unique_ptr<TDIBImage> strip_;
+    std::array<std::unique_ptr<TDIBImage>, 3> strips_;
+    bool overlap_ = false;
     // While stream() runs: its steps, and the first error of a step.
     const std::vector<Step>* stripSteps_ = nullptr;
     StepError stripError_;

@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -102,6 +103,10 @@ int main(int argc, char** argv) {
     settings.pngInterlaced = options.pngInterlaced;
 
     DibPictureEditor editor(texts);
+    // --jobs is how many cores the run may keep busy. With fewer pictures than that, each
+    // worker can spend a second core on reading one strip while it writes the last.
+    const size_t workers = std::min(plan.size(), size_t(options.jobs));
+    editor.setOverlap(workers > 0 && size_t(options.jobs) >= 2 * workers);
     const PictureJob job = [&](size_t index) {
         return processPicture(editor, plan[index], options.steps, settings);
     };

@@ -220,7 +220,7 @@ int32_t savePicture(const TDIBImage& picture, const std::string& path,
 }
 
 KitConversion convertPicture(const std::string& input, const std::string& output,
-                             const SaveSettings& settings, KitStripWork& work) {
+                             const SaveSettings& settings, KitStripWork& work, bool overlap) {
     const KitFormat format = kitFormatForName(output);
     if (format == KitFormat::None)
         return {kKitBadRequest, true};
@@ -228,7 +228,8 @@ KitConversion convertPicture(const std::string& input, const std::string& output
         kitExportFlags(format, settings.pngInterlaced, settings.tiffPackBits, settings.jpegQuality);
     KitConversion result{kKitOk, true};
     const int32_t code = throughStaging(output, [&](const std::string& staged) {
-        result = kitConvertInStrips(input.c_str(), staged.c_str(), flags, work, stopWhenSignalled);
+        result = kitConvertInStrips(input.c_str(), staged.c_str(), flags, work, stopWhenSignalled,
+                                    overlap);
         return result.code;
     });
     // Otherwise the staging file could not be made or put in place.

@@ -103,10 +103,34 @@ bool buildPairTables(const TCorrectionTable& t, int32_t bpp, PairTables& pairs) 
     return true;
 }
 
+std::shared_ptr<const PairTables> SharedPairTables(const TCorrectionTable& table, int32_t bpp) {
+    struct Kept {
+        TCorrectionTable table;
+        int32_t bpp = 0;
+        std::shared_ptr<const PairTables> pairs;
+    };
+    thread_local Kept kept;
+    if (kept.pairs && kept.bpp == bpp && kept.table.channels == table.channels)
+        return kept.pairs;
+    kept.pairs.reset();
+    auto pairs = std::shared_ptr<PairTables>(new (std::nothrow) PairTables);
+    if (!pairs || !buildPairTables(table, bpp, *pairs))
+        return nullptr;
+    kept.table = table;
+    kept.bpp = bpp;
+    kept.pairs = pairs;
+    return pairs;
+}
+
 ChannelLut::ChannelLut(const TCorrectionTable& table, int32_t bpp, LutKernel kernel)
     : table_(table), bpp_(bpp), kernel_(kernel) {
-    if (kernel_.pairTables && !buildPairTables(table, bpp, pairs_))
+    if (kernel_.pairTables)
+        pairs_ = SharedPairTables(table, bpp);
+    if (!pairs_) {
+        static const PairTables none;
+        pairs_ = std::shared_ptr<const PairTables>(std::shared_ptr<void>(), &none); // not owned
         kernel_ = scalarLut;
+    }
 }
 
 } // namespace tintcore

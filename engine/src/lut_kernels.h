@@ -76,20 +76,26 @@ inline constexpr LutKernel scalarLut{&lutPixelsScalarRun, false}; // one look-up
 inline constexpr LutKernel pairLut{&lutPixelsPairs, true};        // one look-up per two bytes
 inline constexpr LutKernel gatheredLut{&lutPixelsAvx2, true};     // pairs gathered eight at once
 
-// A table application prepared once per picture: builds the tables its kernel reads, and
-// takes the scalar kernel when their memory cannot be had.
+// A table application prepared once per call: takes the tables its kernel reads from
+// SharedPairTables, and the scalar kernel when their memory cannot be had.
 class ChannelLut {
 public:
     ChannelLut(const TCorrectionTable& table, int32_t bpp, LutKernel kernel);
     void run(const uint8_t* src, uint8_t* dst, int32_t pixels, Sweep sweep = Sweep::Forward) const {
-        kernel_.run(src, dst, pixels, bpp_, table_, pairs_, sweep);
+        kernel_.run(src, dst, pixels, bpp_, table_, *pairs_, sweep);
     }
 
 private:
     const TCorrectionTable& table_;
     int32_t bpp_;
     LutKernel kernel_;
-    PairTables pairs_;
+    std::shared_ptr<const PairTables> pairs_;
 };
+
+// The pair tables of a correction table, built once and kept for the calling thread for as
+// long as the same table (the same bytes) and pixel size come back: a picture applied strip
+// by strip, or picture after picture with one processing, builds them once. A holder keeps
+// its tables when the thread moves on to another table. Null when their memory cannot be had.
+std::shared_ptr<const PairTables> SharedPairTables(const TCorrectionTable& table, int32_t bpp);
 
 } // namespace tintcore

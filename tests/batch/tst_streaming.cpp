@@ -2,8 +2,9 @@
 // time when every step works pixel by pixel, and the whole picture loaded, worked and saved
 // otherwise. Every format is read and written both ways with every step that streams; the
 // picture is wide and high enough for several strips, a last strip of fewer rows, several
-// PNG slices and row padding. Variants that need the whole picture are left to the whole way
-// with nothing written.
+// PNG slices and row padding; each both with the reading and the writing on one thread and
+// overlapped on two. Variants that need the whole picture are left to the whole way with
+// nothing written.
 
 #include "app/batch/dib_picture_editor.h"
 #include "app/batch/picture_files.h"
@@ -153,19 +154,23 @@ TEST_F(Streaming, EveryFormatAndPixelStepWritesWhatTheWholeWayWrites) {
         ASSERT_FALSE(expected.empty());
         EXPECT_TRUE(slurp(streamed) == expected);
     };
-    for (const char* from : {".bmp", "-top-down.bmp", ".jpg", ".tif", ".png", ".pcx"})
-        for (const char* to : {".bmp", ".jpg", ".tif", ".png", ".pcx"}) {
-            SCOPED_TRACE(std::string(from) + " to " + to);
-            compare(from, to, everyStep);
-        }
-    // Each step alone, and none (the format change), where the result keeps every bit.
-    for (const std::vector<Step>& steps : std::vector<std::vector<Step>>{
-             {}, {everyStep[0]}, {everyStep[1]}, {everyStep[2]}, {everyStep[3]}})
-        for (const char* from : {".jpg", ".png"}) {
-            SCOPED_TRACE(std::string(from) + " to .png, " + std::to_string(steps.size()) +
-                         " steps");
-            compare(from, ".png", steps);
-        }
+    for (const bool overlap : {false, true}) {
+        SCOPED_TRACE(overlap ? "overlapped" : "on one thread");
+        editor_.setOverlap(overlap);
+        for (const char* from : {".bmp", "-top-down.bmp", ".jpg", ".tif", ".png", ".pcx"})
+            for (const char* to : {".bmp", ".jpg", ".tif", ".png", ".pcx"}) {
+                SCOPED_TRACE(std::string(from) + " to " + to);
+                compare(from, to, everyStep);
+            }
+        // Each step alone, and none (the format change), where the result keeps every bit.
+        for (const std::vector<Step>& steps : std::vector<std::vector<Step>>{
+                 {}, {everyStep[0]}, {everyStep[1]}, {everyStep[2]}, {everyStep[3]}})
+            for (const char* from : {".jpg", ".png"}) {
+                SCOPED_TRACE(std::string(from) + " to .png, " + std::to_string(steps.size()) +
+                             " steps");
+                compare(from, ".png", steps);
+            }
+    }
 }
 
 TEST_F(Streaming, WorkThatNeedsTheWholePictureWritesNothing) {
@@ -199,17 +204,37 @@ TEST_F(Streaming, WorkThatNeedsTheWholePictureWritesNothing) {
     }
 }
 
-TEST_F(Streaming, FailuresNameTheirSide) {
-    const auto missing = editor_.stream((folder_ / "missing.jpg").string(), {},
-                                        (folder_ / "out.jpg").string(), SaveSettings{});
-    ASSERT_TRUE(missing.has_value());
-    EXPECT_NE(missing->error, "");
-    EXPECT_FALSE(missing->saving);
-    const auto unwritable = editor_.stream(
-        source(".jpg"), {}, (folder_ / "no-folder" / "out.jpg").string(), SaveSettings{});
-    ASSERT_TRUE(unwritable.has_value());
-    EXPECT_NE(unwritable->error, "");
-    EXPECT_TRUE(unwritable->saving);
+TEST_F(Streaming, FailuresNameTheirSideAndLeaveNothing) {
+    // A JPEG cut off in the middle fails after some strips were handed to the writer.
+    const std::vector<uint8_t> jpeg = slurp(source(".jpg"));
+    const fs::path cut = folder_ / "cut.jpg";
+    writeBytes(cut, std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + std::ptrdiff_t(jpeg.size() / 2)));
+    const auto files = [] {
+        return std::distance(fs::directory_iterator(folder_), fs::directory_iterator());
+    };
+    for (const bool overlap : {false, true}) {
+        SCOPED_TRACE(overlap ? "overlapped" : "on one thread");
+        editor_.setOverlap(overlap);
+        const fs::path out = folder_ / "out.jpg";
+        const auto missing = editor_.stream((folder_ / "missing.jpg").string(), {}, out.string(),
+                                            SaveSettings{});
+        ASSERT_TRUE(missing.has_value());
+        EXPECT_NE(missing->error, "");
+        EXPECT_FALSE(missing->saving);
+        const auto unwritable = editor_.stream(
+            source(".jpg"), {}, (folder_ / "no-folder" / "out.jpg").string(), SaveSettings{});
+        ASSERT_TRUE(unwritable.has_value());
+        EXPECT_NE(unwritable->error, "");
+        EXPECT_TRUE(unwritable->saving);
+        const auto before = files();
+        const auto broken = editor_.stream(cut.string(), {processing("correction.prs")},
+                                           out.string(), SaveSettings{});
+        ASSERT_TRUE(broken.has_value());
+        EXPECT_NE(broken->error, "");
+        EXPECT_FALSE(broken->saving);
+        EXPECT_FALSE(fs::exists(out));
+        EXPECT_EQ(files(), before); // no staging or temporary file left
+    }
 }
 
 } // namespace

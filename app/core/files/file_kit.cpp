@@ -1,6 +1,7 @@
 #include "file_kit.h"
 
 #include "file_kit_p.h"
+#include "strip_conversion.h"
 
 #include "platform/core/regular_file.h"
 #include "platform/core/safe_save.h"
@@ -94,109 +95,7 @@ private:
     uint64_t size_ = 0;
 };
 
-// The kit's code for a failed save of the file.
-int32_t saveErrorCode(const SafeSave& save) {
-    const int error = save.error();
-    switch (save.failedStep()) {
-    case SafeSaveStep::None:
-        return kKitOk;
-    case SafeSaveStep::Create:
-        if (error == ENOSPC || error == EDQUOT)
-            return kKitWriteError;
-        return error == ENOMEM ? kKitTooLarge : kKitCannotCreate;
-    case SafeSaveStep::Write:
-    case SafeSaveStep::Sync:
-        return kKitWriteError;
-    case SafeSaveStep::Rename:
-        return kKitCannotCreate;
-    }
-    return kKitWriteError;
-}
 
-// A conversion's strip: about this many bytes, so that it stays in the cache between the
-// decoder, the work and the encoder, and a whole number of the 16 rows a JPEG decoder gives
-// at once.
-constexpr size_t kStripBytes = size_t{256} << 10;
-constexpr int32_t kStripRowStep = 16;
-
-int32_t stripRowsFor(int32_t width) {
-    const size_t rowSize = ((static_cast<size_t>(width) * 24 + 31) / 32) * 4;
-    const size_t rows = kStripBytes / rowSize / kStripRowStep * kStripRowStep;
-    return static_cast<int32_t>(std::max<size_t>(kStripRowStep, rows));
-}
-
-// Between the decoder and the encoder of a conversion: starts the writer when the picture's
-// size is known and hands it every strip once the work has been done on it. A failure on the
-// way stops the reading.
-class StripConversion : public StripConsumer {
-public:
-    StripConversion(KitStripWork& work, SafeSave& save, uint32_t flags, RowWriterStart start,
-                    Progress& reading)
-        : work_(work), save_(save), flags_(flags), start_(start), reading_(reading),
-          writeProgress_(nullptr) {}
-
-    MemoryBlock* begin(int32_t width, int32_t height, int32_t ppmX, int32_t ppmY,
-                       int32_t& code) override {
-        MemoryBlock* strip = work_.strip(width, stripRowsFor(width));
-        if (!strip) {
-            code = kKitTooLarge;
-            return nullptr;
-        }
-        if (dibInputFromBlock(strip, strip_) != kKitOk || strip_.width != width) {
-            code = kKitCodecError;
-            return nullptr;
-        }
-        picture_ = DibInput{width, height, ppmX, ppmY, strip_.rowSize, nullptr};
-        writing_ = true;
-        FILE* stream = save_.stream();
-        if (save_.error() != 0) {
-            code = saveErrorCode(save_);
-            return nullptr;
-        }
-        job_ = std::make_unique<ExportJob>(ExportJob{stream, &save_, save_.temporaryPath().c_str(),
-                                                     picture_, flags_, writeProgress_});
-        writer_ = start_(*job_, code);
-        if (!writer_)
-            return nullptr;
-        writing_ = false;
-        return strip;
-    }
-
-    int32_t take(int32_t top, int32_t rows) override {
-        int32_t code = kKitStopped;
-        if (work_.work(rows)) {
-            code = writer_->put(top, rows, strip_.row(0), -static_cast<ptrdiff_t>(strip_.rowSize));
-            writing_ = code != kKitOk;
-        }
-        if (code != kKitOk)
-            reading_.stop();
-        return code;
-    }
-
-    // The end of the result, once every strip was written.
-    int32_t finish() {
-        writing_ = true;
-        int32_t code = writer_ ? writer_->finish() : kKitCodecError;
-        if (code == kKitOk && save_.commit() != 0)
-            code = saveErrorCode(save_);
-        return code;
-    }
-
-    bool writing() const { return writing_; }
-
-private:
-    KitStripWork& work_;
-    SafeSave& save_;
-    uint32_t flags_;
-    RowWriterStart start_;
-    Progress& reading_;
-    Progress writeProgress_;
-    DibInput strip_;
-    DibInput picture_;
-    std::unique_ptr<ExportJob> job_;
-    std::unique_ptr<RowWriter> writer_;
-    bool writing_ = false;
-};
 
 } // namespace
 
@@ -269,7 +168,7 @@ int32_t ipImportInd(KitFileRecord* record) {
 }
 
 KitConversion kitConvertInStrips(const char* source, const char* target, uint32_t exportFlags,
-                                 KitStripWork& work, KitProgressFunc progressFunc) {
+                                 KitStripWork& work, KitProgressFunc progressFunc, bool overlap) {
     if (!source || !target)
         return {kKitBadRequest, false};
     const FormatCodecs reading = codecsFor(kitFormatForName(source));
@@ -287,7 +186,7 @@ KitConversion kitConvertInStrips(const char* source, const char* target, uint32_
     if (!progress.report(0, 1))
         return {kKitStopped, false};
     SafeSave save(target);
-    StripConversion conversion(work, save, exportFlags, writing.startWriter, progress);
+    StripConversion conversion(work, save, exportFlags, writing.startWriter, progress, overlap);
     DibOutput dib(conversion);
     ImportJob job{input.file(), input.size(), source, progress, dib};
     int32_t code = reading.read(job);
@@ -337,6 +236,25 @@ int32_t ipExportInd(KitFileRecord* record) {
 }
 
 namespace kit {
+
+// The kit's code for a failed save of the file.
+int32_t saveErrorCode(const SafeSave& save) {
+    const int error = save.error();
+    switch (save.failedStep()) {
+    case SafeSaveStep::None:
+        return kKitOk;
+    case SafeSaveStep::Create:
+        if (error == ENOSPC || error == EDQUOT)
+            return kKitWriteError;
+        return error == ENOMEM ? kKitTooLarge : kKitCannotCreate;
+    case SafeSaveStep::Write:
+    case SafeSaveStep::Sync:
+        return kKitWriteError;
+    case SafeSaveStep::Rename:
+        return kKitCannotCreate;
+    }
+    return kKitWriteError;
+}
 
 int32_t writeWhole(ExportJob& job, RowWriterStart start) {
     int32_t code = kKitOk;

@@ -89,14 +89,16 @@ struct ImageExportOptions {
 class KitStripWork {
 public:
     virtual ~KitStripWork() = default;
-    // The strip for a picture of the width: a packed 24-bit DIB block of that width and the
+    // Strip number `index` (0, 1, 2: an overlapped conversion fills one while another is
+    // worked) for a picture of the width: a packed 24-bit DIB block of that width and the
     // rows, kept by the work (and best reused from picture to picture); null when the memory
     // cannot be had.
-    virtual MemoryBlock* strip(int32_t width, int32_t rows) = 0;
+    virtual MemoryBlock* strip(int index, int32_t width, int32_t rows) = 0;
     // The strip's top `rows` rows (its top row first, as in any DIB) hold the next rows of the
     // picture: works them in place. The rows below them, if any, are to be left alone or
-    // worked as well; they are not written. False stops the conversion.
-    virtual bool work(int32_t rows) = 0;
+    // worked as well; they are not written. False stops the conversion. Strips come in
+    // picture order, one at a time, though not always on the thread that started.
+    virtual bool work(int index, int32_t rows) = 0;
 };
 
 // The result of a conversion: the kit's code, and whether it is the result's (writing) or
@@ -111,9 +113,11 @@ struct KitConversion {
 // picture is never held whole: the same bytes as an import, the work on the whole picture and
 // an export. kKitNotStreamable, and nothing written, when the source's variant or the result's
 // needs the whole picture (interlaced PNG, run-length BMP, tiled TIFF). The progress is the
-// reading's.
+// reading's. With overlap the work and the writing run on a second thread while the next
+// strip is read (the same bytes, in about the time of the longer of reading and writing).
 KitConversion kitConvertInStrips(const char* source, const char* target, uint32_t exportFlags,
-                                 KitStripWork& work, KitProgressFunc progress = nullptr);
+                                 KitStripWork& work, KitProgressFunc progress = nullptr,
+                                 bool overlap = false);
 
 // Reads the file into a new packed 24-bit DIB (40-byte header, no colour table, rows
 // bottom-up, pixels per metre from the file) returned in record->block.

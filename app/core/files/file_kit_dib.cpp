@@ -79,7 +79,7 @@ int32_t DibOutput::moveStrip(int32_t y) {
     }
     while (y >= stripTop_ + stripRows_) {
         if (stripCode_ == kKitOk)
-            stripCode_ = consumer_->take(stripTop_, stripRows_);
+            stripCode_ = handOn(stripRows_);
         stripTop_ += stripRows_;
         stripBottom_ += stripRows_;
     }
@@ -88,10 +88,23 @@ int32_t DibOutput::moveStrip(int32_t y) {
 
 int32_t DibOutput::finishStrips() {
     if (consumer_ && stripCode_ == kKitOk && stripTop_ < height_) {
-        stripCode_ = consumer_->take(stripTop_, std::min(stripRows_, height_ - stripTop_));
+        stripCode_ = handOn(std::min(stripRows_, height_ - stripTop_));
         stripTop_ = height_;
     }
     return stripCode_;
+}
+
+int32_t DibOutput::handOn(int32_t rows) {
+    MemoryBlock* next = nullptr;
+    const int32_t code = consumer_->take(stripTop_, rows, next);
+    if (code != kKitOk)
+        return code;
+    DibInput geometry;
+    if (!next || dibInputFromBlock(next, geometry) != kKitOk || geometry.width != width_ ||
+        geometry.height != stripRows_)
+        return kKitCodecError;
+    pixels_ = const_cast<uint8_t*>(geometry.pixels);
+    return kKitOk;
 }
 
 void DibOutput::fill(uint8_t b, uint8_t g, uint8_t r) {

@@ -57,8 +57,11 @@ private:
     bool stopped_ = false;
 };
 
+// The kit's code for a failed save of the file.
+int32_t saveErrorCode(const SafeSave& save);
+
 // Takes the rows of an import a strip at a time instead of a whole DIB: the decoder fills
-// the strip, the consumer works and writes it, the next strip reuses the same bytes.
+// the strip, the consumer works and writes it, and says which strip comes next.
 class StripConsumer {
 public:
     virtual ~StripConsumer() = default;
@@ -66,8 +69,9 @@ public:
     // block of the width (its own top row first), or null with the kit's code for why not.
     virtual MemoryBlock* begin(int32_t width, int32_t height, int32_t ppmX, int32_t ppmY,
                                int32_t& code) = 0;
-    // The strip's first `rows` rows hold picture rows top .. top + rows - 1: kKitOk to go on.
-    virtual int32_t take(int32_t top, int32_t rows) = 0;
+    // The strip's first `rows` rows hold picture rows top .. top + rows - 1: kKitOk to go on,
+    // with `next` set to the strip to fill next (the same one, or another of the same size).
+    virtual int32_t take(int32_t top, int32_t rows, MemoryBlock*& next) = 0;
 };
 
 // The packed 24-bit DIB an import builds, whole, or a strip at a time for a consumer. With a
@@ -109,6 +113,8 @@ private:
     // Hands on the strips before row y; the row to use (a decoder that went back gets the
     // strip's first and the conversion fails).
     int32_t moveStrip(int32_t y);
+    // Gives the consumer the strip's first rows and takes the strip it names to fill next.
+    int32_t handOn(int32_t rows);
     StripConsumer* consumer_ = nullptr;
     std::unique_ptr<MemoryBlock> block_;
     uint8_t* pixels_ = nullptr;
