@@ -34,9 +34,10 @@ public:
     std::optional<StreamedPicture> stream(const std::string& input, const std::vector<Step>& steps,
                                           const std::string& output,
                                           const SaveSettings& settings) override;
-    // Whether stream() reads the next strip on a second thread while the last one is worked
-    // and written: for a run that leaves cores idle.
-    void setOverlap(bool overlap) { overlap_ = overlap; }
+    // When stream() reads the next strip on a second thread while the last one is worked and
+    // written: asked at the start of a picture and every few strips (kitConvertInStrips), so
+    // that a run can give its pictures a second core once cores are left idle.
+    void setOverlap(KitOverlapQuery overlap) { overlap_ = std::move(overlap); }
 
 private:
     // The strip work of stream().
@@ -52,7 +53,7 @@ private:
     const TLanguage& texts_;
     std::unique_ptr<TDIBImage> picture_;
     std::array<std::unique_ptr<TDIBImage>, 3> strips_;
-    bool overlap_ = false;
+    KitOverlapQuery overlap_;
     // While stream() runs: its steps, and the first error of a step.
     const std::vector<Step>* stripSteps_ = nullptr;
     StepError stripError_;

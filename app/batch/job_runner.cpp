@@ -132,6 +132,7 @@ public:
     SharedCounters& operator=(const SharedCounters&) = delete;
 
     bool valid() const { return slots_ != nullptr; }
+    int workers() const { return workers_; }
     std::atomic<int64_t>& next() { return slots_[0]; }
     std::atomic<int64_t>& inHand(int worker) { return slots_[1 + kSlotsPerWorker * worker]; }
     // The bytes of the budget the worker's picture holds.
@@ -170,6 +171,11 @@ private:
     ScratchNote* notes_ = nullptr;
 };
 
+// The counters of the run this worker process belongs to and its number of pictures; null
+// outside a worker.
+SharedCounters* workerCounters = nullptr;
+size_t workerPictures = 0;
+
 // False when the record could not be written: the parent is gone (EPIPE).
 bool writeRecord(int fd, size_t index, const PictureOutcome& outcome) {
     std::string message = outcome.message.substr(0, kMaxMessage);
@@ -193,6 +199,8 @@ bool writeRecord(int fd, size_t index, const PictureOutcome& outcome) {
 [[noreturn]] void workerMain(const PictureJob& job, const RunCallbacks& callbacks, size_t count,
                              uint64_t budget, SharedCounters& shared, int worker, int fd) {
     beginWorkerStops(&shared.note(worker));
+    workerCounters = &shared;
+    workerPictures = count;
     // A parent that is gone reads no more records: the worker ends rather than go on alone.
     std::signal(SIGPIPE, SIG_IGN);
     runInTurn(
@@ -421,6 +429,19 @@ RunReport runHere(size_t count, const PictureJob& job, const RunCallbacks& callb
 }
 
 } // namespace
+
+bool workersLeftIdle() {
+    if (!workerCounters)
+        return false;
+    SharedCounters& shared = *workerCounters;
+    // While pictures are left to hand out, a worker without one is about to take one.
+    if (shared.next().load() < int64_t(workerPictures))
+        return false;
+    int busy = 0;
+    for (int worker = 0; worker < shared.workers(); ++worker)
+        busy += shared.inHand(worker).load() >= 0;
+    return 2 * busy <= shared.workers();
+}
 
 RunReport runPictures(size_t count, int workers, const PictureJob& job,
                       const RunCallbacks& callbacks, uint64_t memoryBudget) {

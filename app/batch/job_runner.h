@@ -53,6 +53,11 @@ struct RunReport {
 // No limit on the memory of the pictures in hand.
 inline constexpr uint64_t kNoMemoryBudget = 0;
 
+// In a worker process of a parallel run: whether every picture has been handed out and at
+// most half of the run's workers have one in hand, so that the cores of the others are idle
+// and a picture may take a second one. False outside a worker.
+bool workersLeftIdle();
+
 // workers <= 1 runs every picture here; otherwise min(workers, count) worker processes.
 // memoryBudget: the bytes the pictures in hand may take together.
 RunReport runPictures(size_t count, int workers, const PictureJob& job,

@@ -220,7 +220,8 @@ int32_t savePicture(const TDIBImage& picture, const std::string& path,
 }
 
 KitConversion convertPicture(const std::string& input, const std::string& output,
-                             const SaveSettings& settings, KitStripWork& work, bool overlap) {
+                             const SaveSettings& settings, KitStripWork& work,
+                             const KitOverlapQuery& overlap) {
     const KitFormat format = kitFormatForName(output);
     if (format == KitFormat::None)
         return {kKitBadRequest, true};

@@ -40,9 +40,10 @@ int32_t savePicture(const TDIBImage& picture, const std::string& path,
 // Reads input and writes output a strip of rows at a time, the work done on each strip in
 // between, as savePicture writes (the same bytes as loading, working and saving the whole
 // picture). kKitNotStreamable, and nothing written, when either file's variant needs the whole
-// picture. With overlap the reading and the writing take two threads (kitConvertInStrips).
+// picture. Where overlap says so the reading and the writing take two threads
+// (kitConvertInStrips).
 KitConversion convertPicture(const std::string& input, const std::string& output,
                              const SaveSettings& settings, KitStripWork& work,
-                             bool overlap = false);
+                             const KitOverlapQuery& overlap = {});
 
 } // namespace varnell::batch

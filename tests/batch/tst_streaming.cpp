@@ -2,9 +2,9 @@
 // time when every step works pixel by pixel, and the whole picture loaded, worked and saved
 // otherwise. Every format is read and written both ways with every step that streams; the
 // picture is wide and high enough for several strips, a last strip of fewer rows, several
-// PNG slices and row padding; each both with the reading and the writing on one thread and
-// overlapped on two. Variants that need the whole picture are left to the whole way with
-// nothing written.
+// PNG slices and row padding; each with the reading and the writing on one thread, overlapped
+// on two from the start, and overlapped from a strip on the way. Variants that need the whole
+// picture are left to the whole way with nothing written.
 
 #include "app/batch/dib_picture_editor.h"
 #include "app/batch/picture_files.h"
@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -134,6 +135,20 @@ protected:
         return slurp(output);
     }
 
+    // The ways through a picture: never overlapped, from the start, or from the second query
+    // of each picture on (its eleven strips are asked about before the first and the ninth).
+    struct Way {
+        const char* name;
+        std::function<KitOverlapQuery()> query;
+    };
+    static std::vector<Way> ways() {
+        return {{"on one thread", [] { return KitOverlapQuery{}; }},
+                {"overlapped", [] { return KitOverlapQuery([] { return true; }); }},
+                {"overlapped on the way", [] {
+                     return KitOverlapQuery([calls = 0]() mutable { return ++calls % 2 == 0; });
+                 }}};
+    }
+
     static inline fs::path folder_;
     TLanguage texts_;
     DibPictureEditor editor_{texts_};
@@ -154,9 +169,9 @@ TEST_F(Streaming, EveryFormatAndPixelStepWritesWhatTheWholeWayWrites) {
         ASSERT_FALSE(expected.empty());
         EXPECT_TRUE(slurp(streamed) == expected);
     };
-    for (const bool overlap : {false, true}) {
-        SCOPED_TRACE(overlap ? "overlapped" : "on one thread");
-        editor_.setOverlap(overlap);
+    for (const Way& way : ways()) {
+        SCOPED_TRACE(way.name);
+        editor_.setOverlap(way.query());
         for (const char* from : {".bmp", "-top-down.bmp", ".jpg", ".tif", ".png", ".pcx"})
             for (const char* to : {".bmp", ".jpg", ".tif", ".png", ".pcx"}) {
                 SCOPED_TRACE(std::string(from) + " to " + to);
@@ -212,9 +227,9 @@ TEST_F(Streaming, FailuresNameTheirSideAndLeaveNothing) {
     const auto files = [] {
         return std::distance(fs::directory_iterator(folder_), fs::directory_iterator());
     };
-    for (const bool overlap : {false, true}) {
-        SCOPED_TRACE(overlap ? "overlapped" : "on one thread");
-        editor_.setOverlap(overlap);
+    for (const Way& way : ways()) {
+        SCOPED_TRACE(way.name);
+        editor_.setOverlap(way.query());
         const fs::path out = folder_ / "out.jpg";
         const auto missing = editor_.stream((folder_ / "missing.jpg").string(), {}, out.string(),
                                             SaveSettings{});

@@ -168,7 +168,8 @@ int32_t ipImportInd(KitFileRecord* record) {
 }
 
 KitConversion kitConvertInStrips(const char* source, const char* target, uint32_t exportFlags,
-                                 KitStripWork& work, KitProgressFunc progressFunc, bool overlap) {
+                                 KitStripWork& work, KitProgressFunc progressFunc,
+                                 const KitOverlapQuery& overlap) {
     if (!source || !target)
         return {kKitBadRequest, false};
     const FormatCodecs reading = codecsFor(kitFormatForName(source));

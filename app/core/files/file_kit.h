@@ -6,6 +6,7 @@
 #include "platform/core/memory_block.h"
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 namespace varnell {
@@ -113,11 +114,13 @@ struct KitConversion {
 // picture is never held whole: the same bytes as an import, the work on the whole picture and
 // an export. kKitNotStreamable, and nothing written, when the source's variant or the result's
 // needs the whole picture (interlaced PNG, run-length BMP, tiled TIFF). The progress is the
-// reading's. With overlap the work and the writing run on a second thread while the next
-// strip is read (the same bytes, in about the time of the longer of reading and writing).
+// reading's. Where `overlap` answers true (asked before the first strip and every few strips
+// after) the work and the writing go on a second thread from there on, while the next strip
+// is read: the same bytes, in about the time of the longer of reading and writing.
+using KitOverlapQuery = std::function<bool()>;
 KitConversion kitConvertInStrips(const char* source, const char* target, uint32_t exportFlags,
                                  KitStripWork& work, KitProgressFunc progress = nullptr,
-                                 bool overlap = false);
+                                 const KitOverlapQuery& overlap = {});
 
 // Reads the file into a new packed 24-bit DIB (40-byte header, no colour table, rows
 // bottom-up, pixels per metre from the file) returned in record->block.

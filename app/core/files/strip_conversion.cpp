@@ -20,7 +20,8 @@ int32_t stripRowsFor(int32_t width) {
 } // namespace
 
 StripConversion::StripConversion(KitStripWork& work, SafeSave& save, uint32_t flags,
-                                 RowWriterStart start, Progress& reading, bool overlap)
+                                 RowWriterStart start, Progress& reading,
+                                 const KitOverlapQuery& overlap)
     : work_(work), save_(save), flags_(flags), start_(start), reading_(reading),
       writeProgress_(nullptr), overlap_(overlap) {}
 
@@ -36,23 +37,16 @@ StripConversion::~StripConversion() {
 
 MemoryBlock* StripConversion::begin(int32_t width, int32_t height, int32_t ppmX, int32_t ppmY,
                                     int32_t& code) {
-    const int32_t stripRows = stripRowsFor(width);
-    strips_ = overlap_ ? kStrips : 1;
-    for (int i = 0; i < strips_; ++i) {
-        blocks_[size_t(i)] = work_.strip(i, width, stripRows);
-        if (!blocks_[size_t(i)]) {
-            if (i == 0) {
-                code = kKitTooLarge;
-                return nullptr;
-            }
-            strips_ = 1; // no memory for more: one strip, no overlap
-            break;
-        }
-        if (dibInputFromBlock(blocks_[size_t(i)], rows_[size_t(i)]) != kKitOk ||
-            rows_[size_t(i)].width != width) {
-            code = kKitCodecError;
-            return nullptr;
-        }
+    width_ = width;
+    stripRows_ = stripRowsFor(width);
+    blocks_[0] = work_.strip(0, width, stripRows_);
+    if (!blocks_[0]) {
+        code = kKitTooLarge;
+        return nullptr;
+    }
+    if (dibInputFromBlock(blocks_[0], rows_[0]) != kKitOk || rows_[0].width != width) {
+        code = kKitCodecError;
+        return nullptr;
     }
     picture_ = DibInput{width, height, ppmX, ppmY, rows_[0].rowSize, nullptr};
     writing_ = true;
@@ -67,18 +61,38 @@ MemoryBlock* StripConversion::begin(int32_t width, int32_t height, int32_t ppmX,
     if (!writer_)
         return nullptr;
     writing_ = false;
-    if (strips_ > 1) {
-        for (int i = 1; i < strips_; ++i)
-            free_.push_back(i);
-        try {
-            thread_ = std::thread([this] { writeLoop(); });
-        } catch (...) {
-            strips_ = 1; // no thread to be had: the strips are written here
-            free_.clear();
-        }
-    }
     filling_ = 0;
-    return blocks_[0];
+    if (overlapWanted())
+        startOverlap();
+    return blocks_[filling_];
+}
+
+bool StripConversion::overlapWanted() {
+    sinceQuery_ = 0;
+    return overlap_ && overlap_();
+}
+
+bool StripConversion::startOverlap() {
+    for (int i = 1; i < kStrips; ++i) {
+        blocks_[size_t(i)] = work_.strip(i, width_, stripRows_);
+        if (!blocks_[size_t(i)] || dibInputFromBlock(blocks_[size_t(i)], rows_[size_t(i)]) != kKitOk ||
+            rows_[size_t(i)].width != width_ || rows_[size_t(i)].height != stripRows_)
+            return false;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        free_.clear();
+        for (int i = 0; i < kStrips; ++i)
+            if (i != filling_)
+                free_.push_back(i);
+    }
+    try {
+        thread_ = std::thread([this] { writeLoop(); });
+    } catch (...) {
+        return false; // no thread to be had: the strips are written here
+    }
+    strips_ = kStrips;
+    return true;
 }
 
 int32_t StripConversion::write(int index, int32_t top, int32_t rows) {
@@ -94,9 +108,11 @@ int32_t StripConversion::write(int index, int32_t top, int32_t rows) {
 
 int32_t StripConversion::take(int32_t top, int32_t rows, MemoryBlock*& next) {
     int32_t code = kKitOk;
+    if (strips_ == 1 && ++sinceQuery_ >= kQueryEvery && overlapWanted())
+        startOverlap();
     if (strips_ == 1) {
-        code = write(0, top, rows);
-        next = blocks_[0];
+        code = write(filling_, top, rows);
+        next = blocks_[size_t(filling_)];
     } else {
         std::unique_lock lock(mutex_);
         handed_.push_back({filling_, top, rows});

@@ -6,7 +6,9 @@
 // Overlapped, the work and the writer run on a thread of their own while the decoder fills
 // the next strip: a few strips go round between the two, so that the decoding and the
 // encoding of one picture take two cores and about the time of the longer of them. The
-// strips are worked and written in the same order either way, so the bytes are the same.
+// conversion overlaps from the start or from any strip on, when its query first says so
+// (asked before the first strip and every few strips). The strips are worked and written in
+// the same order either way, so the bytes are the same.
 
 #include "file_kit.h"
 #include "file_kit_p.h"
@@ -26,7 +28,7 @@ namespace varnell::kit {
 class StripConversion final : public StripConsumer {
 public:
     StripConversion(KitStripWork& work, SafeSave& save, uint32_t flags, RowWriterStart start,
-                    Progress& reading, bool overlap);
+                    Progress& reading, const KitOverlapQuery& overlap);
     // Waits for the writing thread, which stops at the next strip.
     ~StripConversion() override;
 
@@ -41,6 +43,7 @@ public:
 
 private:
     static constexpr int kStrips = 3; // one filled, one worked and written, one spare
+    static constexpr int kQueryEvery = 8;
     struct Handed {
         int strip;
         int32_t top;
@@ -49,6 +52,11 @@ private:
 
     // Works and writes strip `index`: kKitOk or the first failure.
     int32_t write(int index, int32_t top, int32_t rows);
+    // Whether to overlap from here on: asked at the start and every kQueryEvery strips.
+    bool overlapWanted();
+    // Takes the spare strips and starts the writing thread; false (and nothing changed) when
+    // the memory or the thread cannot be had.
+    bool startOverlap();
     void writeLoop();
     void stopWriting();
 
@@ -58,8 +66,11 @@ private:
     RowWriterStart start_;
     Progress& reading_;
     Progress writeProgress_;
-    bool overlap_;
-    int strips_ = 1;
+    const KitOverlapQuery& overlap_;
+    int sinceQuery_ = 0;
+    int strips_ = 1; // 1: no overlap
+    int32_t width_ = 0;
+    int32_t stripRows_ = 0;
     std::array<MemoryBlock*, kStrips> blocks_{};
     std::array<DibInput, kStrips> rows_{};
     DibInput picture_;
