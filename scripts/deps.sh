@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running and testing Varnell needs.
+# Installs every Debian package that building, running and testing Varnell needs, and the
+# packages named as arguments (scripts/bench.sh asks for the programs it compares with).
 # Packages already present are left alone; nothing is fetched from anywhere but apt.
 set -euo pipefail
 
@@ -12,6 +13,7 @@ packages=(
     xvfb xauth libxtst-dev xdg-utils imagemagick netpbm poppler-utils
     dpkg-dev fakeroot desktop-file-utils libxml2-utils shared-mime-info librsvg2-bin parallel
     lintian
+    "$@"
 )
 
 missing=()
