@@ -121,6 +121,7 @@ public:
         for (int worker = 0; worker < workers; ++worker) {
             new (&inHand(worker)) std::atomic<int64_t>(-1);
             new (&taken(worker)) std::atomic<int64_t>(0);
+            new (&secondCore(worker)) std::atomic<int64_t>(0);
         }
         notes_ = new (slots_ + slots) ScratchNote[size_t(workers)];
     }
@@ -137,6 +138,8 @@ public:
     std::atomic<int64_t>& inHand(int worker) { return slots_[1 + kSlotsPerWorker * worker]; }
     // The bytes of the budget the worker's picture holds.
     std::atomic<int64_t>& taken(int worker) { return slots_[2 + kSlotsPerWorker * worker]; }
+    // 1 while the worker's picture in hand takes a second core.
+    std::atomic<int64_t>& secondCore(int worker) { return slots_[3 + kSlotsPerWorker * worker]; }
     ScratchNote& note(int worker) { return notes_[worker]; }
 
     // Waits until bytes fit beside what the other workers hold and holds them (0: holds
@@ -156,7 +159,7 @@ public:
     }
 
 private:
-    static constexpr int kSlotsPerWorker = 2;
+    static constexpr int kSlotsPerWorker = 3;
 
     uint64_t heldByAll() {
         uint64_t sum = 0;
@@ -171,10 +174,11 @@ private:
     ScratchNote* notes_ = nullptr;
 };
 
-// The counters of the run this worker process belongs to and its number of pictures; null
-// outside a worker.
+// The counters of the run this worker process belongs to, its number of pictures and the
+// worker's own number; null outside a worker.
 SharedCounters* workerCounters = nullptr;
 size_t workerPictures = 0;
+int workerNumber = -1;
 
 // False when the record could not be written: the parent is gone (EPIPE).
 bool writeRecord(int fd, size_t index, const PictureOutcome& outcome) {
@@ -201,6 +205,7 @@ bool writeRecord(int fd, size_t index, const PictureOutcome& outcome) {
     beginWorkerStops(&shared.note(worker));
     workerCounters = &shared;
     workerPictures = count;
+    workerNumber = worker;
     // A parent that is gone reads no more records: the worker ends rather than go on alone.
     std::signal(SIGPIPE, SIG_IGN);
     runInTurn(
@@ -209,7 +214,10 @@ bool writeRecord(int fd, size_t index, const PictureOutcome& outcome) {
             const int64_t index = shared.next().fetch_add(1);
             return index < int64_t(count) ? index : -1;
         },
-        [&](int64_t index) { shared.inHand(worker).store(index); },
+        [&](int64_t index) {
+            shared.secondCore(worker).store(0); // a second core is had for one picture
+            shared.inHand(worker).store(index);
+        },
         [&](uint64_t bytes) { shared.take(worker, bytes, budget); },
         [&](size_t index, const PictureOutcome& outcome) {
             if (!writeRecord(fd, index, outcome))
@@ -304,6 +312,7 @@ private:
             removeScratch(note.path);
             note.path[0] = '\0';
             shared_.taken(int(worker)).store(0);
+            shared_.secondCore(int(worker)).store(0);
             if (stopping_)
                 continue;
             // Whatever the worker wrote before it died counts; its pictures in hand fail.
@@ -430,17 +439,22 @@ RunReport runHere(size_t count, const PictureJob& job, const RunCallbacks& callb
 
 } // namespace
 
-bool workersLeftIdle() {
+bool takeIdleCore() {
     if (!workerCounters)
         return false;
     SharedCounters& shared = *workerCounters;
     // While pictures are left to hand out, a worker without one is about to take one.
     if (shared.next().load() < int64_t(workerPictures))
         return false;
-    int busy = 0;
+    int64_t used = 0;
     for (int worker = 0; worker < shared.workers(); ++worker)
-        busy += shared.inHand(worker).load() >= 0;
-    return 2 * busy <= shared.workers();
+        used += int64_t(shared.inHand(worker).load() >= 0) + shared.secondCore(worker).load();
+    // Two workers that ask at once may both take the last idle core: one core too many for
+    // the rest of a picture, which costs less than keeping a core idle.
+    if (used >= shared.workers())
+        return false;
+    shared.secondCore(workerNumber).store(1);
+    return true;
 }
 
 RunReport runPictures(size_t count, int workers, const PictureJob& job,

@@ -53,10 +53,11 @@ struct RunReport {
 // No limit on the memory of the pictures in hand.
 inline constexpr uint64_t kNoMemoryBudget = 0;
 
-// In a worker process of a parallel run: whether every picture has been handed out and at
-// most half of the run's workers have one in hand, so that the cores of the others are idle
-// and a picture may take a second one. False outside a worker.
-bool workersLeftIdle();
+// In a worker process of a parallel run, for its picture in hand: takes a second core when
+// every picture has been handed out and the run keeps fewer cores busy than it has workers
+// (one worker is a core, its picture's second core another). The core is the worker's until
+// it takes its next picture. False, and nothing taken, outside a worker.
+bool takeIdleCore();
 
 // workers <= 1 runs every picture here; otherwise min(workers, count) worker processes.
 // memoryBudget: the bytes the pictures in hand may take together.

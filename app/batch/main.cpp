@@ -105,12 +105,12 @@ int main(int argc, char** argv) {
     DibPictureEditor editor(texts);
     // --jobs is how many cores the run may keep busy. With at most half as many pictures, each
     // worker spends a second core on reading one strip while it writes the last; in a longer
-    // run a picture does so once half of the workers have nothing left to do.
+    // run a picture does so at the end, on the core of a worker that has nothing left to do.
     const size_t workers = std::min(plan.size(), size_t(options.jobs));
     if (workers > 0 && size_t(options.jobs) >= 2 * workers)
         editor.setOverlap([] { return true; });
     else if (workers > 1)
-        editor.setOverlap(workersLeftIdle);
+        editor.setOverlap(takeIdleCore);
     const PictureJob job = [&](size_t index) {
         return processPicture(editor, plan[index], options.steps, settings);
     };

@@ -223,6 +223,36 @@ TEST(RunPictures, WorkerThatDiesCostsOnlyItsPicture) {
     EXPECT_EQ(failures[1], "pic7: thrown");
 }
 
+// A picture takes a second core only at the end of a run, when every picture has been handed
+// out and a worker's core is idle; never outside a worker process.
+TEST(RunPictures, APictureTakesAnIdleCoreOnlyWhenNothingIsLeftToHandOut) {
+    using std::chrono::milliseconds;
+    const PictureJob job = [](size_t index) {
+        switch (index) {
+        case 0: // by now picture 2 is in the other worker's hand: both cores are busy
+            std::this_thread::sleep_for(milliseconds(300));
+            break;
+        case 1:
+            return prepared(true);
+        default: // by now the first worker is done with picture 0 and idle
+            std::this_thread::sleep_for(milliseconds(800));
+            break;
+        }
+        return failedEarly(std::to_string(index) + (takeIdleCore() ? " took a core" : " did not"));
+    };
+    std::vector<std::string> answers;
+    RunCallbacks callbacks;
+    callbacks.failure = [&](const std::string& message) { answers.push_back(message); };
+    runPictures(3, 2, job, callbacks);
+    std::sort(answers.begin(), answers.end());
+    EXPECT_EQ(answers, (std::vector<std::string>{"0 did not", "2 took a core"}));
+
+    answers.clear();
+    runPictures(1, 1, [](size_t) { return failedEarly(takeIdleCore() ? "took" : "in process"); },
+                callbacks);
+    EXPECT_EQ(answers, std::vector<std::string>{"in process"});
+}
+
 // Counters the jobs of every worker process share with the test.
 class SharedTally {
 public:
