@@ -11,9 +11,11 @@
 //   is installed. Goals: at most 0.9 x the bare decode + encode, churned or not; at most 16 MB
 //   resident; at most 0.7 x vips.
 // - Jobs: 30 photo-like 12-megapixel JPEGs with -j N for N up to the CPUs the process may use;
-//   the rate against N x the one-job rate. Goal: at least 0.8. Beside it, the CPU time of the
-//   run against the one-job run's and how busy the N jobs kept their cores, which tell a
-//   program that waits from cores that slow each other down.
+//   the rate against N x the one-job rate. Goal: at least 0.8. Beside it, the machine's own
+//   ceiling: N separate one-job runs on the same pictures started together, which share
+//   nothing but the machine (ceiling_share, and x_ceiling, the batch's rate against theirs);
+//   the CPU time of the run against the one-job run's and how busy the N jobs kept their
+//   cores, which tell a program that waits from cores that slow each other down.
 //
 // VARNELL_BENCH_BATCH names another varnell-batch to measure (an older build, for figures
 // before and after a change); VARNELL_BENCH_ROUNDS sets the rounds of each median (default 7); the
@@ -390,6 +392,39 @@ void BM_OnePicture(benchmark::State& state) {
     fs::remove_all(out);
 }
 
+// A word for sh -c: in single quotes, its own single quotes closed and escaped.
+std::string shellWord(const std::string& word) {
+    std::string quoted = "'";
+    for (const char c : word) {
+        if (c == '\'')
+            quoted += "'\\''";
+        else
+            quoted.push_back(c);
+    }
+    quoted.push_back('\'');
+    return quoted;
+}
+
+// The machine's own ceiling for N jobs: N separate one-job runs started together, each on
+// every Nth picture into a folder of its own, as one shell command that fails when any fails.
+std::vector<std::string> independentRuns(int jobs, const fs::path& out) {
+    std::string script = "s=0; pids=;";
+    for (int run = 0; run < jobs; ++run) {
+        std::vector<std::string> pictures;
+        for (size_t i = size_t(run); i < corpus().pictures.size(); i += size_t(jobs))
+            pictures.push_back(corpus().pictures[i]);
+        const fs::path folder = out / ("alone" + std::to_string(run));
+        fs::create_directories(folder);
+        for (const std::string& word : batchCommand(1, pictures, folder)) {
+            script.push_back(' ');
+            script += shellWord(word);
+        }
+        script += " & pids=\"$pids $!\";";
+    }
+    script += " for p in $pids; do wait $p || s=1; done; exit $s";
+    return {"/bin/sh", "-c", script};
+}
+
 void BM_Jobs(benchmark::State& state) {
     if (!prepare()) {
         state.SkipWithError("cannot make the pictures");
@@ -400,16 +435,18 @@ void BM_Jobs(benchmark::State& state) {
     fs::create_directories(out);
     for (auto _ : state) {
         // The one-job rate is measured again beside every N, interleaved with it.
-        std::vector<double> one, many, resident, oneCpu, manyCpu;
+        std::vector<double> one, many, alone, resident, oneCpu, manyCpu;
         for (int round = 0; round < rounds(); ++round) {
             const ChildRun single = run(batchCommand(1, corpus().pictures, out));
             const ChildRun parallel = run(batchCommand(jobs, corpus().pictures, out));
-            if (!single.ok || !parallel.ok) {
+            const ChildRun separate = run(independentRuns(jobs, out));
+            if (!single.ok || !parallel.ok || !separate.ok) {
                 state.SkipWithError("varnell-batch failed");
                 return;
             }
             one.push_back(single.seconds);
             many.push_back(parallel.seconds);
+            alone.push_back(separate.seconds);
             resident.push_back(parallel.maxResidentMb);
             oneCpu.push_back(single.cpuSeconds);
             manyCpu.push_back(parallel.cpuSeconds);
@@ -419,6 +456,11 @@ void BM_Jobs(benchmark::State& state) {
         state.counters["jobs_s"] = median(many);
         state.counters["speed_up"] = median(one) / median(many);
         state.counters["share_of_N_x"] = median(one) / median(many) / double(jobs);
+        // What the machine gives N programs that share nothing: N separate one-job runs on the
+        // same pictures. x_ceiling is the batch's rate against theirs (1: the batch loses
+        // nothing to its own coordination).
+        state.counters["ceiling_share"] = median(one) / median(alone) / double(jobs);
+        state.counters["x_ceiling"] = median(alone) / median(many);
         state.counters["worker_resident_MB"] = median(resident);
         // Where a share below 1 goes: the CPU time the same pictures take with N jobs against
         // one (above 1: the cores slow each other down, through the shared cache and memory or
