@@ -1,5 +1,6 @@
 #include "crop_unit.h"
 
+#include "app/core/marks/rect_conversions.h"
 #include "draw_tool.h"
 
 #include <algorithm>
@@ -130,7 +131,7 @@ void TCropRectTool::Paint(QPainter& painter) const {
         return;
     painter.save();
     SetInvertingPen(painter, penWidth_);
-    painter.drawRect(QRect(QPoint(f.Left, f.Top), QPoint(f.Right - 1, f.Bottom - 1)));
+    painter.drawRect(ToQRect(f));
     painter.restore();
 }
 
