@@ -1,5 +1,7 @@
 #include "layer_list.h"
 
+#include "rect_conversions.h"
+
 #include <algorithm>
 
 namespace varnell {
@@ -41,8 +43,7 @@ int32_t ReferenceLevel(const TRefRegionList& regions, const TDIBImage& image, TR
     const TRefRegion* region = regions.FindKind(kind);
     if (region == nullptr)
         return -1;
-    const TRect rect{region->Rect.Left, region->Rect.Top, region->Rect.Right, region->Rect.Bottom};
-    const std::array<uint8_t, 3> color = image.ExtractColor(rect);
+    const std::array<uint8_t, 3> color = image.ExtractColor(ToEngineRect(region->Rect));
     return std::max({color[0], color[1], color[2]});
 }
 

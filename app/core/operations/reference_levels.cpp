@@ -1,5 +1,6 @@
 #include "reference_levels.h"
 
+#include "app/core/marks/rect_conversions.h"
 #include "operation_requests.h"
 #include "tintcore.h"
 
@@ -9,13 +10,9 @@ namespace {
 
 constexpr int32_t kBytesPerPixel = 3;
 
-TRect engineRect(const TIntRect& r) {
-    return TRect{r.Left, r.Top, r.Right, r.Bottom};
-}
-
 // The engine's white (or black) point of the rectangle in the program's point mode.
 TLevelColor pointColor(const TDIBImage& image, const TIntRect& rect, bool white) {
-    TRect area = engineRect(rect);
+    TRect area = ToEngineRect(rect);
     TPointColorParams request{};
     request.Size = int32_t(sizeof request);
     request.Width = image.Width();
@@ -65,7 +62,7 @@ TReferenceLevels MeasureReferenceLevels(const TDIBImage& image, const TRefRegion
     if (const TRefRegion* white = LevelReference(regions, TLevelKind::White))
         levels.Of(TLevelKind::White) = pointColor(image, white->Rect, true);
     if (const TRefRegion* gray = LevelReference(regions, TLevelKind::Gray))
-        levels.Of(TLevelKind::Gray) = image.ExtractColor(engineRect(gray->Rect));
+        levels.Of(TLevelKind::Gray) = image.ExtractColor(ToEngineRect(gray->Rect));
     return levels;
 }
 

@@ -13,6 +13,9 @@ namespace {
 
 constexpr char kSignature[] = "KQCONF";
 constexpr int32_t kSignatureLength = 6;
+// The preamble: the 32-bit signature length, the signature and the 32-bit record size.
+constexpr int kRecordSizeAt = 4 + kSignatureLength;
+constexpr int kPreambleSize = kRecordSizeAt + 4;
 const QString kSizeValue = QStringLiteral("ConfigSettingsSize");
 const QString kRecordValue = QStringLiteral("ConfigSettings");
 
@@ -153,6 +156,21 @@ bool ParseStoredConfigSettings(const QByteArray& stored, TConfigSettings& s) {
     } catch (const TStreamError&) {
         return false;
     }
+}
+
+void WriteStoredConfigSettings(QIODevice& stream, const TConfigSettings& s) {
+    stream.write(StoredConfigSettings(s));
+}
+
+bool ReadStoredConfigSettings(QIODevice& stream, TConfigSettings& s) {
+    QByteArray stored = stream.read(kPreambleSize);
+    if (stored.size() != kPreambleSize)
+        return false;
+    const int32_t size = RecordInt32(stored, kRecordSizeAt);
+    if (size < 0 || size > TConfigSettings::kRecordSize)
+        return false;
+    stored += stream.read(size);
+    return ParseStoredConfigSettings(stored, s);
 }
 
 void LoadConfigSettings(TConfigSettings& s, const TWindowPlacement& currentPlacement) {

@@ -5,6 +5,7 @@
 // "ConfigSettingsSize".
 
 #include <QByteArray>
+#include <QIODevice>
 
 #include <array>
 #include <cstdint>
@@ -59,6 +60,11 @@ bool ConfigFromRecordBytes(const QByteArray& record, TConfigSettings& settings);
 // stay those of settings); anything else is false with settings unchanged.
 QByteArray StoredConfigSettings(const TConfigSettings& settings);
 bool ParseStoredConfigSettings(const QByteArray& stored, TConfigSettings& settings);
+// The stored form inside a longer stream (a show's state snapshot, which goes on with the
+// palette). The writer puts the 126 bytes; the reader takes the preamble and as many record
+// bytes as it names, nothing past them, and reads them as ParseStoredConfigSettings does.
+void WriteStoredConfigSettings(QIODevice& stream, const TConfigSettings& settings);
+bool ReadStoredConfigSettings(QIODevice& stream, TConfigSettings& settings);
 
 // Loads the record from the settings store; on any failure the defaults and the given current
 // window placement.

@@ -41,8 +41,7 @@ QString PixelReadout(const TDIBImage& image, int32_t x, int32_t y) {
 
 void FinishColorPick(ToolContext& context, const TIntRect& client) {
     const TIntRect r = PictureRectOfBand(context, client);
-    const std::array<uint8_t, 3> bgr =
-        context.Image().ExtractColor(TRect{r.Left, r.Top, r.Right, r.Bottom});
+    const std::array<uint8_t, 3> bgr = context.Image().ExtractColor(ToEngineRect(r));
     context.AddColor(ColorValue(bgr[0], bgr[1], bgr[2]));
 }
 

@@ -1,5 +1,6 @@
 #include "crop_unit.h"
 
+#include "app/core/marks/rect_conversions.h"
 #include "draw_tool.h"
 
 #include <algorithm>
@@ -68,13 +69,7 @@ QRegion TCropRectTool::Area() const {
     const TIntRect f = Frame();
     if (f.Left == f.Right && f.Top == f.Bottom)
         return {};
-    const int m = penWidth_ + 1;
-    QRegion region;
-    region += QRect(f.Left - m, f.Top - m, f.Right - f.Left + 2 * m, 2 * m + 1);
-    region += QRect(f.Left - m, f.Bottom - 1 - m, f.Right - f.Left + 2 * m, 2 * m + 1);
-    region += QRect(f.Left - m, f.Top - m, 2 * m + 1, f.Bottom - f.Top + 2 * m);
-    region += QRect(f.Right - 1 - m, f.Top - m, 2 * m + 1, f.Bottom - f.Top + 2 * m);
-    return region;
+    return EdgeBands(ToQRect(f), penWidth_);
 }
 
 QRegion TCropRectTool::BeginDrag(QPoint point) {
@@ -130,7 +125,7 @@ void TCropRectTool::Paint(QPainter& painter) const {
         return;
     painter.save();
     SetInvertingPen(painter, penWidth_);
-    painter.drawRect(QRect(QPoint(f.Left, f.Top), QPoint(f.Right - 1, f.Bottom - 1)));
+    painter.drawRect(ToQRect(f));
     painter.restore();
 }
 

@@ -50,16 +50,19 @@ void TDrawTool::Paint(QPainter& painter) const {
     painter.restore();
 }
 
-QRegion TDrawTool::Outline(const QRect& rect) const {
+QRegion EdgeBands(const QRect& r, int penWidth) {
     // The four edges with the pen's width and a pixel of margin for antialiasing-free joins.
-    const int m = penWidth_ + 1;
-    const QRect r = rect.normalized();
+    const int m = penWidth + 1;
     QRegion region;
     region += QRect(r.left() - m, r.top() - m, r.width() + 2 * m, 2 * m + 1);
     region += QRect(r.left() - m, r.bottom() - m, r.width() + 2 * m, 2 * m + 1);
     region += QRect(r.left() - m, r.top() - m, 2 * m + 1, r.height() + 2 * m);
     region += QRect(r.right() - m, r.top() - m, 2 * m + 1, r.height() + 2 * m);
     return region;
+}
+
+QRegion TDrawTool::Outline(const QRect& rect) const {
+    return EdgeBands(rect.normalized(), penWidth_);
 }
 
 void TRectTool::PaintShape(QPainter& painter) const {

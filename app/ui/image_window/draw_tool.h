@@ -13,6 +13,10 @@
 
 namespace varnell {
 
+// The window pixels that the four edges of a rectangle drawn with a pen of the given width
+// cover, with a pixel of margin for the joins.
+QRegion EdgeBands(const QRect& rect, int penWidth);
+
 class TDrawTool {
 public:
     virtual ~TDrawTool() = default;

@@ -2,6 +2,7 @@
 
 #include "app/core/marks/area_region.h"
 #include "app/core/marks/layer_list.h"
+#include "app/core/marks/rect_conversions.h"
 #include "app/core/picture/image_transforms.h"
 #include "app/core/storage/history_settings.h"
 #include "app/core/texts/format_text.h"
@@ -229,8 +230,7 @@ void TfrmMDIChild::Crop(const TIntRect& picture) {
     // Without the main window's crop execution the window crops itself, in place.
     if (picture.IsEmpty())
         return;
-    TTransformResult result =
-        CropImage(*image_, TRect{picture.Left, picture.Top, picture.Right, picture.Bottom});
+    TTransformResult result = CropImage(*image_, ToEngineRect(picture));
     if (result.Code != kTransformDone || !result.Image)
         return;
     ReplaceImage(std::move(result.Image), fileName_);

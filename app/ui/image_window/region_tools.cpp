@@ -66,10 +66,11 @@ QString RegionLabel(const TRefRegionList& regions, int index) {
 }
 
 QRect RegionClientRect(const TRefRegion& region, const TZoomModel& zoom, TIntPoint scroll) {
-    const TIntRect r = zoom.PictureRectToClient(region.Rect, scroll);
+    QRect r = ToQRect(zoom.PictureRectToClient(region.Rect, scroll));
     // A region smaller than a screen pixel still shows.
-    return QRect(QPoint(r.Left, r.Top),
-                 QPoint(std::max(r.Right, r.Left + 1) - 1, std::max(r.Bottom, r.Top + 1) - 1));
+    r.setWidth(std::max(r.width(), 1));
+    r.setHeight(std::max(r.height(), 1));
+    return r;
 }
 
 QRect RegionPaintBounds(const TRefRegion& region, const TZoomModel& zoom, TIntPoint scroll) {

@@ -4,13 +4,13 @@
 // the few window actions a tool may start. Tools never see the main window.
 
 #include "app/core/marks/hatch_area_list.h"
+#include "app/core/marks/rect_conversions.h"
 #include "app/core/marks/ref_region_list.h"
 #include "app/core/marks/tool_mode.h"
 #include "app/core/marks/zoom_model.h"
 #include "app/core/picture/dib_image.h"
 
 #include <QCursor>
-#include <QRect>
 #include <QRegion>
 #include <QString>
 
@@ -53,13 +53,6 @@ public:
 // 0x00BBGGRR from the bytes blue, green, red.
 constexpr uint32_t ColorValue(uint8_t blue, uint8_t green, uint8_t red) {
     return uint32_t(red) | uint32_t(green) << 8 | uint32_t(blue) << 16;
-}
-
-inline QRect ToQRect(const TIntRect& r) {
-    return QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1));
-}
-inline TIntRect ToIntRect(const QRect& r) {
-    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
 } // namespace varnell

@@ -13,7 +13,6 @@
 
 #include <QAction>
 #include <QFileInfo>
-#include <QtEndian>
 
 namespace varnell {
 
@@ -21,9 +20,6 @@ namespace {
 
 // The built-in examples the Examples menu plays; its later items stay hidden.
 constexpr int kMenuExamples = 13;
-// The configuration block: a 32-bit signature length, "KQCONF" and the 32-bit record size.
-constexpr int kConfigPreamble = 14;
-constexpr int kConfigSizeAt = 10;
 
 } // namespace
 
@@ -84,20 +80,13 @@ ImageWindow* MainShows::ActiveImageWindow() const {
 }
 
 void MainShows::WriteStateSnapshot(QIODevice& stream) {
-    stream.write(StoredConfigSettings(main_.configSettings()));
+    WriteStoredConfigSettings(stream, main_.configSettings());
     main_.collections()->panel().List().SaveToStream(stream);
     SaveGammaList(stream, main_.bottomPanel()->GammaTexts());
 }
 
 bool MainShows::ReadStateSnapshot(QIODevice& stream) {
-    QByteArray config = stream.read(kConfigPreamble);
-    if (config.size() != kConfigPreamble)
-        return false;
-    const int32_t size = qFromLittleEndian<int32_t>(config.constData() + kConfigSizeAt);
-    if (size < 0 || size > TConfigSettings::kRecordSize)
-        return false;
-    config += stream.read(size);
-    if (!ParseStoredConfigSettings(config, main_.configSettings()))
+    if (!ReadStoredConfigSettings(stream, main_.configSettings()))
         return false;
     main_.ApplyConfigToControls();
     auto palette = std::make_unique<TPaletteList>();

@@ -535,8 +535,7 @@ std::optional<TRegionSample> TfrmMDIVRParent::activeRegionSample() const {
     const TRefRegion* region = tools ? tools->Regions().ActiveRegion() : nullptr;
     if (region == nullptr)
         return std::nullopt;
-    const TIntRect& r = region->Rect;
-    return TRegionSample{&window->picture(), TRect{r.Left, r.Top, r.Right, r.Bottom}};
+    return TRegionSample{&window->picture(), ToEngineRect(region->Rect)};
 }
 
 ImageWindow* TfrmMDIVRParent::activeImageWindow() const {

@@ -1,5 +1,6 @@
 #include "correction_preview_form.h"
 
+#include "app/core/marks/rect_conversions.h"
 #include "app/core/operations/tune_color.h"
 #include "app/ui/common/caption_width.h"
 #include "app/ui/common/dib_draw.h"
@@ -89,9 +90,9 @@ void TColorCorrectionPreviewForm::SetWindow(OperationWindow* window) {
         return;
     source_.Release();
     if (active != nullptr) {
-        const TIntRect& r = active->Rect;
-        const TRect cut{r.Left, r.Top, std::min(r.Right, r.Left + kPictureSize),
-                        std::min(r.Bottom, r.Top + kPictureSize)};
+        TRect cut = ToEngineRect(active->Rect);
+        cut.Right = std::min(cut.Right, cut.Left + kPictureSize);
+        cut.Bottom = std::min(cut.Bottom, cut.Top + kPictureSize);
         if (auto block = window->image().CopyRectToBlock(cut))
             source_.Attach(std::move(block));
         shownRegion_ = *active;

@@ -1,5 +1,6 @@
 #include "operation_runner.h"
 
+#include "app/core/marks/rect_conversions.h"
 #include "app/core/picture/image_transforms.h"
 #include "app/core/texts/text_source.h"
 #include "app/ui/common/busy_cursor.h"
@@ -291,8 +292,7 @@ void TOperationRunner::CropExecution(OperationWindow& window) {
     {
         BusyCursor cursor;
         BeginProgress(common(CommonText::Cropping), true);
-        cropped = CropImage(window.image(), TRect{frame.Left, frame.Top, frame.Right, frame.Bottom},
-                            &TProgressForm::TransformProgress);
+        cropped = CropImage(window.image(), ToEngineRect(frame), &TProgressForm::TransformProgress);
         EndProgress();
     }
     if (cropped.Code != kTransformDone || !cropped.Image) {

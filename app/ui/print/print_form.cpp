@@ -2,6 +2,7 @@
 // handlers of its controls.
 #include "print_form.h"
 
+#include "app/core/marks/rect_conversions.h"
 #include "app/core/picture/dib_image.h"
 #include "app/core/print/print_settings_file.h"
 #include "app/core/storage/local_settings.h"
@@ -67,8 +68,8 @@ void TPrintForm::ReadMetricsAndLayout() {
     const TPrinterMetrics& m = layout_->Metrics();
     const QSize panel = panPrintedPage_->minimumSize().expandedTo(panPrintedPage_->size());
     preview_ = PreviewGeometry(m, panel.width(), panel.height());
-    pbxPaperPage_->setGeometry(toQRect(preview_.Sheet));
-    pbxPrintedPage_->setGeometry(toQRect(preview_.Printable));
+    pbxPaperPage_->setGeometry(ToQRect(preview_.Sheet));
+    pbxPrintedPage_->setGeometry(ToQRect(preview_.Printable));
     lbCurrentPrinter_->setText(PrinterDisplayName(printer_));
     lbPrinterResolution_->setText(QStringLiteral("%1 x %2 dpi").arg(m.DpiX).arg(m.DpiY));
     pbxPaperPage_->update();
@@ -144,7 +145,7 @@ void TPrintForm::PaintPrintable(QPainter& painter) {
     TPainterDevice device(painter);
     for (int i = layout_->Count() - 1; i >= 0; --i) {
         const TPrintedImage& image = layout_->Image(i);
-        QRect r = toQRect(PreviewRect(image, m, preview_));
+        QRect r = ToQRect(PreviewRect(image, m, preview_));
         if (dragging_ && i == 0)
             r = dragRect_;
         if (image.Image && !image.Image->IsEmpty() && r.width() > 0 && r.height() > 0)
@@ -158,7 +159,7 @@ void TPrintForm::PaintPrintable(QPainter& painter) {
     painter.setPen(Qt::black);
     painter.setBrush(Qt::NoBrush);
     for (const TIntRect& area : FilledAreas(filling_, Sheet()))
-        painter.drawRect(toQRect(PreviewRect(area, m, preview_)));
+        painter.drawRect(ToQRect(PreviewRect(area, m, preview_)));
 }
 
 void TPrintForm::btHelpClick() {
@@ -248,7 +249,7 @@ void TPrintForm::PreviewPress(QPoint p) {
         ShowCurrent();
     }
     dragging_ = true;
-    dragRect_ = toQRect(PreviewRect(layout_->Current(), layout_->Metrics(), preview_));
+    dragRect_ = ToQRect(PreviewRect(layout_->Current(), layout_->Metrics(), preview_));
     dragOffset_ = p - dragRect_.topLeft();
     pbxPrintedPage_->grabMouse();
 }
@@ -270,7 +271,7 @@ void TPrintForm::PreviewRelease(QPoint p) {
     PreviewMove(p);
     dragging_ = false;
     pbxPrintedPage_->releaseMouse();
-    const QRect before = toQRect(PreviewRect(layout_->Current(), layout_->Metrics(), preview_));
+    const QRect before = ToQRect(PreviewRect(layout_->Current(), layout_->Metrics(), preview_));
     if (dragRect_.topLeft() != before.topLeft())
         DropCurrent(*layout_, dragRect_.left(), dragRect_.top(), preview_);
     ShowCurrent();

@@ -3,9 +3,7 @@
 // section "Print", the component names and small helpers.
 
 #include "app/core/texts/text_source.h"
-#include "platform/core/geometry.h"
 
-#include <QRect>
 #include <QString>
 
 namespace varnell {
@@ -44,10 +42,6 @@ inline QString textOr(const TextSource& texts, const QString& section, int posit
                       const char* fallback) {
     const QString t = texts.text(section, position);
     return t.isEmpty() ? QString::fromLatin1(fallback) : t;
-}
-
-inline QRect toQRect(const TIntRect& r) {
-    return QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
 }
 
 inline const char* const kFlagNames[5] = {"chbKeepAspectRatio", "chbFitToPage", "chb1to1",

@@ -1,5 +1,6 @@
 #include "example_recorder.h"
 
+#include "app/core/marks/rect_conversions.h"
 #include "app/core/shows/show_list.h"
 #include "app/core/shows/show_playback.h"
 #include "app/core/shows/show_targets.h"

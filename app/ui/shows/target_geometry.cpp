@@ -1,9 +1,9 @@
 #include "target_geometry.h"
 
+#include "app/core/marks/rect_conversions.h"
 #include "app/core/shows/show_list.h"
 #include "app/core/shows/show_targets.h"
 #include "app/ui/image_window/image_window_seam.h"
-#include "app/ui/image_window/tool_context.h"
 #include "show_host.h"
 #include "target_lookup.h"
 

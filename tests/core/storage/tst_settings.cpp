@@ -6,6 +6,7 @@
 #include "app/core/storage/registry_settings.h"
 #include "tests/support/settings_fixture.h"
 
+#include <QBuffer>
 #include <QSettings>
 
 #include <cmath>
@@ -163,6 +164,71 @@ TEST(ConfigSettingsRecord, MalformedStoredFormsAreRefused) {
         TConfigSettings s;
         s.ProgressDelay = 33;
         EXPECT_FALSE(ParseStoredConfigSettings(stored, s)) << stored.toHex().constData();
+        EXPECT_EQ(s.ProgressDelay, 33);
+    }
+}
+
+TEST(ConfigSettingsRecord, TheStreamFormRoundTripsAndLeavesWhatFollows) {
+    TConfigSettings written;
+    written.Operation = 6;
+    written.LayerRange = -99;
+    written.ReservedGamma = 2.2L;
+    written.MainWindowPlacement = somePlacement();
+    const QByteArray tail("palette");
+    QByteArray bytes;
+    QBuffer out(&bytes);
+    out.open(QIODevice::WriteOnly);
+    WriteStoredConfigSettings(out, written);
+    out.write(tail);
+    out.close();
+    EXPECT_EQ(bytes, StoredConfigSettings(written) + tail);
+
+    QBuffer in(&bytes);
+    in.open(QIODevice::ReadOnly);
+    TConfigSettings back;
+    ASSERT_TRUE(ReadStoredConfigSettings(in, back));
+    EXPECT_EQ(in.pos(), TConfigSettings::kStoredSize);
+    EXPECT_EQ(in.readAll(), tail);
+    EXPECT_EQ(back.LayerRange, -99);
+    EXPECT_EQ(back.ReservedGamma, 2.2L);
+    EXPECT_EQ(StoredConfigSettings(back), StoredConfigSettings(written));
+}
+
+TEST(ConfigSettingsRecord, TheStreamFormReadsAShorterRecordAndNoMore) {
+    TConfigSettings written;
+    written.Operation = 6;
+    written.ProgressDelay = 59;
+    const QByteArray full = StoredConfigSettings(written);
+    // 64 bytes: everything up to the progress delay and the placement.
+    QByteArray bytes = hex("06000000") + "KQCONF" + hex("40000000") + full.mid(14, 64) + "palette";
+    QBuffer in(&bytes);
+    in.open(QIODevice::ReadOnly);
+    TConfigSettings back;
+    back.ProgressDelay = 33;
+    ASSERT_TRUE(ReadStoredConfigSettings(in, back));
+    EXPECT_EQ(in.readAll(), "palette");
+    EXPECT_EQ(back.Operation, 6);
+    EXPECT_EQ(back.ProgressDelay, TConfigSettings().ProgressDelay);
+}
+
+TEST(ConfigSettingsRecord, TheStreamFormRefusesWhatTheStoredFormRefuses) {
+    const QByteArray good = StoredConfigSettings(TConfigSettings());
+    QByteArray otherSignature = good;
+    otherSignature[4] = 'X';
+    const QByteArray cases[] = {
+        good.left(13),
+        hex("06000000") + "KQCONF" + hex("71000000") + good.mid(14),
+        hex("06000000") + "KQCONF" + hex("ffffffff") + good.mid(14),
+        good.left(125),
+        otherSignature + "palette",
+        QByteArray(),
+    };
+    for (QByteArray stored : cases) {
+        QBuffer in(&stored);
+        in.open(QIODevice::ReadOnly);
+        TConfigSettings s;
+        s.ProgressDelay = 33;
+        EXPECT_FALSE(ReadStoredConfigSettings(in, s)) << stored.toHex().constData();
         EXPECT_EQ(s.ProgressDelay, 33);
     }
 }
