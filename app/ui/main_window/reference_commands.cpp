@@ -9,6 +9,7 @@
 #include "app/ui/image_window/mdi_child.h"
 #include "app/ui/operations/batch_form.h"
 #include "app/ui/operations/bottom_panel.h"
+#include "app/ui/operations/file_filters.h"
 #include "mdi_parent.h"
 
 #include <QAction>
@@ -22,13 +23,6 @@ namespace varnell {
 
 namespace {
 
-// The save dialog's filters: the first keeps the places by pixels, the second by fractions of
-// the picture's size.
-const char kPlacesFilter[] = "Reference places by pixels (*.vref);;"
-                             "Reference places by fractions of the size (*.vref)";
-constexpr int kFractionsFilter = 2;
-const char kOpenFilter[] = "Reference places (*.vref)";
-
 TfrmMDIChild* activeChild(TfrmMDIVRParent& main) {
     return dynamic_cast<TfrmMDIChild*>(main.activeImageWindow());
 }
@@ -39,7 +33,7 @@ std::optional<QString> chooseFile(TfrmMDIVRParent& main, DialogSeam& seam, bool 
                                   int* filterIndex = nullptr) {
     FileDialogRequest request;
     request.folder = main.folders().ProcessingDirectory;
-    request.filter = QString::fromLatin1(save ? kPlacesFilter : kOpenFilter);
+    request.filter = QString::fromLatin1(save ? kReferencesSaveFilter : kReferencesFilter);
     if (save)
         request.defaultSuffix = QString::fromLatin1(kReferencePlacesExtension).mid(1);
     const FileDialogAnswer answer =

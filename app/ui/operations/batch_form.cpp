@@ -4,6 +4,7 @@
 #include "app/core/texts/text_source.h"
 #include "app/ui/common/dialog_seam.h"
 #include "app/ui/common/message_functions.h"
+#include "file_filters.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -30,9 +31,6 @@ namespace T = BatchProcessingText;
 
 // The entries of the two correction lists, in their order.
 enum CorrectionChoice : int { kNone = 0, kCurrent = 1, kFromFile = 2 };
-
-const char kProcessingFilter[] = "Processing files (*.prs)";
-const char kReferencesFilter[] = "Reference places (*.vref)";
 
 // The batch program's words for the result formats, after "the picture's own".
 constexpr const char* kFormats[] = {"bmp", "jpg", "tif", "png", "pcx"};

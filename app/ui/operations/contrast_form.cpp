@@ -38,8 +38,6 @@ TContrastForm::TContrastForm(const QString& caption, uint8_t level, QWidget* par
     column->addWidget(IntEdit, 0, Qt::AlignHCenter);
     connect(IntEdit, &TIntEdit::valueChanged, PaintBox, qOverload<>(&QWidget::update));
     keepCaptionVisible(*this);
-    // Every window's showing and hiding passes here, so that modal dialogs are seen.
-    qApp->installEventFilter(this);
 }
 
 void TContrastForm::SetLevel(uint8_t level) {
@@ -72,12 +70,15 @@ bool TContrastForm::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
-        const auto* window = qobject_cast<QWidget*>(watched);
-        if (window != nullptr && window != this && window->isWindow() && window->isModal())
-            followModalDialog(event->type() == QEvent::Show);
-    }
     return QDialog::eventFilter(watched, event);
+}
+
+bool TContrastForm::event(QEvent* event) {
+    // Qt tells a window when a modal dialog starts to block it and when the last one that
+    // blocked it is gone; the program's modal dialogs are application modal.
+    if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked)
+        followModalDialog(event->type() == QEvent::WindowBlocked);
+    return QDialog::event(event);
 }
 
 void TContrastForm::followModalDialog(bool shown) {

@@ -30,6 +30,7 @@ public:
     TIntEdit* intEdit() const { return IntEdit; }
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

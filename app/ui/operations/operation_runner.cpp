@@ -6,6 +6,7 @@
 #include "app/ui/common/busy_cursor.h"
 #include "app/ui/common/dialog_seam.h"
 #include "app/ui/common/message_functions.h"
+#include "file_filters.h"
 #include "progress_form.h"
 
 #include <QApplication>
@@ -15,9 +16,6 @@
 namespace varnell {
 
 namespace {
-
-const char kProcessingFilter[] = "Processing files (*.prs)|*.prs";
-const char kProcessingExtension[] = ".prs";
 
 std::array<uint8_t, 3> bgrOfRgb(const std::array<uint8_t, 3>& rgb) {
     return {rgb[2], rgb[1], rgb[0]};
@@ -359,7 +357,7 @@ void TOperationRunner::mnSaveProcessingAsClick(QWidget* parent, DialogSeam& seam
         return;
     FileDialogRequest request;
     request.folder = folder;
-    request.filter = qtFilterFromPipeFilter(QString::fromLatin1(kProcessingFilter));
+    request.filter = QString::fromLatin1(kProcessingFilter);
     request.defaultSuffix = QString::fromLatin1(kProcessingExtension);
     const FileDialogAnswer answer = seam.saveFile(parent, request);
     if (!answer.accepted || answer.files.isEmpty())
@@ -373,7 +371,7 @@ void TOperationRunner::mnSaveProcessingAsClick(QWidget* parent, DialogSeam& seam
 void TOperationRunner::mnOpenProcessingClick(QWidget* parent, DialogSeam& seam, QString& folder) {
     FileDialogRequest request;
     request.folder = folder;
-    request.filter = qtFilterFromPipeFilter(QString::fromLatin1(kProcessingFilter));
+    request.filter = QString::fromLatin1(kProcessingFilter);
     const FileDialogAnswer answer = seam.openFiles(parent, request);
     if (!answer.accepted || answer.files.isEmpty())
         return;

@@ -272,6 +272,65 @@ private slots:
         QVERIFY(!dark.isVisible()); // it was closed before: it stays closed
     }
 
+    // A dialog that a modal dialog opens keeps the contrast dialog aside when it closes: it
+    // comes back once the last modal dialog is gone.
+    void contrastDialogWaitsForTheLastModalDialog() {
+        QWidget main;
+        main.show();
+        TContrastForm light(QStringLiteral("Light"), 255, &main);
+        light.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&light));
+        QDialog options(&main);
+        QDialog question(&options);
+        bool shownDuringQuestion = true;
+        bool shownAfterQuestion = true;
+        QTimer::singleShot(0, &options, [&] {
+            QTimer::singleShot(0, &question, [&] {
+                shownDuringQuestion = light.isVisible();
+                question.accept();
+            });
+            question.exec();
+            QTest::qWait(50); // room for a return that should not come
+            shownAfterQuestion = light.isVisible();
+            options.accept();
+        });
+        QCOMPARE(options.exec(), int(QDialog::Accepted));
+        QVERIFY(!shownDuringQuestion);
+        QVERIFY(!shownAfterQuestion);
+        QTRY_VERIFY(light.isVisible());
+    }
+
+    // The dialog watches its own windows only: input to the rest of the program passes it by,
+    // while a press on its scale still chooses the level.
+    void contrastDialogSeesOnlyItsOwnEvents() {
+        class WatchedForm : public TContrastForm {
+        public:
+            using TContrastForm::TContrastForm;
+            QSet<QObject*> watched;
+
+        protected:
+            bool eventFilter(QObject* object, QEvent* event) override {
+                watched.insert(object);
+                return TContrastForm::eventFilter(object, event);
+            }
+        };
+        QWidget main;
+        auto* field = new QLineEdit(&main);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        WatchedForm form(QStringLiteral("Dark"), 0, &main);
+        form.resize(120, 300);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClicks(field, QStringLiteral("12"));
+        const QRect scale = form.ScaleRect();
+        const int row = scale.top() + scale.height() / 2;
+        QTest::mouseClick(form.paintBox(), Qt::LeftButton, {}, QPoint(scale.center().x(), row));
+        QCOMPARE(form.GetLevel(), LevelAtRow(row, scale.top(), scale.top() + scale.height()));
+        QCOMPARE(form.watched, QSet<QObject*>{form.paintBox()});
+    }
+
     void tuneDialogPreviewFollowsTheTrackBar() {
         test::TableTexts texts{test::TableTexts::Missing::NamedByPlace};
         TConfigSettings settings;

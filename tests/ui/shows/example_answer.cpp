@@ -4,7 +4,6 @@
 #include "app/core/marks/area_region.h"
 #include "app/core/marks/layer_list.h"
 #include "app/core/operations/operation_requests.h"
-#include "app/core/picture/image_transforms.h"
 #include "app/core/storage/config_settings.h"
 #include "tintcore.h"
 
@@ -86,17 +85,15 @@ private:
         const auto w = answer_.Windows.find(active_);
         return w == answer_.Windows.end() ? nullptr : &w->second;
     }
-    // The result picture of a run (the inverted picture when the operation inverts first) and
-    // the processing area of the window's hatch areas.
+    // The result picture of a run, the size of the window's picture, and the processing area
+    // of the window's hatch areas.
     struct Run {
         std::unique_ptr<TDIBImage> Result;
         std::unique_ptr<Region> Area;
     };
-    static Run prepare(TAnsweredWindow& window, const TOperationTraits& traits) {
+    static Run prepare(TAnsweredWindow& window) {
         Run run{std::make_unique<TDIBImage>(), nullptr};
         run.Result->CreateLike(*window.Picture);
-        if (traits.InvertFirst)
-            InvertImage(*window.Picture, *run.Result);
         run.Area = AreaRegion(window.Areas, window.Picture->Width(), window.Picture->Height());
         return run;
     }
@@ -268,7 +265,7 @@ bool Answer::start(int index) {
         code = *chosen;
     const TOperationTraits& traits = TraitsOf(code);
     TDIBImage& source = *w->Picture;
-    Run run = prepare(*w, traits);
+    Run run = prepare(*w);
     auto& result = run.Result;
     const std::unique_ptr<Region>& area = run.Area;
     TRequestInputs in;
@@ -290,8 +287,9 @@ bool Answer::start(int index) {
     in.Tone = tone_;
     int32_t outcome = TNC_OK;
     if (traits.Request == TRequestKind::Correction) {
-        TCorrectionRequest request(code, std::move(in));
-        outcome = TNCDoImageOperation(traits.EngineOperation, &request.Params(), nullptr);
+        outcome = RunCorrection(code, std::move(in), [](int32_t operation, TCorrectionParams& p) {
+            return TNCDoImageOperation(operation, &p, nullptr);
+        });
     } else {
         TLayerRequest request(code, std::move(in));
         outcome = TNCDoImageOperation(traits.EngineOperation, &request.Params(), nullptr);
@@ -309,14 +307,13 @@ bool Answer::repeat(int index) {
     TAnsweredWindow* w = active();
     if (w == nullptr || !lastOperation_)
         return fail(index, QStringLiteral("Repeat without a picture or a correction"));
-    const TOperationTraits& traits = TraitsOf(*lastOperation_);
-    TDIBImage& source = *w->Picture;
-    Run run = prepare(*w, traits);
+    Run run = prepare(*w);
     auto& result = run.Result;
-    const std::unique_ptr<Region>& area = run.Area;
-    TRepeatRequest request(source, *result, area.get(), traits.InvertFirst);
     const int32_t outcome =
-        TNCDoRepeatedImageOperation(traits.EngineOperation, &request.Params(), nullptr);
+        RunRepeat(*lastOperation_, *w->Picture, *result, run.Area.get(),
+                  [](int32_t operation, TRepeatParams& p) {
+                      return TNCDoRepeatedImageOperation(operation, &p, nullptr);
+                  });
     if (outcome != TNC_OK)
         return fail(index, QStringLiteral("the engine refused Repeat: %1").arg(outcome));
     const std::optional<TOperationCode> operation = OperationCodeOf(settings_.Operation);
