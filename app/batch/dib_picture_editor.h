@@ -52,7 +52,7 @@ private:
 
     const TLanguage& texts_;
     std::unique_ptr<TDIBImage> picture_;
-    std::array<std::unique_ptr<TDIBImage>, 3> strips_;
+    std::array<std::unique_ptr<TDIBImage>, kKitStrips> strips_;
     KitOverlapQuery overlap_;
     // While stream() runs: its steps, and the first error of a step.
     const std::vector<Step>* stripSteps_ = nullptr;

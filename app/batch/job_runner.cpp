@@ -174,11 +174,14 @@ private:
     ScratchNote* notes_ = nullptr;
 };
 
-// The counters of the run this worker process belongs to, its number of pictures and the
-// worker's own number; null outside a worker.
-SharedCounters* workerCounters = nullptr;
-size_t workerPictures = 0;
-int workerNumber = -1;
+// In a worker process: the run's shared counters, its number of pictures and this worker's
+// own number; no counters outside a worker.
+struct ThisWorker {
+    SharedCounters* shared = nullptr;
+    size_t pictures = 0;
+    int number = -1;
+};
+ThisWorker thisWorker;
 
 // False when the record could not be written: the parent is gone (EPIPE).
 bool writeRecord(int fd, size_t index, const PictureOutcome& outcome) {
@@ -203,9 +206,7 @@ bool writeRecord(int fd, size_t index, const PictureOutcome& outcome) {
 [[noreturn]] void workerMain(const PictureJob& job, const RunCallbacks& callbacks, size_t count,
                              uint64_t budget, SharedCounters& shared, int worker, int fd) {
     beginWorkerStops(&shared.note(worker));
-    workerCounters = &shared;
-    workerPictures = count;
-    workerNumber = worker;
+    thisWorker = {&shared, count, worker};
     // A parent that is gone reads no more records: the worker ends rather than go on alone.
     std::signal(SIGPIPE, SIG_IGN);
     runInTurn(
@@ -440,11 +441,11 @@ RunReport runHere(size_t count, const PictureJob& job, const RunCallbacks& callb
 } // namespace
 
 bool takeIdleCore() {
-    if (!workerCounters)
+    if (!thisWorker.shared)
         return false;
-    SharedCounters& shared = *workerCounters;
+    SharedCounters& shared = *thisWorker.shared;
     // While pictures are left to hand out, a worker without one is about to take one.
-    if (shared.next().load() < int64_t(workerPictures))
+    if (shared.next().load() < int64_t(thisWorker.pictures))
         return false;
     int64_t used = 0;
     for (int worker = 0; worker < shared.workers(); ++worker)
@@ -453,7 +454,7 @@ bool takeIdleCore() {
     // the rest of a picture, which costs less than keeping a core idle.
     if (used >= shared.workers())
         return false;
-    shared.secondCore(workerNumber).store(1);
+    shared.secondCore(thisWorker.number).store(1);
     return true;
 }
 

@@ -84,7 +84,6 @@ bool MemoryBlock::resize(size_t size) noexcept {
     populator_.reset();
     if (size == 0) {
         bytes_.reset();
-        mapped_ = false;
         size_ = 0;
         return true;
     }
@@ -96,7 +95,6 @@ bool MemoryBlock::resize(size_t size) noexcept {
         std::memcpy(bytes.get(), bytes_.get(), kept);
     bytes_ = std::move(bytes);
     size_ = size;
-    mapped_ = bytes_.get_deleter().mapping != nullptr;
     return true;
 }
 
@@ -108,7 +106,7 @@ std::unique_ptr<MemoryBlock> MemoryBlock::clone() const noexcept {
 }
 
 void MemoryBlock::populateAhead() noexcept {
-    if (!mapped_ || populator_)
+    if (bytes_.get_deleter().mapping == nullptr || populator_)
         return;
     try {
         populator_ = std::make_unique<PagePopulator>(bytes_.get(), size_);

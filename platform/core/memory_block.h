@@ -53,7 +53,6 @@ private:
     Bytes bytes_;
     size_t size_ = 0;
     int locks_ = 0;
-    bool mapped_ = false;
     std::unique_ptr<PagePopulator> populator_; // declared after bytes_: stops before they go
 };
 

@@ -36,7 +36,6 @@ PagePopulator::PagePopulator(uint8_t* data, size_t size) {
 #else
     (void)data;
     (void)size;
-    supported_ = false;
 #endif
 }
 
@@ -44,12 +43,11 @@ void PagePopulator::Run(uint8_t* data, size_t size, size_t offset) {
 #if defined(__linux__) && defined(MADV_POPULATE_WRITE)
     // madvise wants a page-aligned start; the block may begin inside a page.
     const auto page = uintptr_t(4096);
-    auto begin = reinterpret_cast<uintptr_t>(data + offset) & ~(page - 1);
+    const auto begin = reinterpret_cast<uintptr_t>(data + offset) & ~(page - 1);
     const auto end = reinterpret_cast<uintptr_t>(data + std::min(size, offset + kChunk));
-    if (madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE) != 0) {
-        supported_ = false;
+    // A kernel without populate-write refuses the first chunk: the rest are not asked for.
+    if (madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE) != 0)
         stop_ = true;
-    }
 #else
     (void)data;
     (void)size;
@@ -57,15 +55,10 @@ void PagePopulator::Run(uint8_t* data, size_t size, size_t offset) {
 #endif
 }
 
-void PagePopulator::Wait() {
-    for (std::thread& t : threads_)
-        if (t.joinable())
-            t.join();
-}
-
 PagePopulator::~PagePopulator() {
     stop_ = true;
-    Wait();
+    for (std::thread& t : threads_)
+        t.join();
 }
 
 } // namespace varnell

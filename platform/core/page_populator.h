@@ -21,17 +21,12 @@ public:
     PagePopulator(const PagePopulator&) = delete;
     PagePopulator& operator=(const PagePopulator&) = delete;
 
-    // Waits until every chunk has been faulted in (for tests and callers that must know).
-    void Wait();
-    // Whether the kernel took the request; false on kernels without populate-write.
-    bool Supported() const { return supported_; }
-
 private:
-    void Run(uint8_t* data, size_t size, size_t first);
+    // Faults in the chunk at offset.
+    void Run(uint8_t* data, size_t size, size_t offset);
 
     std::vector<std::thread> threads_;
     std::atomic<bool> stop_{false};
-    std::atomic<bool> supported_{true};
 };
 
 } // namespace varnell

@@ -86,12 +86,16 @@ struct ImageExportOptions {
     int32_t JpegQuality = 8;     // quality step 1..9
 };
 
+// The strips a conversion may ask its work for: one filled while another is worked and
+// written, and one spare.
+inline constexpr int kKitStrips = 3;
+
 // The work a conversion does on each strip of rows between reading and writing them.
 class KitStripWork {
 public:
     virtual ~KitStripWork() = default;
-    // Strip number `index` (0, 1, 2: an overlapped conversion fills one while another is
-    // worked) for a picture of the width: a packed 24-bit DIB block of that width and the
+    // Strip number `index` (0 .. kKitStrips - 1: an overlapped conversion fills one while
+    // another is worked) for a picture of the width: a packed 24-bit DIB block of that width and the
     // rows, kept by the work (and best reused from picture to picture); null when the memory
     // cannot be had.
     virtual MemoryBlock* strip(int index, int32_t width, int32_t rows) = 0;

@@ -39,13 +39,8 @@ MemoryBlock* StripConversion::begin(int32_t width, int32_t height, int32_t ppmX,
                                     int32_t& code) {
     width_ = width;
     stripRows_ = stripRowsFor(width);
-    blocks_[0] = work_.strip(0, width, stripRows_);
-    if (!blocks_[0]) {
-        code = kKitTooLarge;
-        return nullptr;
-    }
-    if (dibInputFromBlock(blocks_[0], rows_[0]) != kKitOk || rows_[0].width != width) {
-        code = kKitCodecError;
+    if (const int32_t taken = takeStrip(0); taken != kKitOk) {
+        code = taken;
         return nullptr;
     }
     picture_ = DibInput{width, height, ppmX, ppmY, rows_[0].rowSize, nullptr};
@@ -55,8 +50,8 @@ MemoryBlock* StripConversion::begin(int32_t width, int32_t height, int32_t ppmX,
         code = saveErrorCode(save_);
         return nullptr;
     }
-    job_ = std::make_unique<ExportJob>(ExportJob{stream, &save_, save_.temporaryPath().c_str(),
-                                                 picture_, flags_, writeProgress_});
+    job_ = std::make_unique<ExportJob>(
+        ExportJob{stream, &save_, save_.temporaryPath().c_str(), picture_, flags_, writeProgress_});
     writer_ = start_(*job_, code);
     if (!writer_)
         return nullptr;
@@ -72,13 +67,22 @@ bool StripConversion::overlapWanted() {
     return overlap_ && overlap_();
 }
 
+int32_t StripConversion::takeStrip(int index) {
+    MemoryBlock*& block = blocks_[size_t(index)];
+    DibInput& rows = rows_[size_t(index)];
+    block = work_.strip(index, width_, stripRows_);
+    if (!block)
+        return kKitTooLarge;
+    if (dibInputFromBlock(block, rows) != kKitOk || rows.width != width_ ||
+        rows.height != stripRows_)
+        return kKitCodecError;
+    return kKitOk;
+}
+
 bool StripConversion::startOverlap() {
-    for (int i = 1; i < kStrips; ++i) {
-        blocks_[size_t(i)] = work_.strip(i, width_, stripRows_);
-        if (!blocks_[size_t(i)] || dibInputFromBlock(blocks_[size_t(i)], rows_[size_t(i)]) != kKitOk ||
-            rows_[size_t(i)].width != width_ || rows_[size_t(i)].height != stripRows_)
+    for (int i = 0; i < kStrips; ++i)
+        if (i != filling_ && takeStrip(i) != kKitOk)
             return false;
-    }
     {
         std::lock_guard lock(mutex_);
         free_.clear();
@@ -91,7 +95,6 @@ bool StripConversion::startOverlap() {
     } catch (...) {
         return false; // no thread to be had: the strips are written here
     }
-    strips_ = kStrips;
     return true;
 }
 
@@ -108,9 +111,9 @@ int32_t StripConversion::write(int index, int32_t top, int32_t rows) {
 
 int32_t StripConversion::take(int32_t top, int32_t rows, MemoryBlock*& next) {
     int32_t code = kKitOk;
-    if (strips_ == 1 && ++sinceQuery_ >= kQueryEvery && overlapWanted())
+    if (!thread_.joinable() && ++sinceQuery_ >= kQueryEvery && overlapWanted())
         startOverlap();
-    if (strips_ == 1) {
+    if (!thread_.joinable()) { // not overlapped: the strip is written here
         code = write(filling_, top, rows);
         next = blocks_[size_t(filling_)];
     } else {

@@ -42,7 +42,7 @@ public:
     bool writing() const { return writing_; }
 
 private:
-    static constexpr int kStrips = 3; // one filled, one worked and written, one spare
+    static constexpr int kStrips = kKitStrips;
     static constexpr int kQueryEvery = 8;
     struct Handed {
         int strip;
@@ -54,6 +54,8 @@ private:
     int32_t write(int index, int32_t top, int32_t rows);
     // Whether to overlap from here on: asked at the start and every kQueryEvery strips.
     bool overlapWanted();
+    // Asks the work for strip `index` of the picture's width: kKitOk or why not.
+    int32_t takeStrip(int index);
     // Takes the spare strips and starts the writing thread; false (and nothing changed) when
     // the memory or the thread cannot be had.
     bool startOverlap();
@@ -68,7 +70,6 @@ private:
     Progress writeProgress_;
     const KitOverlapQuery& overlap_;
     int sinceQuery_ = 0;
-    int strips_ = 1; // 1: no overlap
     int32_t width_ = 0;
     int32_t stripRows_ = 0;
     std::array<MemoryBlock*, kStrips> blocks_{};
@@ -78,8 +79,9 @@ private:
     std::unique_ptr<RowWriter> writer_;
     std::atomic<bool> writing_{false};
 
-    // The overlap: strips handed to the writing thread, strips free to fill, and its result.
-    int filling_ = 0;
+    // The overlap: strips handed to the writing thread, strips free to fill, and its result;
+    // the conversion is overlapped while the thread runs (joinable).
+    int filling_ = 0; // the strip the decoder fills
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Handed> handed_;

@@ -84,19 +84,17 @@ TOperationCode TOperationRunner::StartOperation(const TRefRegionList& regions) c
 }
 
 bool TOperationRunner::PrepareResult(OperationWindow& window, Result& result) {
-    result.owned = allocate_(window.image());
-    if (!result.owned) {
+    result.picture = allocate_(window.image());
+    if (!result.picture) {
         messages_.ShowError(common(CommonText::NotEnoughMemory));
         return false;
     }
-    result.picture = result.owned.get();
     result.inPlace = !settings_.CreateNewWindow;
     return true;
 }
 
 void TOperationRunner::DiscardResult(Result& result) {
-    result.owned.reset();
-    result.picture = nullptr;
+    result.picture.reset();
 }
 
 void TOperationRunner::ShowEngineError(int32_t result) {
@@ -175,11 +173,11 @@ void TOperationRunner::deliver(OperationWindow& window, Result& result, bool cor
     TDIBImage& source = window.image();
     result.picture->SetStateFlag(source.StateFlag() || corrected);
     if (!result.inPlace) {
-        host_.openUntitled(std::move(result.owned));
+        host_.openUntitled(std::move(result.picture));
         return;
     }
-    source.Swap(*result.owned);
-    window.changedInPlace(std::move(result.owned));
+    source.Swap(*result.picture);
+    window.changedInPlace(std::move(result.picture));
 }
 
 bool TOperationRunner::runCorrection(TOperationCode code, OperationWindow& window, Result& result) {

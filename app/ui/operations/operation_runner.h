@@ -126,8 +126,7 @@ private:
     // The engine always writes into a fresh picture. In place, that picture then changes
     // places with the window's, whose old pixels become the undo step without being copied.
     struct Result {
-        std::unique_ptr<TDIBImage> owned;
-        TDIBImage* picture = nullptr;
+        std::unique_ptr<TDIBImage> picture;
         bool inPlace = false;
     };
     bool PrepareResult(OperationWindow& window, Result& result);
