@@ -34,10 +34,6 @@ std::optional<int> ParseColorField(const QString& text) {
     return value;
 }
 
-int BrightnessOf(int red, int green, int blue) {
-    return std::max({red, green, blue});
-}
-
 std::array<int, 3> WithBrightness(const std::array<int, 3>& rgb, int v) {
     const int max = BrightnessOf(rgb[0], rgb[1], rgb[2]);
     if (max == 0)

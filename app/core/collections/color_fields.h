@@ -17,6 +17,8 @@
 // A control that is given the value it already holds does not fire again. The model is free
 // of widgets; the dialog mirrors it.
 
+#include "platform/core/brightness.h"
+
 #include <QString>
 
 #include <array>
@@ -30,8 +32,6 @@ inline constexpr int kColorFieldCount = 7;
 
 // A field's number: 0..255, or none (the dialog beeps and shows "255").
 std::optional<int> ParseColorField(const QString& text);
-// max(red, green, blue).
-int BrightnessOf(int red, int green, int blue);
 // The channels scaled to brightness v: all v when they are all 0, else Round(channel x v / max)
 // in extended precision, halves to even.
 std::array<int, 3> WithBrightness(const std::array<int, 3>& rgb, int v);

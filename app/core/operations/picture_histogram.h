@@ -7,6 +7,7 @@
 // the rows of a slice are shared among threads, each with counters of its own.
 
 #include "app/core/picture/dib_image.h"
+#include "platform/core/brightness.h"
 #include "platform/core/geometry.h"
 
 #include <array>
@@ -33,12 +34,6 @@ struct TPictureHistogram {
     uint32_t Peak() const;
     bool operator==(const TPictureHistogram&) const = default;
 };
-
-// The brightness of a pixel or a level: its largest channel.
-inline uint8_t BrightnessOf(uint8_t blue, uint8_t green, uint8_t red) {
-    const uint8_t m = blue > green ? blue : green;
-    return m > red ? m : red;
-}
 
 // The part of the picture a histogram counts: the rectangle cut to the picture, or the whole
 // picture without one. Empty for an empty picture or a rectangle outside it.
