@@ -4,12 +4,16 @@
 #include "operation_requests.h"
 #include "tintcore.h"
 
+#include "app/core/storage/my_lists.h"
+#include "app/core/storage/regular_qfile.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 namespace varnell {
@@ -343,17 +347,27 @@ TPlacesReading ReadReferencePlaces(const QByteArray& text) {
 }
 
 std::string SaveReferencePlaces(const TReferencePlaces& places, const QString& path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(WriteReferencePlaces(places)) < 0 ||
-        !file.commit())
-        return "the file cannot be written: " + file.errorString().toStdString();
-    return {};
+    int error = 0;
+    const bool saved = SaveDeviceToFile(
+        path,
+        [&](QIODevice& stream) {
+            const QByteArray text = WriteReferencePlaces(places);
+            return stream.write(text) == text.size();
+        },
+        &error);
+    if (saved)
+        return {};
+    return "the file cannot be written: " + std::string(std::strerror(error));
 }
 
 TPlacesReading LoadReferencePlaces(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {std::nullopt, "the file cannot be read: " + file.errorString().toStdString()};
+    // Only a regular file, opened without waiting: a named pipe under the name cannot block.
+    QFile file;
+    if (!OpenRegularFile(file, path)) {
+        const std::string why = errno == EINVAL ? std::string("it is not a regular file")
+                                                : std::string(std::strerror(errno));
+        return {std::nullopt, "the file cannot be read: " + why};
+    }
     return ReadReferencePlaces(file.readAll());
 }
 

@@ -25,8 +25,10 @@ namespace varnell {
 // regular file (a named pipe is not waited for) or load fails. Never throws.
 bool LoadDeviceFromFile(const QString& path, const std::function<bool(QIODevice&)>& load);
 // Writes through a temporary file that replaces path only when save succeeds, so a failed save
-// leaves the earlier file untouched. Never throws.
-bool SaveDeviceToFile(const QString& path, const std::function<bool(QIODevice&)>& save);
+// leaves the earlier file untouched. Never throws. error, when given, gets the errno of the
+// file step that failed (0 when save itself failed).
+bool SaveDeviceToFile(const QString& path, const std::function<bool(QIODevice&)>& save,
+                      int* error = nullptr);
 
 template <class Item> class TMyList {
 public:

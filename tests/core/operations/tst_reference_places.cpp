@@ -4,7 +4,12 @@
 
 #include "app/core/operations/reference_places.h"
 
+#include "platform/core/safe_save.h"
+
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -73,6 +78,33 @@ TEST(ReferencePlaces, FileOnDiskKeepsTheText) {
     EXPECT_EQ(*reading.Places, fullPlaces());
     EXPECT_NE(LoadReferencePlaces(path + ".missing").Error.find("cannot be read"),
               std::string::npos);
+}
+
+// A save that fails at any step (a full disk, say) says so and leaves the file that was there;
+// a named pipe under the name is refused at once rather than waited on.
+TEST(ReferencePlaces, FailedFilesLeaveWhatWasThere) {
+    const QString path = QString::fromStdString(testing::TempDir()) + "/kept.vref";
+    ASSERT_EQ(SaveReferencePlaces(fullPlaces(), path), "");
+    TReferencePlaces other = fullPlaces();
+    other.AutoCorrection = !other.AutoCorrection;
+    for (const char* fault : {"write:1", "sync", "rename"}) {
+        SCOPED_TRACE(fault);
+        qputenv(kSafeSaveFaultVariable, fault);
+        const std::string error = SaveReferencePlaces(other, path);
+        qunsetenv(kSafeSaveFaultVariable);
+        EXPECT_NE(error.find("cannot be written: No space left on device"), std::string::npos)
+            << error;
+        const TPlacesReading kept = LoadReferencePlaces(path);
+        ASSERT_TRUE(kept.Places) << kept.Error;
+        EXPECT_EQ(*kept.Places, fullPlaces());
+    }
+
+    const std::string pipe = testing::TempDir() + "/pipe.vref";
+    ::unlink(pipe.c_str());
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_NE(LoadReferencePlaces(QString::fromStdString(pipe)).Error.find("not a regular file"),
+              std::string::npos);
+    ::unlink(pipe.c_str());
 }
 
 std::vector<TIntRect> placedRects(const TReferencePlaces& places, int32_t width, int32_t height,
